@@ -1,0 +1,201 @@
+#include "app/tavrel2app.h"
+
+#include "info/announcement.h"
+#include "overlay/tavrel2dlg.h"
+#include "platform/shell.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSettings>
+
+namespace {
+CTavrel2App* g_app = nullptr;
+const QString kParametres = QStringLiteral("Parametres");
+const QString kWindow = QStringLiteral("Window");
+
+// F1 without Shift, Ctrl or Alt, in any window of the program while the main window
+// exists, is the help command (modal dialogs included, so no shortcut will do).
+class HelpKeyFilter : public QObject {
+public:
+    explicit HelpKeyFilter(CTavrel2App* app) : m_app(app) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+            watched->isWidgetType()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const auto mods = key->modifiers() &
+                              (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            if (key->key() == Qt::Key_F1 && m_app->m_pMainWnd) {
+                if (event->type() == QEvent::ShortcutOverride) {
+                    if (mods == Qt::NoModifier) event->accept();
+                    return false;
+                }
+                if (mods == Qt::NoModifier && !key->isAutoRepeat()) m_app->OpenHelp();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    CTavrel2App* m_app;
+};
+} // namespace
+
+CTavrel2App::CTavrel2App()
+{
+    Q_ASSERT(!g_app);
+    g_app = this;
+    const QString exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
+                                                     : QString();
+    m_appName = exe.isEmpty() ? QStringLiteral("tavrel") : QFileInfo(exe).completeBaseName();
+    m_programDir = exe.isEmpty() ? QString() : QFileInfo(exe).absolutePath();
+    if (m_programDir == u'/') m_programDir.clear(); // the root: "/html/..." all the same
+}
+
+CTavrel2App::~CTavrel2App()
+{
+    if (m_helpKeyFilter && qApp) qApp->removeEventFilter(m_helpKeyFilter.get());
+    if (g_app == this) g_app = nullptr;
+}
+
+CTavrel2App* CTavrel2App::instance() { return g_app; }
+
+void CTavrel2App::SetRegistryKey(const QString& key)
+{
+    m_profile = std::make_unique<Profile>(key, m_appName);
+}
+
+Profile& CTavrel2App::profile()
+{
+    if (!m_profile) SetRegistryKey(QStringLiteral("Quenor"));
+    return *m_profile;
+}
+
+int CTavrel2App::InitInstance()
+{
+    // Platform initialisation is the QApplication the caller made.
+    m_helpKeyFilter = std::make_unique<HelpKeyFilter>(this);
+    qApp->installEventFilter(m_helpKeyFilter.get());
+
+    SetRegistryKey(QStringLiteral("Quenor"));
+
+    CPopUpOnLine popup;
+    popup.m_hasAnnouncement = false;
+    if (CheckAnnouncement(popup)) popup.DoModal();
+
+    LoadSettings();
+    {
+        CTavrel2Dlg dlg;
+        m_pMainWnd = &dlg;
+        dlg.exec();
+        m_pMainWnd = nullptr;
+    }
+    SaveSettings();
+    return 0;
+}
+
+void CTavrel2App::LoadSettings()
+{
+    Profile& p = profile();
+    FondCouleur = p.GetProfileDword(kParametres, QStringLiteral("FondCouleur"), 0x00FF0000);
+    AxeCouleur = p.GetProfileDword(kParametres, QStringLiteral("AxeCouleur"), 0x00000000);
+    BordureCouleur = p.GetProfileDword(kParametres, QStringLiteral("BordureCouleur"), 0x000000FF);
+    BordureEpaisseur = p.GetProfileInt(kParametres, QStringLiteral("BordureEpaisseur"), 5);
+    CaracteresPolice = p.GetProfileString(kParametres, QStringLiteral("CaracteresPolice"),
+                                          QStringLiteral("Calibri"));
+    CaracteresTaille = p.GetProfileInt(kParametres, QStringLiteral("CaracteresTaille"), 20);
+    CaracteresCouleur =
+        p.GetProfileDword(kParametres, QStringLiteral("CaracteresCouleur"), 0x00000000);
+    CaracteresFond = p.GetProfileDword(kParametres, QStringLiteral("CaracteresFond"), 0x00FFFFFF);
+    CacheX = p.GetProfileInt(kParametres, QStringLiteral("CacheX"), 10);
+    CacheY = p.GetProfileInt(kParametres, QStringLiteral("CacheY"), 10);
+    CacheCX = p.GetProfileInt(kParametres, QStringLiteral("CacheCX"), 50);
+    CacheCY = p.GetProfileInt(kParametres, QStringLiteral("CacheCY"), 50);
+    ReperesLargeur = p.GetProfileInt(kParametres, QStringLiteral("ReperesLargeur"), 55);
+}
+
+void CTavrel2App::SaveSettings()
+{
+    Profile& p = profile();
+    p.WriteProfileDword(kParametres, QStringLiteral("FondCouleur"), FondCouleur);
+    p.WriteProfileDword(kParametres, QStringLiteral("AxeCouleur"), AxeCouleur);
+    p.WriteProfileDword(kParametres, QStringLiteral("BordureCouleur"), BordureCouleur);
+    p.WriteProfileInt(kParametres, QStringLiteral("BordureEpaisseur"), BordureEpaisseur);
+    p.WriteProfileString(kParametres, QStringLiteral("CaracteresPolice"), CaracteresPolice);
+    p.WriteProfileInt(kParametres, QStringLiteral("CaracteresTaille"), CaracteresTaille);
+    p.WriteProfileDword(kParametres, QStringLiteral("CaracteresCouleur"), CaracteresCouleur);
+    p.WriteProfileDword(kParametres, QStringLiteral("CaracteresFond"), CaracteresFond);
+    p.WriteProfileInt(kParametres, QStringLiteral("CacheX"), CacheX);
+    p.WriteProfileInt(kParametres, QStringLiteral("CacheY"), CacheY);
+    p.WriteProfileInt(kParametres, QStringLiteral("CacheCX"), CacheCX);
+    p.WriteProfileInt(kParametres, QStringLiteral("CacheCY"), CacheCY);
+    p.WriteProfileInt(kParametres, QStringLiteral("ReperesLargeur"), ReperesLargeur);
+    p.Sync(); // failures are not reported
+}
+
+void CTavrel2App::LoadWindowPlacement(const QWidget* mainWindow)
+{
+    const WINDOWPLACEMENT current = GetWindowPlacement(mainWindow);
+    Profile& p = profile();
+    WINDOWPLACEMENT stored = current;
+    stored.showCmd = p.GetProfileInt(kWindow, QStringLiteral("show"), current.showCmd);
+    stored.flags = p.GetProfileInt(kWindow, QStringLiteral("flags"), current.flags);
+    stored.ptMinPosition.x =
+        p.GetProfileInt(kWindow, QStringLiteral("minposx"), current.ptMinPosition.x);
+    stored.ptMinPosition.y =
+        p.GetProfileInt(kWindow, QStringLiteral("minposy"), current.ptMinPosition.y);
+    stored.ptMaxPosition.x =
+        p.GetProfileInt(kWindow, QStringLiteral("maxposx"), current.ptMaxPosition.x);
+    stored.ptMaxPosition.y =
+        p.GetProfileInt(kWindow, QStringLiteral("maxposy"), current.ptMaxPosition.y);
+    stored.rcNormalPosition.left =
+        p.GetProfileInt(kWindow, QStringLiteral("left"), current.rcNormalPosition.left);
+    stored.rcNormalPosition.top =
+        p.GetProfileInt(kWindow, QStringLiteral("top"), current.rcNormalPosition.top);
+    stored.rcNormalPosition.right =
+        p.GetProfileInt(kWindow, QStringLiteral("right"), current.rcNormalPosition.right);
+    stored.rcNormalPosition.bottom =
+        p.GetProfileInt(kWindow, QStringLiteral("bottom"), current.rcNormalPosition.bottom);
+    m_placement = RepairPlacement(stored, current, VirtualScreenRect());
+}
+
+void CTavrel2App::SaveWindowPlacement()
+{
+    if (m_placement.showCmd == SW_SHOWMINIMIZED) m_placement.showCmd = SW_RESTORE;
+    Profile& p = profile();
+    p.WriteProfileInt(kWindow, QStringLiteral("show"), m_placement.showCmd);
+    p.WriteProfileInt(kWindow, QStringLiteral("flags"), m_placement.flags);
+    p.WriteProfileInt(kWindow, QStringLiteral("minposx"), m_placement.ptMinPosition.x);
+    p.WriteProfileInt(kWindow, QStringLiteral("minposy"), m_placement.ptMinPosition.y);
+    p.WriteProfileInt(kWindow, QStringLiteral("maxposx"), m_placement.ptMaxPosition.x);
+    p.WriteProfileInt(kWindow, QStringLiteral("maxposy"), m_placement.ptMaxPosition.y);
+    p.WriteProfileInt(kWindow, QStringLiteral("left"), m_placement.rcNormalPosition.left);
+    p.WriteProfileInt(kWindow, QStringLiteral("top"), m_placement.rcNormalPosition.top);
+    p.WriteProfileInt(kWindow, QStringLiteral("right"), m_placement.rcNormalPosition.right);
+    p.WriteProfileInt(kWindow, QStringLiteral("bottom"), m_placement.rcNormalPosition.bottom);
+    p.Sync();
+}
+
+QString CTavrel2App::HelpPath() const
+{
+    return m_programDir + QStringLiteral("/html/explication.htm");
+}
+
+void CTavrel2App::OpenHelp()
+{
+    ShellOpen(HelpPath()); // the user is told nothing when the page cannot be opened
+}
+
+std::optional<QString> CTavrel2App::GetVersionText() const
+{
+    QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Quenor"),
+                      QStringLiteral("Tavrel"));
+    const QVariant v = machine.value(QStringLiteral("Version"));
+    if (!v.isValid() || v.typeId() != QMetaType::QString) return std::nullopt;
+    // The line it goes into holds 259 characters of it.
+    return v.toString().left(259);
+}

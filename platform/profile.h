@@ -1,0 +1,45 @@
+#pragma once
+// The per-user profile: sections of named integer and text values in one file per
+// application, $XDG_CONFIG_HOME/<organisation>/<application>.conf on Linux.
+// Reads never fail: a missing, damaged or foreign value yields the caller's default.
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+// Number parsing shared by every profile read: optional blanks, an optional sign, then
+// decimal digits, or "0x" and hexadecimal digits. Anything else is not a number.
+std::optional<long long> ParseProfileNumber(const QString& text);
+// A stored value as a 32-bit signed integer: out-of-range numbers are clamped.
+std::optional<int> ProfileValueToInt(const QVariant& v);
+// A stored value as a 32-bit unsigned word (colours): negative values are taken as their
+// 32-bit two's complement, as a DWORD would hold them; anything beyond 32 bits is refused.
+std::optional<std::uint32_t> ProfileValueToDword(const QVariant& v);
+
+class Profile {
+public:
+    Profile(const QString& organisation, const QString& application);
+    ~Profile();
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
+
+    int GetProfileInt(const QString& section, const QString& entry, int def) const;
+    std::uint32_t GetProfileDword(const QString& section, const QString& entry,
+                                  std::uint32_t def) const;
+    QString GetProfileString(const QString& section, const QString& entry,
+                             const QString& def) const;
+    bool WriteProfileInt(const QString& section, const QString& entry, int value);
+    bool WriteProfileDword(const QString& section, const QString& entry, std::uint32_t value);
+    bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
+    // Flushes pending writes; false when the file could not be written.
+    bool Sync();
+
+    QString fileName() const;
+
+private:
+    QVariant read(const QString& section, const QString& entry) const;
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs (as root) or names (otherwise) the Debian 12 packages needed to build, run and
+# test Tavrel. Sourced by run.sh and test.sh.
+TAVREL_PACKAGES=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-webengine-dev qt6-webengine-dev-tools
+  libbenchmark-dev
+  xvfb xauth openbox xdotool imagemagick x11-utils
+  fontconfig fonts-dejavu-core
+)
+
+tavrel_install_deps() {
+  local missing=()
+  for p in "${TAVREL_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq || return 1
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || return 1
+  else
+    echo "Missing Debian packages. Run, as root:" >&2
+    echo "  apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    return 1
+  fi
+}

@@ -1,0 +1,208 @@
+// Shared settings: names, defaults, order-independent round trips, hostile values.
+#include "app/tavrel2app.h"
+#include "testmain.h"
+
+#include <QFile>
+#include <QSettings>
+#include <climits>
+
+namespace {
+struct Field {
+    const char* name;
+    bool colour;
+    long long def;
+};
+// The profile names and defaults every stored profile relies on.
+const Field kFields[] = {
+    {"FondCouleur", true, 0x00FF0000},     {"AxeCouleur", true, 0},
+    {"BordureCouleur", true, 0x000000FF},  {"BordureEpaisseur", false, 5},
+    {"CaracteresTaille", false, 20},       {"CaracteresCouleur", true, 0},
+    {"CaracteresFond", true, 0x00FFFFFF},  {"CacheX", false, 10},
+    {"CacheY", false, 10},                 {"CacheCX", false, 50},
+    {"CacheCY", false, 50},                {"ReperesLargeur", false, 55},
+};
+
+long long member(const CTavrel2App& a, const QString& name)
+{
+    if (name == u"FondCouleur") return a.FondCouleur;
+    if (name == u"AxeCouleur") return a.AxeCouleur;
+    if (name == u"BordureCouleur") return a.BordureCouleur;
+    if (name == u"BordureEpaisseur") return a.BordureEpaisseur;
+    if (name == u"CaracteresTaille") return a.CaracteresTaille;
+    if (name == u"CaracteresCouleur") return a.CaracteresCouleur;
+    if (name == u"CaracteresFond") return a.CaracteresFond;
+    if (name == u"CacheX") return a.CacheX;
+    if (name == u"CacheY") return a.CacheY;
+    if (name == u"CacheCX") return a.CacheCX;
+    if (name == u"CacheCY") return a.CacheCY;
+    if (name == u"ReperesLargeur") return a.ReperesLargeur;
+    qFatal("unknown field");
+}
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+    QString profilePath() const
+    {
+        return tavrel_test::sandbox->config + QStringLiteral("/Quenor/tst_settings.conf");
+    }
+    void writeProfile(const QByteArray& text)
+    {
+        QDir().mkpath(tavrel_test::sandbox->config + QStringLiteral("/Quenor"));
+        QFile f(profilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
+private slots:
+    void init() { QFile::remove(profilePath()); }
+
+    void emptyProfileGivesDefaultsAndSaveWritesAll()
+    {
+        CTavrel2App app;
+        app.m_appName = QStringLiteral("tst_settings");
+        app.LoadSettings();
+        for (const Field& f : kFields) QCOMPARE(member(app, QString::fromLatin1(f.name)), f.def);
+        QCOMPARE(app.CaracteresPolice, QStringLiteral("Calibri"));
+        app.SaveSettings();
+
+        QSettings s(profilePath(), QSettings::IniFormat);
+        s.beginGroup(QStringLiteral("Parametres"));
+        QCOMPARE(s.childKeys().size(), 13);
+        for (const Field& f : kFields)
+            QCOMPARE(s.value(QString::fromLatin1(f.name)).toLongLong(), f.def);
+        QCOMPARE(s.value(QStringLiteral("CaracteresPolice")).toString(), QStringLiteral("Calibri"));
+    }
+
+    void storedValuesRoundTrip()
+    {
+        writeProfile("[Parametres]\nFondCouleur=4278190080\nAxeCouleur=0xFF000000\n"
+                     "CaracteresFond=-16777216\nBordureEpaisseur=-7\nCacheX=100\nCacheY=20\n"
+                     "CacheCX=300\nCacheCY=400\nCaracteresPolice=DejaVu Sans\n"
+                     "ReperesLargeur=2147483647\nCaracteresTaille=-2147483648\n");
+        QByteArray first;
+        for (int run = 0; run < 2; ++run) {
+            CTavrel2App app;
+            app.m_appName = QStringLiteral("tst_settings");
+            app.LoadSettings();
+            QCOMPARE(app.FondCouleur, CLR_DEFAULT);
+            QCOMPARE(app.AxeCouleur, CLR_DEFAULT);
+            QCOMPARE(app.CaracteresFond, CLR_DEFAULT);
+            QCOMPARE(app.BordureEpaisseur, -7);
+            QCOMPARE(app.CacheX, 100); // top edge of the opening
+            QCOMPARE(app.CacheY, 20);  // left edge
+            QCOMPARE(app.CacheCX, 300);
+            QCOMPARE(app.CacheCY, 400);
+            QCOMPARE(app.CaracteresPolice, QStringLiteral("DejaVu Sans"));
+            QCOMPARE(app.ReperesLargeur, INT_MAX);
+            QCOMPARE(app.CaracteresTaille, INT_MIN);
+            app.SaveSettings();
+        }
+    }
+
+    void hostileValues_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<long long>("expected"); // for BordureEpaisseur
+        QTest::addColumn<long long>("colour");   // for FondCouleur
+        QTest::newRow("non-numeric") << QByteArray("abc") << 5LL << 0x00FF0000LL;
+        QTest::newRow("empty") << QByteArray("") << 5LL << 0x00FF0000LL;
+        QTest::newRow("trailing junk") << QByteArray("12px") << 5LL << 0x00FF0000LL;
+        QTest::newRow("negative") << QByteArray("-1") << -1LL << 0xFFFFFFFFLL;
+        QTest::newRow("int min") << QByteArray("-2147483648") << (long long)INT_MIN
+                                 << 0x80000000LL;
+        QTest::newRow("int max") << QByteArray("2147483647") << (long long)INT_MAX
+                                 << 0x7FFFFFFFLL;
+        QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << (long long)INT_MAX
+                                        << 0x00FF0000LL;
+        QTest::newRow("beyond 64 bits") << QByteArray("999999999999999999999999") << 5LL
+                                        << 0x00FF0000LL;
+        QTest::newRow("list") << QByteArray("1, 2") << 5LL << 0x00FF0000LL;
+        QTest::newRow("blanks") << QByteArray("\"  42 \"") << 42LL << 42LL;
+    }
+    void hostileValues()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(long long, expected);
+        QFETCH(long long, colour);
+        writeProfile("[Parametres]\nBordureEpaisseur=" + stored + "\nFondCouleur=" + stored +
+                     "\n");
+        CTavrel2App app;
+        app.m_appName = QStringLiteral("tst_settings");
+        app.LoadSettings();
+        QCOMPARE((long long)app.BordureEpaisseur, expected);
+        QCOMPARE((long long)app.FondCouleur, colour);
+    }
+
+    void damagedFilesStillLoad_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QByteArray random(4096, '\0');
+        quint32 x = 12345;
+        for (char& c : random) {
+            x = x * 1103515245u + 12345u;
+            c = char(x >> 24);
+        }
+        QTest::newRow("random bytes") << random;
+        QTest::newRow("truncated") << QByteArray("[Parametres]\nBordureEpa");
+        QTest::newRow("no section") << QByteArray("BordureEpaisseur=9\n");
+    }
+    void damagedFilesStillLoad()
+    {
+        QFETCH(QByteArray, content);
+        writeProfile(content);
+        CTavrel2App app;
+        app.m_appName = QStringLiteral("tst_settings");
+        app.LoadSettings();
+        QCOMPARE(app.BordureEpaisseur, 5);
+        QCOMPARE(app.CacheCY, 50);
+    }
+
+    void profileThatIsADirectory()
+    {
+        QDir().mkpath(profilePath());
+        {
+            CTavrel2App app;
+            app.m_appName = QStringLiteral("tst_settings");
+            app.LoadSettings();
+            QCOMPARE(app.ReperesLargeur, 55);
+            app.SaveSettings(); // must neither crash nor throw
+        }
+        QVERIFY(QFileInfo(profilePath()).isDir());
+        QDir(profilePath()).removeRecursively();
+    }
+
+    void versionTextFromMachineSettings()
+    {
+        CTavrel2App app;
+        const QString dir = tavrel_test::sandbox->system + QStringLiteral("/Quenor");
+        QDir().mkpath(dir);
+        QFile::remove(dir + QStringLiteral("/Tavrel.conf"));
+        QVERIFY(!app.GetVersionText().has_value());
+        QFile f(dir + QStringLiteral("/Tavrel.conf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nVersion=2.1.0\n");
+        f.close();
+        QCOMPARE(app.GetVersionText().value_or(QString()), QStringLiteral("2.1.0"));
+        // The user's own file never provides it.
+        QFile::remove(dir + QStringLiteral("/Tavrel.conf"));
+        QDir().mkpath(tavrel_test::sandbox->config + QStringLiteral("/Quenor"));
+        QFile u(tavrel_test::sandbox->config + QStringLiteral("/Quenor/Tavrel.conf"));
+        QVERIFY(u.open(QIODevice::WriteOnly));
+        u.write("[General]\nVersion=9.9\n");
+        u.close();
+        QVERIFY(!app.GetVersionText().has_value());
+    }
+
+    void helpPathBesideExecutable()
+    {
+        CTavrel2App app;
+        QCOMPARE(app.HelpPath(), QCoreApplication::applicationDirPath() +
+                                     QStringLiteral("/html/explication.htm"));
+        app.m_programDir.clear();
+        QCOMPARE(app.HelpPath(), QStringLiteral("/html/explication.htm"));
+    }
+};
+
+TAVREL_TEST_MAIN(TestSettings)
+#include "tst_settings.moc"
