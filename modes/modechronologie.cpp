@@ -1,0 +1,3 @@
+#include "modes/modechronologie.h"
+
+CModeChronologie::CModeChronologie(QWidget* parent) : CModeGeneric(106, parent) {}

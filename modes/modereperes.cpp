@@ -1,0 +1,3 @@
+#include "modes/modereperes.h"
+
+CModeReperes::CModeReperes(QWidget* parent) : CModeGeneric(105, parent) {}

@@ -1,0 +1,6 @@
+#include "options/optionsdlg.h"
+
+COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Options - Tavrel Quenor"));
+}
