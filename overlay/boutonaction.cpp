@@ -1,0 +1,88 @@
+#include "overlay/boutonaction.h"
+
+#include "platform/resources.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+CBoutonAction::CBoutonAction(QWidget* parent) : QAbstractButton(parent)
+{
+    // Moves without a button held drive the hot picture.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+int CBoutonAction::imageToDraw() const
+{
+    if (m_currentImage == -1) return -1;
+    if (m_latched) return m_latchedImage;
+    if (!isEnabled() && m_disabledImage != -1) return m_disabledImage;
+    return m_currentImage;
+}
+
+void CBoutonAction::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const int image = imageToDraw();
+    if (m_currentImage == -1) {
+        p.fillRect(rect(), Qt::white);
+        return;
+    }
+    // Drawn opaque at its own size from the top-left corner, never stretched; an id that
+    // names no picture draws nothing.
+    const QPixmap pm = LoadBitmap(image);
+    if (!pm.isNull()) p.drawPixmap(0, 0, pm);
+}
+
+void CBoutonAction::pointerAt(const QPoint& p)
+{
+    const bool wasHover = m_hover;
+    if (rect().contains(p)) {
+        if (m_hotImage != -1) {
+            m_currentImage = m_hotImage;
+            m_hover = true;
+        }
+    } else {
+        m_hover = false;
+        m_currentImage = m_normalImage;
+    }
+    if (m_hover != wasHover) repaint();
+}
+
+void CBoutonAction::mouseMoveEvent(QMouseEvent* e)
+{
+    pointerAt(e->position().toPoint());
+    QAbstractButton::mouseMoveEvent(e);
+}
+
+void CBoutonAction::leaveEvent(QEvent* e)
+{
+    // Leaving is a move outside.
+    pointerAt(QPoint(-1, -1));
+    QAbstractButton::leaveEvent(e);
+}
+
+void CBoutonAction::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && m_pressedImage != -1) m_currentImage = m_pressedImage;
+    QAbstractButton::mousePressEvent(e);
+    update();
+}
+
+void CBoutonAction::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        m_currentImage = m_normalImage;
+        m_hover = false;
+    }
+    QAbstractButton::mouseReleaseEvent(e);
+    update();
+}
+
+void CBoutonAction::focusOutEvent(QFocusEvent* e)
+{
+    m_currentImage = m_normalImage;
+    m_hover = false;
+    QAbstractButton::focusOutEvent(e);
+    update();
+}
