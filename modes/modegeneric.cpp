@@ -80,6 +80,7 @@ void CModeGeneric::render(bool whole, bool toScreen, bool notify)
         m_canvas.resize(size());
         m_scene.clear();
         whole = true;
+        OnSizeFollowed();
     }
     Scene next;
     next.reserve(m_scene.size() + 8);

@@ -88,6 +88,8 @@ protected:
 
     // The panel's picture for its current state and size.
     virtual void buildScene(Scene& scene, const Look& look);
+    // The panel's size changed (also while hidden, when the picture catches up with it).
+    virtual void OnSizeFollowed() {}
     // UM_SAVESTATE: copy the panel's state into the shared settings.
     virtual void OnSaveState() {}
 

@@ -71,5 +71,6 @@ public:
 protected:
     void buildScene(Scene& scene, const Look& look) override;
     void OnSaveState() override;
+    void OnSizeFollowed() override { LayoutButtons(); }
     void resizeEvent(QResizeEvent* e) override;
 };
