@@ -6,9 +6,12 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 constexpr quint32 kKeyPixel = toPixel(KEY_COLOUR);
+// Fills of at least this many pixels go through QPainter.
+constexpr long long kLargeFill = 64 * 1024;
 
 bool isKey(COLORREF c) { return toPixel(c) == kKeyPixel; }
 
@@ -178,11 +181,22 @@ void KeyCanvas::resize(QSize size)
 void KeyCanvas::fillRegion(const QRegion& where, COLORREF c)
 {
     const quint32 pixel = toPixel(c);
+    std::unique_ptr<QPainter> painter;
     for (const QRect& r : where) {
+        if ((long long)r.width() * r.height() >= kLargeFill) {
+            // Qt's own rectangle fill streams large areas faster than a plain loop.
+            if (!painter) {
+                painter = std::make_unique<QPainter>(&m_image);
+                painter->setCompositionMode(QPainter::CompositionMode_Source);
+            }
+            painter->fillRect(r, QColor::fromRgb(pixel));
+            continue;
+        }
         for (int y = r.top(); y <= r.bottom(); ++y)
             std::fill_n(reinterpret_cast<quint32*>(m_image.scanLine(y)) + r.left(), r.width(),
                         pixel);
     }
+    painter.reset();
     if (pixel == kKeyPixel)
         m_key |= where;
     else
