@@ -11,7 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-namespace {
+namespace
+{
 CTavrel2App* g_app = nullptr;
 
 void send(QWidget* w, int message, std::intptr_t wParam = 0)
@@ -105,11 +106,16 @@ BENCHMARK(BM_MaskWholePaintAndShape)->Arg(0)->Arg(1)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_ReperesBandChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_WholeRepaint, CModeCache)->Args({1, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_WholeRepaint, CModeReperes)->Args({1, 0})->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_WholeRepaint, CModeChronologie)->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_WholeRepaint, CModeChronologie)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
-namespace {
+namespace
+{
 // Prints the ratios the goals are stated in, from the runs just made.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchmark::ConsoleReporter
+{
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {

@@ -2,9 +2,14 @@
 
 #include "modes/modegeneric.h"
 
-namespace axes {
-namespace {
-int sat(long long v) { return RECT::sat(v); }
+namespace axes
+{
+namespace
+{
+int sat(long long v)
+{
+    return RECT::sat(v);
+}
 } // namespace
 
 RECT horizontalLine(long long x1, long long x2, long long y)
@@ -34,8 +39,7 @@ Shapes shapes(int axisKind, int W, int H)
             s.heads.push_back({QPoint(sat(x - 6), sat(h - 32)), QPoint(sat(x), sat(h - 23)),
                                QPoint(sat(x + 6), sat(h - 32))});
         else
-            s.heads.push_back(
-                {QPoint(sat(x - 6), 32), QPoint(sat(x), 23), QPoint(sat(x + 6), 32)});
+            s.heads.push_back({QPoint(sat(x - 6), 32), QPoint(sat(x), 23), QPoint(sat(x + 6), 32)});
     };
     switch (axisKind) {
     case AXES_SPACE:
@@ -68,7 +72,8 @@ Words words(int axisKind, int modeGroup)
                 QStringLiteral("Sud")};
     case AXES_TIME_HORIZONTAL:
     case AXES_TIME_VERTICAL:
-        if (modeGroup != MODE_TIME) return {QStringLiteral("Après"), QStringLiteral("Avant"), {}, {}};
+        if (modeGroup != MODE_TIME)
+            return {QStringLiteral("Après"), QStringLiteral("Avant"), {}, {}};
         return {};
     default:
         return {};

@@ -10,15 +10,16 @@
 #include <array>
 #include <vector>
 
-namespace axes {
+namespace axes
+{
 
 // A line of the 3-pixel flat-ended pen, as the rectangle it covers.
 RECT horizontalLine(long long x1, long long x2, long long y);
 RECT verticalLine(long long x, long long y1, long long y2);
 
 struct Shapes {
-    std::vector<RECT> lines;                       // arrow shafts and ticks
-    std::vector<std::array<QPoint, 3>> heads;      // filled arrowheads
+    std::vector<RECT> lines;                  // arrow shafts and ticks
+    std::vector<std::array<QPoint, 3>> heads; // filled arrowheads
 };
 // The arrows and ticks of an axis kind, in drawing order (nothing for a kind outside 1..4).
 Shapes shapes(int axisKind, int W, int H);

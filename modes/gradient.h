@@ -8,7 +8,8 @@
 #include <QImage>
 #include <QRegion>
 
-class CGradient {
+class CGradient
+{
 public:
     virtual ~CGradient() = default;
 

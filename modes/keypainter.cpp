@@ -8,20 +8,24 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace
+{
 constexpr quint32 kKeyPixel = toPixel(KEY_COLOUR);
 // Fills of at least this many pixels go through QPainter.
 constexpr long long kLargeFill = 64 * 1024;
 
-bool isKey(COLORREF c) { return toPixel(c) == kKeyPixel; }
+bool isKey(COLORREF c)
+{
+    return toPixel(c) == kKeyPixel;
+}
 
 // A colour whose blends with another colour could round to the key colour. Text edges are
 // blended between the text and its box; two colours both at least this far from the key
 // colour in some channel never blend into it.
 bool nearKey(COLORREF c)
 {
-    const int d = std::max({std::abs(GetRValue(c) - 255), GetGValue(c),
-                            std::abs(GetBValue(c) - 255)});
+    const int d =
+        std::max({std::abs(GetRValue(c) - 255), GetGValue(c), std::abs(GetBValue(c) - 255)});
     return d < 16;
 }
 } // namespace
@@ -151,13 +155,15 @@ QRegion scanKeyRegion(const QImage& image, const QRect& r0)
                 continue;
             }
             const int from = x;
-            while (x <= r.right() && (line[x] | 0xFF000000u) == kKeyPixel) ++x;
+            while (x <= r.right() && (line[x] | 0xFF000000u) == kKeyPixel)
+                ++x;
             cur.push_back(from);
             cur.push_back(x);
         }
         if (y > r.top() && cur == prev) {
             // Same runs as the row above: the band grows.
-            for (std::size_t k = bandStart; k < out.size(); ++k) out[k].setBottom(y);
+            for (std::size_t k = bandStart; k < out.size(); ++k)
+                out[k].setBottom(y);
             continue;
         }
         bandStart = out.size();
@@ -238,10 +244,9 @@ void KeyCanvas::paint(const Scene& scene, const QRegion& damage0)
             break;
         case SceneItem::Gradient: {
             const CGradient g;
-            const bool key = it.vertical
-                                 ? g.FillVertical(m_image, it.grect, it.colour, it.colour2, where)
-                                 : g.FillHorizontal(m_image, it.grect, it.colour, it.colour2,
-                                                    where);
+            const bool key =
+                it.vertical ? g.FillVertical(m_image, it.grect, it.colour, it.colour2, where)
+                            : g.FillHorizontal(m_image, it.grect, it.colour, it.colour2, where);
             if (key)
                 rescan(where.boundingRect());
             else
@@ -275,7 +280,8 @@ void KeyCanvas::paint(const Scene& scene, const QRegion& damage0)
             } else {
                 // The box is text over a plain ground, neither near the key colour: no key
                 // pixel there. Glyph edges past the box are looked at.
-                for (const QRect& r : where - it.rect) rescan(r);
+                for (const QRect& r : where - it.rect)
+                    rescan(r);
             }
             break;
         }

@@ -62,7 +62,8 @@ QRegion sceneDamage(const Scene& before, const Scene& after, const QRect& all);
 QRegion scanKeyRegion(const QImage& image, const QRect& r);
 
 // The backing image of a panel and its key region.
-class KeyCanvas {
+class KeyCanvas
+{
 public:
     void resize(QSize size);
     QSize size() const { return m_image.size(); }

@@ -6,7 +6,8 @@
 #include <QMouseEvent>
 #include <utility>
 
-namespace mask {
+namespace mask
+{
 
 RECT normalised(const RECT& r)
 {
@@ -35,7 +36,8 @@ RECT handle(const RECT& opening)
     return h;
 }
 
-namespace {
+namespace
+{
 bool in(QPoint p, long long l, long long t, long long r, long long b)
 {
     return l <= p.x() && p.x() < r && t <= p.y() && p.y() < b;
@@ -200,8 +202,7 @@ void CModeCache::hideEvent(QHideEvent* e)
 void CModeCache::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    const int zone =
-        mask::HitTest(p, m_rcOpening, m_rcHandle, Look::current().BordureEpaisseur);
+    const int zone = mask::HitTest(p, m_rcOpening, m_rcHandle, Look::current().BordureEpaisseur);
     if (zone != ZONE_NONE)
         setCursor(mask::zoneCursor(zone));
     else

@@ -19,7 +19,8 @@ constexpr int ZONE_TOPRIGHT = 8;
 // Geometry of the opening. Stored edges may be inverted (left beyond right, top below
 // bottom): the opening is then shown, hit and dragged as the rectangle between its edges,
 // while the stored edges stay as they are.
-namespace mask {
+namespace mask
+{
 RECT normalised(const RECT& r);
 // The part of the opening that is see-through: the shown opening less the frame of
 // thickness t; empty when the frame fills the opening.
@@ -46,7 +47,8 @@ void applyDrag(RECT& opening, const DragEdges& edges, int dx, int dy);
 RECT fromSettings(int cacheX, int cacheY, int cacheCX, int cacheCY);
 } // namespace mask
 
-class CModeCache : public CModeGeneric {
+class CModeCache : public CModeGeneric
+{
     Q_OBJECT
 public:
     explicit CModeCache(QWidget* parent = nullptr);

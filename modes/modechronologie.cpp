@@ -2,8 +2,10 @@
 
 #include <QFontMetrics>
 
-namespace timeline {
-namespace {
+namespace timeline
+{
+namespace
+{
 RECT r(long long l, long long t, long long rt, long long b)
 {
     return RECT{RECT::sat(l), RECT::sat(t), RECT::sat(rt), RECT::sat(b)};

@@ -14,7 +14,8 @@ constexpr int DT_RIGHT = 0x02;
 constexpr int DT_VCENTER = 0x04;
 constexpr int DT_SINGLELINE = 0x20;
 
-namespace timeline {
+namespace timeline
+{
 constexpr COLORREF BLUE = 0x00FF0000;
 constexpr COLORREF WHITE = 0x00FFFFFF;
 constexpr COLORREF RED = 0x000000FF;
@@ -37,7 +38,8 @@ std::array<Cell, 6> cells(bool vertical, int W, int H);
 QPoint wordOrigin(const RECT& cell, int format, int cx, int cy);
 } // namespace timeline
 
-class CModeChronologie : public CModeGeneric {
+class CModeChronologie : public CModeGeneric
+{
     Q_OBJECT
 public:
     explicit CModeChronologie(QWidget* parent = nullptr);

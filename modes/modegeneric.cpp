@@ -72,7 +72,10 @@ const QImage& CModeGeneric::backingImage() const
     return m_canvas.image();
 }
 
-void CModeGeneric::Redraw(bool whole) { render(whole, true, true); }
+void CModeGeneric::Redraw(bool whole)
+{
+    render(whole, true, true);
+}
 
 void CModeGeneric::render(bool whole, bool toScreen, bool notify)
 {
@@ -120,8 +123,8 @@ void CModeGeneric::DrawAxes(Scene& scene, const RECT& area, const Look& look) co
     const QFontMetrics fm(*m_pFont);
     auto label = [&](const QString& word, axes::End end) {
         if (word.isEmpty()) return;
-        const QPoint at = axes::labelOrigin(end, W, H, m_nMarkerWidth, fm.horizontalAdvance(word),
-                                            fm.height());
+        const QPoint at =
+            axes::labelOrigin(end, W, H, m_nMarkerWidth, fm.horizontalAdvance(word), fm.height());
         scene.push_back(SceneItem::text(word, *m_pFont, at, QRect(), look.CaracteresCouleur,
                                         look.CaracteresFond));
     };
@@ -158,7 +161,8 @@ void CModeGeneric::paintEvent(QPaintEvent* e)
 {
     const QImage& img = backingImage();
     QPainter p(this);
-    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), img, r);
+    for (const QRect& r : e->region())
+        p.drawImage(r.topLeft(), img, r);
 }
 
 void CModeGeneric::resizeEvent(QResizeEvent* e)

@@ -55,7 +55,8 @@ constexpr int LABEL_FONT_MAX_PX = 500;
 // its first 31 characters.
 QFont LabelFont(const QString& face, int size);
 
-class CModeGeneric : public QWidget {
+class CModeGeneric : public QWidget
+{
     Q_OBJECT
 public:
     CModeGeneric(int templateId, QWidget* parent = nullptr);

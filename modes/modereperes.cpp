@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace reperes {
+namespace reperes
+{
 
 int plus(int m, int w, int h)
 {
@@ -16,7 +17,10 @@ int plus(int m, int w, int h)
     return RECT::sat(v);
 }
 
-int minus(int m) { return RECT::sat(std::max<long long>((long long)m - 5, 32)); }
+int minus(int m)
+{
+    return RECT::sat(std::max<long long>((long long)m - 5, 32));
+}
 
 std::optional<Proportions> proportions(int m, int w, int h)
 {
@@ -53,8 +57,8 @@ Layout layout(int w, int h, int m, int t)
     const long long s = (long long)t + M;
     const RECT in = r(s, s, W - s, B - s);
     L.inner = in.isEmpty() ? RECT{} : in;
-    L.band = {r(W / 2, 0, W, M),         r(W / 2, B - M, W, B), r(W - M, M, W, B - M),
-              r(0, 0, W / 2, M),         r(0, B - M, W / 2, B), r(0, M, M, B - M)};
+    L.band = {r(W / 2, 0, W, M), r(W / 2, B - M, W, B), r(W - M, M, W, B - M),
+              r(0, 0, W / 2, M), r(0, B - M, W / 2, B), r(0, M, M, B - M)};
     return L;
 }
 
@@ -148,6 +152,7 @@ void CModeReperes::buildScene(Scene& scene, const Look& look)
     scene.push_back(SceneItem::fill(L.strip, RGB(255, 255, 255)));
     scene.push_back(SceneItem::fill(L.area, look.BordureCouleur));
     scene.push_back(SceneItem::fill(L.inner, KEY_COLOUR));
-    for (const RECT& b : L.band) scene.push_back(SceneItem::fill(b, look.FondCouleur));
+    for (const RECT& b : L.band)
+        scene.push_back(SceneItem::fill(b, look.FondCouleur));
     DrawAxes(scene, L.area, look);
 }

@@ -14,7 +14,8 @@ constexpr int IDC_VERROU = 1017;
 constexpr int IDC_PLUS = 1019;
 constexpr int IDC_MINUS = 1020;
 
-namespace reperes {
+namespace reperes
+{
 // Height of the button strip at the bottom of the panel.
 constexpr int STRIP = 21;
 // The panel's size before the main window lays it out (its template, 320 x 200 dialog units).
@@ -50,7 +51,8 @@ struct Layout {
 Layout layout(int w, int h, int m, int t);
 } // namespace reperes
 
-class CModeReperes : public CModeGeneric {
+class CModeReperes : public CModeGeneric
+{
     Q_OBJECT
 public:
     explicit CModeReperes(QWidget* parent = nullptr);

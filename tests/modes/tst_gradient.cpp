@@ -8,7 +8,8 @@
 
 Q_DECLARE_METATYPE(RECT)
 
-namespace {
+namespace
+{
 // One solid fill per 1-pixel strip, colours straight from the rule.
 void referenceFill(QImage& img, const RECT& r, COLORREF s, COLORREF e, bool vertical)
 {
@@ -21,8 +22,9 @@ void referenceFill(QImage& img, const RECT& r, COLORREF s, COLORREF e, bool vert
         auto ch = [&](int a, int b) { return int(std::trunc(b * g)) + int(std::trunc(a * f)); };
         const QColor c(ch(GetRValue(s), GetRValue(e)), ch(GetGValue(s), GetGValue(e)),
                        ch(GetBValue(s), GetBValue(e)));
-        const RECT strip = vertical ? RECT{r.left + 1, int(r.top + i + 1), r.right - 1, int(r.top + i + 2)}
-                                    : RECT{int(r.left + i + 1), r.top + 1, int(r.left + i + 2), r.bottom - 1};
+        const RECT strip =
+            vertical ? RECT{r.left + 1, int(r.top + i + 1), r.right - 1, int(r.top + i + 2)}
+                     : RECT{int(r.left + i + 1), r.top + 1, int(r.left + i + 2), r.bottom - 1};
         const QRect q = strip.toQRect();
         if (!q.isEmpty()) p.fillRect(q, c);
     }
@@ -31,12 +33,14 @@ void referenceFill(QImage& img, const RECT& r, COLORREF s, COLORREF e, bool vert
 QList<QRgb> row(const QImage& img, int y, int from, int to)
 {
     QList<QRgb> out;
-    for (int x = from; x < to; ++x) out << (img.pixel(x, y) & 0xFFFFFF);
+    for (int x = from; x < to; ++x)
+        out << (img.pixel(x, y) & 0xFFFFFF);
     return out;
 }
 } // namespace
 
-class TestGradient : public QObject {
+class TestGradient : public QObject
+{
     Q_OBJECT
 private slots:
     void strips_data()
@@ -47,9 +51,12 @@ private slots:
         QTest::addColumn<QList<QRgb>>("expected"); // columns left .. right - 1, 0 = unpainted
         const QRgb u = 0x000000;
         QTest::newRow("2 wide: nothing") << 2 << 0xFFFFFFu << 0xFFFFFFu << QList<QRgb>{u, u};
-        QTest::newRow("3 wide: the start colour") << 3 << 0xFF0000u << 0x0000FFu << QList<QRgb>{u, 0x0000FF, u};
-        QTest::newRow("4 wide: blue to white") << 4 << 0xFF0000u << 0xFFFFFFu << QList<QRgb>{u, 0x0000FF, 0xFFFFFF, u};
-        QTest::newRow("5 wide: white to white dips") << 5 << 0xFFFFFFu << 0xFFFFFFu << QList<QRgb>{u, 0xFFFFFF, 0xFEFEFE, 0xFFFFFF, u};
+        QTest::newRow("3 wide: the start colour")
+            << 3 << 0xFF0000u << 0x0000FFu << QList<QRgb>{u, 0x0000FF, u};
+        QTest::newRow("4 wide: blue to white")
+            << 4 << 0xFF0000u << 0xFFFFFFu << QList<QRgb>{u, 0x0000FF, 0xFFFFFF, u};
+        QTest::newRow("5 wide: white to white dips")
+            << 5 << 0xFFFFFFu << 0xFFFFFFu << QList<QRgb>{u, 0xFFFFFF, 0xFEFEFE, 0xFFFFFF, u};
     }
     void strips()
     {
@@ -68,7 +75,8 @@ private slots:
         v.fill(0);
         CGradient().FillVertical(v, RECT{0, 0, 6, width}, start, end);
         QList<QRgb> col;
-        for (int y = 0; y < width; ++y) col << (v.pixel(2, y) & 0xFFFFFF);
+        for (int y = 0; y < width; ++y)
+            col << (v.pixel(2, y) & 0xFFFFFF);
         QCOMPARE(col, expected);
     }
 

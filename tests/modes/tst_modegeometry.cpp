@@ -10,7 +10,8 @@
 
 Q_DECLARE_METATYPE(RECT)
 
-class TestModeGeometry : public QObject {
+class TestModeGeometry : public QObject
+{
     Q_OBJECT
 private slots:
     void arrowsAndTicks()
@@ -36,7 +37,8 @@ private slots:
         QVERIFY(axes::shapes(AXES_NONE, 500, 500).heads.empty());
         // A tiny area: shafts run backwards, still well formed.
         const axes::Shapes tiny = axes::shapes(AXES_SPACE, 3, 3);
-        for (const RECT& r : tiny.lines) QVERIFY(r.left <= r.right && r.top <= r.bottom);
+        for (const RECT& r : tiny.lines)
+            QVERIFY(r.left <= r.right && r.top <= r.bottom);
     }
 
     void words()
@@ -60,13 +62,19 @@ private slots:
         QTest::addColumn<QPoint>("expected");
         const int R = int(axes::End::Right), L = int(axes::End::Left), T = int(axes::End::Top),
                   B = int(axes::End::Bottom);
-        QTest::newRow("right ends at the edge, H/2 + 10") << R << 500 << 301 << 55 << 77 << QPoint(423, 160);
-        QTest::newRow("right, negative half truncates toward zero") << R << 500 << 11 << 55 << 10 << QPoint(490, 16);
-        QTest::newRow("left lifted by half its width") << L << 500 << 300 << 55 << 40 << QPoint(2, 130);
+        QTest::newRow("right ends at the edge, H/2 + 10")
+            << R << 500 << 301 << 55 << 77 << QPoint(423, 160);
+        QTest::newRow("right, negative half truncates toward zero")
+            << R << 500 << 11 << 55 << 10 << QPoint(490, 16);
+        QTest::newRow("left lifted by half its width")
+            << L << 500 << 300 << 55 << 40 << QPoint(2, 130);
         QTest::newRow("left one pixel wider") << L << 500 << 300 << 55 << 42 << QPoint(2, 129);
-        QTest::newRow("top centred between m and W - m") << T << 500 << 300 << 55 << 100 << QPoint(200, 2);
-        QTest::newRow("bottom ends at the bottom edge") << B << 500 << 300 << 55 << 100 << QPoint(200, 280);
-        QTest::newRow("extreme m saturates") << R << 500 << 300 << INT_MAX << 10 << QPoint(490, 160);
+        QTest::newRow("top centred between m and W - m")
+            << T << 500 << 300 << 55 << 100 << QPoint(200, 2);
+        QTest::newRow("bottom ends at the bottom edge")
+            << B << 500 << 300 << 55 << 100 << QPoint(200, 280);
+        QTest::newRow("extreme m saturates")
+            << R << 500 << 300 << INT_MAX << 10 << QPoint(490, 160);
     }
     void labelPlacement()
     {
@@ -105,8 +113,10 @@ private slots:
         QTest::newRow("no frame: handle") << def << 0 << QPoint(49, 49) << ZONE_HANDLE;
         QTest::newRow("inverted: shown top") << inv << 5 << QPoint(20, 10) << ZONE_TOP;
         QTest::newRow("inverted: shown right") << inv << 5 << QPoint(49, 30) << ZONE_RIGHT;
-        QTest::newRow("inverted: handle at shown corner") << inv << 5 << QPoint(60, 60) << ZONE_HANDLE;
-        QTest::newRow("extreme edges") << RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << INT_MAX << QPoint(0, 0) << ZONE_BOTTOMRIGHT;
+        QTest::newRow("inverted: handle at shown corner")
+            << inv << 5 << QPoint(60, 60) << ZONE_HANDLE;
+        QTest::newRow("extreme edges") << RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << INT_MAX
+                                       << QPoint(0, 0) << ZONE_BOTTOMRIGHT;
     }
     void hitZones()
     {
@@ -136,13 +146,18 @@ private slots:
         const RECT def{10, 10, 50, 50};
         QTest::newRow("handle moves") << def << ZONE_HANDLE << QPoint(3, -4) << RECT{13, 6, 53, 46};
         QTest::newRow("top") << def << ZONE_TOP << QPoint(3, 4) << RECT{10, 14, 50, 50};
-        QTest::newRow("top below bottom accepted") << def << ZONE_TOP << QPoint(0, 60) << RECT{10, 70, 50, 50};
-        QTest::newRow("bottom left") << def << ZONE_BOTTOMLEFT << QPoint(-2, 5) << RECT{8, 10, 50, 55};
+        QTest::newRow("top below bottom accepted")
+            << def << ZONE_TOP << QPoint(0, 60) << RECT{10, 70, 50, 50};
+        QTest::newRow("bottom left")
+            << def << ZONE_BOTTOMLEFT << QPoint(-2, 5) << RECT{8, 10, 50, 55};
         QTest::newRow("top right") << def << ZONE_TOPRIGHT << QPoint(7, 1) << RECT{10, 11, 57, 50};
         QTest::newRow("none") << def << ZONE_NONE << QPoint(7, 1) << def;
-        QTest::newRow("inverted: shown top is stored bottom") << RECT{50, 50, 10, 10} << ZONE_TOP << QPoint(0, 5) << RECT{50, 50, 10, 15};
-        QTest::newRow("inverted: shown right is stored left") << RECT{50, 50, 10, 10} << ZONE_RIGHT << QPoint(5, 0) << RECT{55, 50, 10, 10};
-        QTest::newRow("saturates") << RECT{INT_MIN, 0, INT_MAX, 10} << ZONE_HANDLE << QPoint(-5, 0) << RECT{INT_MIN, 0, INT_MAX - 5, 10};
+        QTest::newRow("inverted: shown top is stored bottom")
+            << RECT{50, 50, 10, 10} << ZONE_TOP << QPoint(0, 5) << RECT{50, 50, 10, 15};
+        QTest::newRow("inverted: shown right is stored left")
+            << RECT{50, 50, 10, 10} << ZONE_RIGHT << QPoint(5, 0) << RECT{55, 50, 10, 10};
+        QTest::newRow("saturates") << RECT{INT_MIN, 0, INT_MAX, 10} << ZONE_HANDLE << QPoint(-5, 0)
+                                   << RECT{INT_MIN, 0, INT_MAX - 5, 10};
     }
     void drags()
     {

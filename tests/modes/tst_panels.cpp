@@ -18,9 +18,16 @@
 #include <climits>
 #include <memory>
 
-namespace {
-QRgb rgb(COLORREF c) { return toPixel(c) & 0xFFFFFF; }
-QRgb px(const CModeGeneric& p, int x, int y) { return p.backingImage().pixel(x, y) & 0xFFFFFF; }
+namespace
+{
+QRgb rgb(COLORREF c)
+{
+    return toPixel(c) & 0xFFFFFF;
+}
+QRgb px(const CModeGeneric& p, int x, int y)
+{
+    return p.backingImage().pixel(x, y) & 0xFFFFFF;
+}
 const QRgb KEY = 0xFF00FF;
 
 void send(QWidget* w, int message, std::intptr_t wParam = 0)
@@ -34,10 +41,22 @@ void mouse(QWidget* w, QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseBut
     QMouseEvent e(t, QPointF(p), w->mapToGlobal(QPointF(p)), b, held, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
 }
-void press(QWidget* w, QPoint p) { mouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
-void drag(QWidget* w, QPoint p) { mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
-void hover(QWidget* w, QPoint p) { mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
-void release(QWidget* w, QPoint p) { mouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+void press(QWidget* w, QPoint p)
+{
+    mouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+}
+void drag(QWidget* w, QPoint p)
+{
+    mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+}
+void hover(QWidget* w, QPoint p)
+{
+    mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+}
+void release(QWidget* w, QPoint p)
+{
+    mouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+}
 
 void key(QWidget* w, int k, bool autoRepeat = false)
 {
@@ -60,7 +79,10 @@ QString keyMismatch(const QImage& img, const QRegion& key)
             const bool isKey = (img.pixel(x, y) & 0xFFFFFF) == KEY;
             if (isKey != (m.constScanLine(y)[x] != 0))
                 return QStringLiteral("pixel (%1, %2) key %3, region %4")
-                    .arg(x).arg(y).arg(isKey).arg(!isKey);
+                    .arg(x)
+                    .arg(y)
+                    .arg(isKey)
+                    .arg(!isKey);
         }
     return {};
 }
@@ -80,15 +102,17 @@ QString inconsistency(CModeGeneric& p)
                 if (whole.pixel(x, y) != partial.pixel(x, y))
                     return QStringLiteral("partial repaint differs at (%1, %2)").arg(x).arg(y);
     }
-    if (!(p.keyRegion() ^ key).isEmpty()) return QStringLiteral("key region differs after a whole repaint");
+    if (!(p.keyRegion() ^ key).isEmpty())
+        return QStringLiteral("key region differs after a whole repaint");
     return {};
 }
 
-const COLORREF kColours[] = {KEY_COLOUR, 0x000000FF, 0x00FF0000, 0x00FFFFFF, 0x00000000,
-                             CLR_DEFAULT, 0x00FE00FF, 0x0000FF00};
+const COLORREF kColours[] = {KEY_COLOUR, 0x000000FF,  0x00FF0000, 0x00FFFFFF,
+                             0x00000000, CLR_DEFAULT, 0x00FE00FF, 0x0000FF00};
 } // namespace
 
-class TestPanels : public QObject {
+class TestPanels : public QObject
+{
     Q_OBJECT
     std::unique_ptr<CTavrel2App> m_app;
 
@@ -167,7 +191,8 @@ private slots:
         p->setGeometry(0, 0, 200, 150);
         dlg.show();
         p->show();
-        for (int i = 0; i < 10; ++i) key(p, Qt::Key_Left);
+        for (int i = 0; i < 10; ++i)
+            key(p, Qt::Key_Left);
         QCOMPARE(p->m_rcOpening, (RECT{0, 10, 40, 50}));
         key(p, Qt::Key_Down);
         key(p, Qt::Key_Down, true); // auto-repeat moves on
@@ -350,7 +375,8 @@ private slots:
                 p.resize(rng.bounded(1, 220), rng.bounded(1, 160));
             }
             const QString why = inconsistency(p);
-            QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("step %1 op %2: ").arg(step).arg(op) + why));
+            QVERIFY2(why.isEmpty(),
+                     qPrintable(QStringLiteral("step %1 op %2: ").arg(step).arg(op) + why));
         }
     }
 
@@ -423,10 +449,12 @@ private slots:
         const QString word = axes::words(kind, MODE_AXES).right;
         const QFontMetrics fm(p.labelFont());
         const int cx = fm.horizontalAdvance(word);
-        const QPoint at = axes::labelOrigin(axes::End::Right, 400, 300, p.m_nMarkerWidth, cx, fm.height());
+        const QPoint at =
+            axes::labelOrigin(axes::End::Right, 400, 300, p.m_nMarkerWidth, cx, fm.height());
         auto greenIn = [&](int x) {
             int n = 0;
-            for (int y = at.y(); y < at.y() + fm.height(); ++y) n += px(p, x, y) == 0x00FF00;
+            for (int y = at.y(); y < at.y() + fm.height(); ++y)
+                n += px(p, x, y) == 0x00FF00;
             return n;
         };
         QVERIFY(greenIn(399) > 0);
@@ -485,10 +513,14 @@ private slots:
         const int widths[] = {-10, 0, 32, 55, 140, INT_MAX, INT_MIN};
         for (int step = 0; step < 150; ++step) {
             const int op = rng.bounded(7);
-            if (op == 0) p->OnPlus();
-            else if (op == 1) p->OnMinus();
-            else if (op == 2) p->OnVerrou();
-            else if (op == 3) p->resize(rng.bounded(0, 400), rng.bounded(0, 320));
+            if (op == 0)
+                p->OnPlus();
+            else if (op == 1)
+                p->OnMinus();
+            else if (op == 2)
+                p->OnVerrou();
+            else if (op == 3)
+                p->resize(rng.bounded(0, 400), rng.bounded(0, 320));
             else if (op == 4) {
                 randomLook(rng);
                 send(p, UM_SETTINGSCHANGED);
@@ -499,7 +531,8 @@ private slots:
                 p->Redraw(false);
             }
             const QString why = inconsistency(*p);
-            QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("step %1 op %2: ").arg(step).arg(op) + why));
+            QVERIFY2(why.isEmpty(),
+                     qPrintable(QStringLiteral("step %1 op %2: ").arg(step).arg(op) + why));
         }
     }
 
@@ -512,8 +545,8 @@ private slots:
         QCOMPARE(px(p, 100, 200), KEY);
         QCOMPARE(px(p, 0, 5), 0x0000FEu);    // nearly blue
         QCOMPARE(px(p, 1099, 5), 0xFE0000u); // nearly red
-        QCOMPARE(px(p, 550, 5), 0xFFFFFFu); // last strip of the left band
-        QCOMPARE(px(p, 200, 99), KEY); // the band's unpainted inner margin
+        QCOMPARE(px(p, 550, 5), 0xFFFFFFu);  // last strip of the left band
+        QCOMPARE(px(p, 200, 99), KEY);       // the band's unpainted inner margin
         QCOMPARE(px(p, 0, 301), 0x0000FEu);
         send(&p, UM_MODEGROUP, MODE_TIME);
         send(&p, UM_AXISKIND, AXES_TIME_HORIZONTAL);
@@ -534,7 +567,8 @@ private slots:
         send(&p, UM_SETTINGSCHANGED);
         QCOMPARE(px(p, 300, 5), band);
         int green = 0;
-        for (int x = 0; x < 400; ++x) green += px(p, x, 50) == 0x00FF00;
+        for (int x = 0; x < 400; ++x)
+            green += px(p, x, 50) == 0x00FF00;
         QVERIFY(green > 0);
     }
 
@@ -548,7 +582,8 @@ private slots:
         send(&p, UM_AXISKIND, AXES_TIME_VERTICAL);
         int outside = 0, inside = 0;
         for (int y = 0; y < 1100; ++y) {
-            for (int x = 100; x < 300; ++x) outside += px(p, x, y) == 0x00FF00;
+            for (int x = 100; x < 300; ++x)
+                outside += px(p, x, y) == 0x00FF00;
             inside += px(p, 99, y) == 0x00FF00;
         }
         QCOMPARE(outside, 0);
@@ -568,7 +603,8 @@ private slots:
         const int kinds[] = {0, AXES_TIME_HORIZONTAL, AXES_TIME_VERTICAL, AXES_SPACE};
         for (int step = 0; step < 60; ++step) {
             const int op = rng.bounded(4);
-            if (op == 0) p.resize(rng.bounded(0, 350), rng.bounded(0, 260));
+            if (op == 0)
+                p.resize(rng.bounded(0, 350), rng.bounded(0, 260));
             else if (op == 1) {
                 randomLook(rng);
                 send(&p, UM_SETTINGSCHANGED);
@@ -579,7 +615,8 @@ private slots:
                 p.Redraw(false);
             }
             const QString why = inconsistency(p);
-            QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("step %1 op %2: ").arg(step).arg(op) + why));
+            QVERIFY2(why.isEmpty(),
+                     qPrintable(QStringLiteral("step %1 op %2: ").arg(step).arg(op) + why));
         }
     }
 };
