@@ -204,14 +204,16 @@ CColourPopup::CColourPopup(QPoint topLeft, COLORREF colour, CColourPicker* owner
     show();
     if (!isVisible() || !windowHandle()) return;
     m_created = true;
-    raise();
     activateWindow();
     takeInput();
+    // Platforms without grabs (offscreen) still deliver the pop-up's own events.
+    m_canGrab = QWidget::mouseGrabber() == this;
 }
 
 void CColourPopup::takeInput()
 {
     if (m_dialogShown || m_finished || !isVisible()) return;
+    if (!m_canGrab && m_created) return;
     if (QWidget::mouseGrabber() != this) grabMouse();
     if (QWidget::keyboardGrabber() != this) grabKeyboard();
 }

@@ -113,6 +113,7 @@ private:
     int m_hot = ENTRY_NONE;
     int m_chosen = ENTRY_NONE;
     bool m_created = false;
+    bool m_canGrab = true;
     bool m_dialogShown = false;
     bool m_finished = false;
 };
