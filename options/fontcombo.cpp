@@ -12,6 +12,10 @@
 #include <QStylePainter>
 #include <algorithm>
 
+// The pictures live in a static library: pull its resource file in explicitly, or the
+// linker drops it. Q_INIT_RESOURCE cannot stand inside a namespace.
+static void initOptionsResources() { Q_INIT_RESOURCE(options); }
+
 namespace {
 constexpr int kMarkImage = 1;
 constexpr int kMarkWidth = 15;
@@ -80,6 +84,7 @@ CFontCombo::CFontCombo(QWidget* parent) : QComboBox(parent)
     m_selectedText = pal.color(QPalette::HighlightedText);
     m_normalBackground = pal.color(QPalette::Base);
 
+    initOptionsResources();
     const QPixmap strip = LoadBitmap(172);
     if (!strip.isNull()) {
         m_mark = strip.copy(kMarkImage * kMarkWidth, 0, kMarkWidth, strip.height());
