@@ -114,6 +114,7 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent)
     m_btnText = colourButton("Texte", IDC_TEXT, 235, 56, 67, 14);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &COptionsDlg::accept);
     place(m_ok, 309, 112, 50, 14);
     label("Fond : ", 195, 80, 25, 8);
     m_btnTextBack = colourButton("Fond", IDC_TEXTBACK, 235, 76, 67, 14);
@@ -158,7 +159,8 @@ void COptionsDlg::showEvent(QShowEvent* e)
 void COptionsDlg::OnInitDialog()
 {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), size());
+        // The whole window, frame included where the platform already knows it.
+        QRect r(QPoint(), frameGeometry().size());
         r.moveCenter(screen->geometry().center());
         move(r.topLeft());
     }
