@@ -20,6 +20,24 @@ namespace {
 constexpr int kMarkImage = 1;
 constexpr int kMarkWidth = 15;
 constexpr int kFacePoints = 10;
+// Image 1 of the strip, its mask colour made transparent; cut once per run (an image, not a
+// pixmap, so that it may outlive the application object).
+const QImage& markImage()
+{
+    static const QImage mark = [] {
+        initOptionsResources();
+        const QImage strip(BitmapPath(172));
+        if (strip.isNull()) return QImage();
+        QImage m = strip.copy(kMarkImage * kMarkWidth, 0, kMarkWidth, strip.height())
+                       .convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = toQColor(KEY_COLOUR).rgb();
+        for (int y = 0; y < m.height(); ++y)
+            for (int x = 0; x < m.width(); ++x)
+                if (m.pixel(x, y) == key) m.setPixel(x, y, qRgba(0, 0, 0, 0));
+        return m;
+    }();
+    return mark;
+}
 } // namespace
 
 int FindItemByPrefix(const QStringList& items, const QString& prefix, int start)
@@ -84,12 +102,7 @@ CFontCombo::CFontCombo(QWidget* parent) : QComboBox(parent)
     m_selectedText = pal.color(QPalette::HighlightedText);
     m_normalBackground = pal.color(QPalette::Base);
 
-    initOptionsResources();
-    const QPixmap strip = LoadBitmap(172);
-    if (!strip.isNull()) {
-        m_mark = strip.copy(kMarkImage * kMarkWidth, 0, kMarkWidth, strip.height());
-        m_mark.setMask(m_mark.createMaskFromColor(toQColor(KEY_COLOUR)));
-    }
+    m_mark = markImage();
 
     // Items tall enough for a 10-point face and the mark.
     QFont probe = QApplication::font();
@@ -132,8 +145,10 @@ const QFont& CFontCombo::faceFor(const QString& family) const
 
 bool CFontCombo::HasOutlineMark(const QString& family) const
 {
-    auto it = m_marks.find(family);
-    if (it == m_marks.end()) it = m_marks.insert(family, IsSfntFont(faceFor(family)));
+    // A family's file format does not change during a run: looked up once per process.
+    static QHash<QString, bool> marks;
+    auto it = marks.find(family);
+    if (it == marks.end()) it = marks.insert(family, IsSfntFont(faceFor(family)));
     return *it;
 }
 
@@ -143,7 +158,7 @@ void CFontCombo::PaintItem(QPainter* p, const QRect& rect, int row, bool selecte
     p->fillRect(rect, selected ? m_selectedBackground : m_normalBackground);
     if (row >= 0 && row < count()) {
         const QString family = itemText(row);
-        if (HasOutlineMark(family) && !m_mark.isNull()) p->drawPixmap(rect.topLeft(), m_mark);
+        if (HasOutlineMark(family) && !m_mark.isNull()) p->drawImage(rect.topLeft(), m_mark);
         const QRect textRect = rect.adjusted(kTextIndent, 0, 0, 0);
         p->setPen(selected ? m_selectedText : m_normalText);
         p->setFont(m_ownFace ? faceFor(family) : font());

@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QHash>
-#include <QPixmap>
+#include <QImage>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
@@ -78,8 +78,7 @@ protected:
 private:
     const QFont& faceFor(const QString& family) const;
 
-    QPixmap m_mark; // the outline-font mark, mask colour made transparent
+    QImage m_mark; // the outline-font mark, mask colour made transparent
     int m_itemHeight = 20;
     mutable QHash<QString, QFont> m_faces;
-    mutable QHash<QString, bool> m_marks;
 };

@@ -4,13 +4,13 @@
 #include "options/fontcombo.h"
 
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <algorithm>
+#include <qdrawutil.h>
 #include <cmath>
 
 namespace {
@@ -60,7 +60,6 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent)
     pal.setColor(QPalette::WindowText, toQColor(kTextColour));
     pal.setColor(QPalette::Text, toQColor(kTextColour));
     setPalette(pal);
-    setAutoFillBackground(true);
 
     // Dialog units come from the dialog font as it is actually resolved, so that a
     // substituted face gets a layout that fits it.
@@ -73,13 +72,19 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent)
         const RECT r = DialogUnitsToPixels(RECT{x, y, x + cx, y + cy}, baseX, baseY);
         w->setGeometry(r.toQRect());
     };
+    // Group frames and labels are painted by the dialog itself: a window each would cost
+    // more to create and paint than everything else in the dialog.
     auto label = [&](const char* text, int x, int y, int cx, int cy) {
-        auto* l = new QLabel(QString::fromUtf8(text), this);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(l, x, y, cx, cy);
+        const QString t = QString::fromUtf8(text);
+        QRect r = DialogUnitsToPixels(RECT{x, y, x + cx, y + cy}, baseX, baseY).toQRect();
         // Never cut a label short when the face is wider than the one it was laid out for.
-        if (l->sizeHint().width() > l->width()) l->resize(l->sizeHint().width(), l->height());
-        return l;
+        r.setWidth(std::max(r.width(), fm.horizontalAdvance(t)));
+        r.setHeight(std::max(r.height(), fm.height()));
+        m_statics.append({t, r, false});
+    };
+    auto group = [&](const char* text, int x, int y, int cx, int cy) {
+        const QRect r = DialogUnitsToPixels(RECT{x, y, x + cx, y + cy}, baseX, baseY).toQRect();
+        m_statics.append({QString::fromUtf8(text), r, true});
     };
     auto colourButton = [&](const char* text, int id, int x, int y, int cx, int cy) {
         auto* b = new CColourPicker(QString::fromUtf8(text), this);
@@ -99,14 +104,14 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent)
     };
 
     // Template order, which is also the tab order.
-    place(new QGroupBox(QStringLiteral(" Visuel "), this), 7, 7, 170, 93);
+    group(" Visuel ", 7, 7, 170, 93);
     label("Couleur du cache : ", 15, 19, 69, 8);
     m_btnCache = colourButton("Fond", IDC_CACHE, 104, 16, 66, 14);
     label("Taille de la bordure : ", 15, 59, 80, 8);
     m_spinThickness = numberBox(IDC_THICKNESS, kThicknessMin, kThicknessMax, 104, 56, 40, 14);
     label("Couleur de la bordure : ", 15, 80, 86, 8);
     m_btnBorder = colourButton("Bordure", IDC_BORDER, 104, 76, 66, 14);
-    place(new QGroupBox(QStringLiteral(" Textes "), this), 188, 7, 171, 93);
+    group(" Textes ", 188, 7, 171, 93);
     label("Police : ", 195, 20, 29, 8);
     label("Taille : ", 195, 40, 28, 8);
     m_spinSize = numberBox(IDC_SIZE, kSizeMin, kSizeMax, 235, 36, 40, 14);
@@ -145,6 +150,30 @@ CColourPicker* COptionsDlg::colourButton(int id) const
     for (CColourPicker* b : {m_btnCache, m_btnBorder, m_btnAxis, m_btnText, m_btnTextBack})
         if (b->GetDlgCtrlID() == id) return b;
     return nullptr;
+}
+
+void COptionsDlg::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setFont(font());
+    const QFontMetrics fm(font());
+    for (const StaticText& s : m_statics) {
+        if (s.group) {
+            // Etched frame whose top runs through the middle of the caption.
+            const QRect frame = s.rect.adjusted(0, fm.height() / 2, -1, -1);
+            qDrawShadeRect(&p, frame, palette(), true, 1, 0);
+            const int gap = fm.averageCharWidth();
+            const QRect caption(s.rect.left() + gap, s.rect.top(),
+                                fm.horizontalAdvance(s.text), fm.height());
+            p.fillRect(caption, Qt::white);
+            p.setPen(toQColor(kTextColour));
+            p.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
+        } else {
+            p.setPen(toQColor(kTextColour));
+            p.drawText(s.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
+        }
+    }
 }
 
 void COptionsDlg::showEvent(QShowEvent* e)

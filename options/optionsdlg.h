@@ -56,8 +56,17 @@ public:
 
     void accept() override;
 
+    // The dialog's fixed texts (group captions and labels) with where they are painted.
+    struct StaticText {
+        QString text;
+        QRect rect;
+        bool group; // a group frame with its caption, else a plain label
+    };
+    const QList<StaticText>& staticTexts() const { return m_statics; }
+
 protected:
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void OnInitDialog();
@@ -71,5 +80,6 @@ private:
     QSpinBox* m_spinSize = nullptr;
     CFontCombo* m_fontList = nullptr;
     QPushButton* m_ok = nullptr;
+    QList<StaticText> m_statics;
     bool m_initialised = false;
 };

@@ -221,6 +221,15 @@ private slots:
         QCOMPARE(d.palette().color(QPalette::Window), QColor(Qt::white));
         QCOMPARE(d.palette().color(QPalette::WindowText), QColor(0, 0, 99));
 
+        QStringList texts;
+        for (const auto& s : d.staticTexts()) {
+            QVERIFY(d.rect().contains(s.rect));
+            texts.append(s.text);
+        }
+        QCOMPARE(texts, (QStringList{" Visuel ", "Couleur du cache : ", "Taille de la bordure : ",
+                                     "Couleur de la bordure : ", " Textes ", "Police : ",
+                                     "Taille : ", "Couleur : ", "Fond : ", "Couleur de l'axe : "}));
+
         // Tab walks the template order.
         const QList<QWidget*> expected{
             d.thicknessBox(), d.colourButton(COptionsDlg::IDC_BORDER), d.sizeBox(),
