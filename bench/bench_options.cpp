@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 // Counts the paints a widget gets.
-class PaintWatch : public QObject {
+class PaintWatch : public QObject
+{
 public:
     int paints = 0;
     bool eventFilter(QObject*, QEvent* e) override
@@ -28,7 +30,8 @@ void waitForPaint(QWidget* w)
 {
     PaintWatch watch;
     w->installEventFilter(&watch);
-    for (int i = 0; i < 10000 && watch.paints == 0; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 10000 && watch.paints == 0; ++i)
+        QCoreApplication::processEvents();
     w->removeEventFilter(&watch);
     if (watch.paints == 0) std::fprintf(stderr, "never painted\n");
 }
@@ -73,7 +76,8 @@ BENCHMARK(BM_OptionsDialog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repe
 BENCHMARK(BM_PlainFontCombo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // Keeps each run's time per iteration to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchmark::ConsoleReporter
+{
 public:
     std::map<std::string, double> perIteration; // best repetition
     void ReportRuns(const std::vector<Run>& runs) override
@@ -107,8 +111,9 @@ int main(int argc, char** argv)
         const std::string ours = std::string("BM_OptionsDialog/") + arg;
         const std::string plain = std::string("BM_PlainFontCombo/") + arg;
         if (reporter.perIteration.count(ours) && reporter.perIteration.count(plain))
-            std::printf("ratio of best CPU times, %s (%s): %.2f (goal < 2)\n", arg[0] == '0' ? "closed list" : "list dropped down",
-                        ours.c_str(), reporter.perIteration[ours] / reporter.perIteration[plain]);
+            std::printf("ratio of best CPU times, %s (%s): %.2f (goal < 2)\n",
+                        arg[0] == '0' ? "closed list" : "list dropped down", ours.c_str(),
+                        reporter.perIteration[ours] / reporter.perIteration[plain]);
     }
     benchmark::Shutdown();
     return 0;

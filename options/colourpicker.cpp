@@ -71,7 +71,7 @@ void CColourPicker::paintEvent(QPaintEvent*)
     p.fillRect(s, m_colour == CLR_DEFAULT ? pal.color(QPalette::Button) : toQColor(m_colour));
 
     if (!text().isEmpty()) {
-        const COLORREF captionColour = Brightness(m_colour) < 70 ? RGB(255, 255, 255)
+        const COLORREF captionColour = Brightness(m_colour) < 70        ? RGB(255, 255, 255)
                                        : m_captionColour == CLR_DEFAULT ? RGB(0, 0, 0)
                                                                         : m_captionColour;
         p.setPen(toQColor(captionColour));

@@ -26,7 +26,8 @@ constexpr int COLOURBTN_MIN_HEIGHT = COLOURBTN_ARROW + 2 * COLOURBTN_EDGE;
 RECT ColourButtonArrowBox(int width, int height);
 RECT ColourButtonSwatch(int width, int height);
 
-class CColourPicker : public QPushButton {
+class CColourPicker : public QPushButton
+{
     Q_OBJECT
 public:
     explicit CColourPicker(const QString& caption = QString(), QWidget* parent = nullptr);

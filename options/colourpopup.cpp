@@ -60,7 +60,8 @@ const std::array<ColourTableEntry, COLOUR_COUNT> g_colourTable = {{
     {0x00FFFFFF, "Blanc"},
 }};
 
-namespace {
+namespace
+{
 // The spacing unit: the width of a window edge at 96 dpi.
 constexpr int kMargin = 2;
 constexpr int kBoxSize = 18;

@@ -65,13 +65,14 @@ std::optional<int> PopupEntryAt(const PopupLayout& layout, QPoint client);
 // The entry an arrow key (Qt::Key_Up ...) moves the hot entry to; nothing for other keys.
 std::optional<int> PopupKeyTarget(int hot, int key);
 
-class CColourPopup : public QWidget {
+class CColourPopup : public QWidget
+{
     Q_OBJECT
 public:
     // Creates, lays out and shows the pop-up at topLeft (screen coordinates) and takes the
     // mouse and the keyboard. It deletes itself once it has reported its outcome.
-    CColourPopup(QPoint topLeft, COLORREF colour, CColourPicker* owner,
-                 const QString& defaultText, const QString& customText);
+    CColourPopup(QPoint topLeft, COLORREF colour, CColourPicker* owner, const QString& defaultText,
+                 const QString& customText);
 
     // False when no window could be shown; the pop-up then reports nothing.
     bool isCreated() const { return m_created; }

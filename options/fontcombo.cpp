@@ -14,9 +14,13 @@
 
 // The pictures live in a static library: pull its resource file in explicitly, or the
 // linker drops it. Q_INIT_RESOURCE cannot stand inside a namespace.
-static void initOptionsResources() { Q_INIT_RESOURCE(options); }
+static void initOptionsResources()
+{
+    Q_INIT_RESOURCE(options);
+}
 
-namespace {
+namespace
+{
 constexpr int kMarkImage = 1;
 constexpr int kMarkWidth = 15;
 constexpr int kFacePoints = 10;
@@ -122,13 +126,17 @@ void CFontCombo::SetFamilies(QStringList families)
     setCurrentIndex(-1);
 }
 
-void CFontCombo::FillInstalled() { SetFamilies(OutlineFamilies()); }
+void CFontCombo::FillInstalled()
+{
+    SetFamilies(OutlineFamilies());
+}
 
 void CFontCombo::SelectSaved(const QString& name)
 {
     QStringList items;
     items.reserve(count());
-    for (int i = 0; i < count(); ++i) items.append(itemText(i));
+    for (int i = 0; i < count(); ++i)
+        items.append(itemText(i));
     setCurrentIndex(FindItemByPrefix(items, name, 0));
 }
 

@@ -27,7 +27,8 @@ bool IsSfntFont(const QFont& font);
 
 class CFontCombo;
 
-class CFontItemDelegate : public QStyledItemDelegate {
+class CFontItemDelegate : public QStyledItemDelegate
+{
     Q_OBJECT
 public:
     explicit CFontItemDelegate(CFontCombo* combo);
@@ -39,7 +40,8 @@ private:
     CFontCombo* m_combo;
 };
 
-class CFontCombo : public QComboBox {
+class CFontCombo : public QComboBox
+{
     Q_OBJECT
 public:
     explicit CFontCombo(QWidget* parent = nullptr);

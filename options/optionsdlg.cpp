@@ -10,10 +10,11 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <algorithm>
-#include <qdrawutil.h>
 #include <cmath>
+#include <qdrawutil.h>
 
-namespace {
+namespace
+{
 // Dark blue of every text in the dialog.
 constexpr COLORREF kTextColour = 0x00630000;
 
@@ -64,8 +65,8 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent)
     // Dialog units come from the dialog font as it is actually resolved, so that a
     // substituted face gets a layout that fits it.
     const QFontMetrics fm(font());
-    const int letters =
-        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     const int baseX = std::max(1, (letters / 26 + 1) / 2);
     const int baseY = std::max(1, fm.height());
     auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
@@ -164,8 +165,8 @@ void COptionsDlg::paintEvent(QPaintEvent*)
             const QRect frame = s.rect.adjusted(0, fm.height() / 2, -1, -1);
             qDrawShadeRect(&p, frame, palette(), true, 1, 0);
             const int gap = fm.averageCharWidth();
-            const QRect caption(s.rect.left() + gap, s.rect.top(),
-                                fm.horizontalAdvance(s.text), fm.height());
+            const QRect caption(s.rect.left() + gap, s.rect.top(), fm.horizontalAdvance(s.text),
+                                fm.height());
             p.fillRect(caption, Qt::white);
             p.setPen(toQColor(kTextColour));
             p.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
@@ -217,8 +218,7 @@ void COptionsDlg::accept()
     m_borderThickness = PositionFromText(m_spinThickness->text(), kThicknessMin, kThicknessMax,
                                          m_spinThickness->value());
     m_axisColour = m_btnAxis->GetColour();
-    m_textSize =
-        PositionFromText(m_spinSize->text(), kSizeMin, kSizeMax, m_spinSize->value());
+    m_textSize = PositionFromText(m_spinSize->text(), kSizeMin, kSizeMax, m_spinSize->value());
     m_fontName = m_fontList->GetWindowText();
     m_textColour = m_btnText->GetColour();
     m_textBackground = m_btnTextBack->GetColour();

@@ -20,7 +20,8 @@ int PositionFromText(const QString& text, int low, int high, int lastValid);
 // the dialog's font): x and widths by baseX / 4, y and heights by baseY / 8, rounded.
 RECT DialogUnitsToPixels(const RECT& units, int baseX, int baseY);
 
-class COptionsDlg : public QDialog {
+class COptionsDlg : public QDialog
+{
     Q_OBJECT
 public:
     explicit COptionsDlg(QWidget* parent = nullptr);

@@ -9,7 +9,8 @@
 #include <QPainter>
 #include <cstdio>
 
-namespace {
+namespace
+{
 struct Box {
     int x, y, w, h;
     QRgb colour;
@@ -24,19 +25,19 @@ const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kNavy = qRgb(0, 0, 128);
 
 const Box kPrinter[] = {
-    {4, 1, 7, 4, kWhite},   // paper sticking out
-    {4, 1, 7, 1, kBlack},   {4, 1, 1, 4, kBlack}, {10, 1, 1, 4, kBlack},
+    {4, 1, 7, 4, kWhite}, // paper sticking out
+    {4, 1, 7, 1, kBlack},   {4, 1, 1, 4, kBlack},  {10, 1, 1, 4, kBlack},
     {1, 5, 13, 5, kSilver}, // body
-    {1, 5, 13, 1, kBlack},  {1, 9, 13, 1, kBlack}, {1, 5, 1, 5, kBlack}, {13, 5, 1, 5, kBlack},
-    {3, 7, 2, 1, kGrey},    // panel light
-    {4, 10, 7, 1, kGrey},   // tray
+    {1, 5, 13, 1, kBlack},  {1, 9, 13, 1, kBlack}, {1, 5, 1, 5, kBlack},
+    {13, 5, 1, 5, kBlack},  {3, 7, 2, 1, kGrey}, // panel light
+    {4, 10, 7, 1, kGrey},                        // tray
 };
 
 const Box kOutlineMark[] = {
-    {1, 1, 8, 2, kGrey},  // back T: bar
-    {4, 3, 2, 6, kGrey},  //         stem
-    {6, 4, 8, 2, kNavy},  // front T: bar, over the back one
-    {9, 6, 2, 6, kNavy},  //          stem
+    {1, 1, 8, 2, kGrey}, // back T: bar
+    {4, 3, 2, 6, kGrey}, //         stem
+    {6, 4, 8, 2, kNavy}, // front T: bar, over the back one
+    {9, 6, 2, 6, kNavy}, //          stem
 };
 
 QImage draw(int scale)

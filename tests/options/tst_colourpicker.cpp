@@ -11,7 +11,8 @@
 #include <QTimer>
 #include <QToolTip>
 
-namespace {
+namespace
+{
 struct Note {
     int message;
     COLORREF colour;
@@ -20,7 +21,8 @@ struct Note {
 };
 
 // A parent window that records every colour message it gets.
-class Recorder : public QWidget {
+class Recorder : public QWidget
+{
 public:
     QList<Note> notes;
     bool event(QEvent* e) override
@@ -33,12 +35,16 @@ public:
     }
 };
 
-QPoint centreOf(const RECT& r) { return r.toQRect().center(); }
+QPoint centreOf(const RECT& r)
+{
+    return r.toQRect().center();
+}
 } // namespace
 
 Q_DECLARE_METATYPE(RECT)
 
-class TestColourPicker : public QObject {
+class TestColourPicker : public QObject
+{
     Q_OBJECT
 
     Recorder* m_parent = nullptr;
@@ -55,8 +61,8 @@ class TestColourPicker : public QObject {
     void hover(CColourPopup* popup, int entry)
     {
         const QPoint at = centreOf(popup->popupLayout().entryRect(entry));
-        QMouseEvent move(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(popup, &move);
     }
 
@@ -102,15 +108,15 @@ private slots:
         QTest::addColumn<QPoint>("topLeft");
         QTest::addColumn<int>("textWidth");
         QTest::addColumn<RECT>("window");
-        const int buttonHeight = 23;
-        Q_UNUSED(buttonHeight);
         QTest::newRow("room below") << QPoint(100, 100) << 80 << RECT{100, 100, 248, 258};
         QTest::newRow("bottom edge: above the button")
             << QPoint(100, 700) << 80 << RECT{100, 519, 248, 677};
         QTest::newRow("right edge: shifted left")
             << QPoint(1200, 100) << 80 << RECT{1132, 100, 1280, 258};
-        QTest::newRow("left edge: shifted right") << QPoint(-50, 100) << 80 << RECT{0, 100, 148, 258};
-        QTest::newRow("wide caption widens it") << QPoint(100, 100) << 200 << RECT{100, 100, 304, 258};
+        QTest::newRow("left edge: shifted right")
+            << QPoint(-50, 100) << 80 << RECT{0, 100, 148, 258};
+        QTest::newRow("wide caption widens it")
+            << QPoint(100, 100) << 200 << RECT{100, 100, 304, 258};
     }
     void layout()
     {
@@ -146,7 +152,8 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("target");
         QTest::newRow("down from the last row") << 35 << int(Qt::Key_Down) << ENTRY_CUSTOM;
-        QTest::newRow("down from more colours") << ENTRY_CUSTOM << int(Qt::Key_Down) << ENTRY_DEFAULT;
+        QTest::newRow("down from more colours")
+            << ENTRY_CUSTOM << int(Qt::Key_Down) << ENTRY_DEFAULT;
         QTest::newRow("down from automatic") << ENTRY_DEFAULT << int(Qt::Key_Down) << 0;
         QTest::newRow("down in the grid") << 3 << int(Qt::Key_Down) << 11;
         QTest::newRow("down with nothing hot") << ENTRY_NONE << int(Qt::Key_Down) << ENTRY_CUSTOM;
@@ -158,7 +165,8 @@ private slots:
         QTest::newRow("right wraps to next row") << 15 << int(Qt::Key_Right) << 16;
         QTest::newRow("right from cell 39") << 39 << int(Qt::Key_Right) << ENTRY_CUSTOM;
         QTest::newRow("right from automatic") << ENTRY_DEFAULT << int(Qt::Key_Right) << 0;
-        QTest::newRow("right from more colours") << ENTRY_CUSTOM << int(Qt::Key_Right) << ENTRY_DEFAULT;
+        QTest::newRow("right from more colours")
+            << ENTRY_CUSTOM << int(Qt::Key_Right) << ENTRY_DEFAULT;
         QTest::newRow("right with nothing hot") << ENTRY_NONE << int(Qt::Key_Right) << ENTRY_CUSTOM;
         QTest::newRow("left in a row") << 8 << int(Qt::Key_Left) << 7;
         QTest::newRow("left from cell 0") << 0 << int(Qt::Key_Left) << ENTRY_DEFAULT;
@@ -205,8 +213,8 @@ private slots:
         m_parent->setFocus(); // no focus rectangle
         const QImage img = m_button->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect s = ColourButtonSwatch(m_button->width(), m_button->height()).toQRect();
-        const QColor fill = colour == CLR_DEFAULT ? m_button->palette().color(QPalette::Button)
-                                                  : toQColor(colour);
+        const QColor fill =
+            colour == CLR_DEFAULT ? m_button->palette().color(QPalette::Button) : toQColor(colour);
         QCOMPARE(QColor(img.pixel(s.topLeft())), fill);
         QCOMPARE(QColor(img.pixel(s.bottomRight())), fill);
         // The caption's pixels (antialiased) all lie on the caption colour's side of the fill.
@@ -231,13 +239,13 @@ private slots:
         hover(popup, 0);
         hover(popup, 1);
         QCOMPARE(m_parent->notes.mid(1), (QList<Note>{{UM_COLOURTRACK, 0x00000000, kId},
-                                                     {UM_COLOURTRACK, 0x00002AA5, kId}}));
+                                                      {UM_COLOURTRACK, 0x00002AA5, kId}}));
         QCOMPARE(m_button->GetColour(), COLORREF(0x00FFFFFF)); // tracking never changes it
         QCOMPARE(popup->hotEntry(), 1);
         const QPointer<CColourPopup> guard(popup);
         QTest::keyClick(popup, Qt::Key_Escape);
         QCOMPARE(m_parent->notes.mid(3), (QList<Note>{{UM_COLOURCLOSE, 0x00FFFFFF, kId},
-                                                     {UM_COLOURCANCEL, 0x00FFFFFF, kId}}));
+                                                      {UM_COLOURCANCEL, 0x00FFFFFF, kId}}));
         QVERIFY(!m_button->isPopupOpen());
         QCOMPARE(m_button->GetColour(), COLORREF(0x00FFFFFF));
         QTRY_VERIFY(guard.isNull()); // deletes itself
@@ -248,12 +256,16 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<uint>("colour");
-        QTest::newRow("release inside accepts the hot cell") << "release-in" << UM_COLOURACCEPT << uint(0x00002AA5);
-        QTest::newRow("release outside cancels") << "release-out" << UM_COLOURCANCEL << uint(0x00123456);
+        QTest::newRow("release inside accepts the hot cell")
+            << "release-in" << UM_COLOURACCEPT << uint(0x00002AA5);
+        QTest::newRow("release outside cancels")
+            << "release-out" << UM_COLOURCANCEL << uint(0x00123456);
         QTest::newRow("Return accepts") << "return" << UM_COLOURACCEPT << uint(0x00002AA5);
         QTest::newRow("Space accepts") << "space" << UM_COLOURACCEPT << uint(0x00002AA5);
-        QTest::newRow("losing the application cancels") << "deactivate" << UM_COLOURCANCEL << uint(0x00123456);
-        QTest::newRow("Automatique hands back the marker") << "automatic" << UM_COLOURACCEPT << uint(CLR_DEFAULT);
+        QTest::newRow("losing the application cancels")
+            << "deactivate" << UM_COLOURCANCEL << uint(0x00123456);
+        QTest::newRow("Automatique hands back the marker")
+            << "automatic" << UM_COLOURACCEPT << uint(CLR_DEFAULT);
     }
     void endings()
     {
@@ -365,7 +377,8 @@ private slots:
         QCOMPARE(g_colourTable[1].colour, COLORREF(0x00002AA5));
         QCOMPARE(g_colourTable[39].colour, COLORREF(0x00FFFFFF));
         QSet<COLORREF> distinct;
-        for (const auto& e : g_colourTable) distinct.insert(e.colour);
+        for (const auto& e : g_colourTable)
+            distinct.insert(e.colour);
         QCOMPARE(distinct.size(), COLOUR_COUNT);
     }
 };

@@ -6,7 +6,8 @@
 #include <QFontDatabase>
 #include <QPainter>
 
-class TestFontCombo : public QObject {
+class TestFontCombo : public QObject
+{
     Q_OBJECT
 private slots:
     void search_data()
@@ -61,7 +62,8 @@ private slots:
     {
         const QStringList families = OutlineFamilies();
         QVERIFY(!families.isEmpty());
-        for (const QString& f : families) QVERIFY2(QFontDatabase::isSmoothlyScalable(f), qPrintable(f));
+        for (const QString& f : families)
+            QVERIFY2(QFontDatabase::isSmoothlyScalable(f), qPrintable(f));
         CFontCombo combo;
         combo.FillInstalled();
         QCOMPARE(combo.count(), families.size());

@@ -11,7 +11,8 @@
 #include <QScreen>
 #include <QSpinBox>
 
-namespace {
+namespace
+{
 struct Values {
     COLORREF cache, border;
     int thickness;
@@ -40,13 +41,21 @@ Values get(const COptionsDlg& d)
 char* toString(const Values& v)
 {
     return qstrdup(QStringLiteral("%1 %2 %3 %4 '%5' %6 %7 %8")
-                       .arg(v.cache, 0, 16).arg(v.border, 0, 16).arg(v.thickness)
-                       .arg(v.axis, 0, 16).arg(v.font).arg(v.size).arg(v.text, 0, 16)
-                       .arg(v.back, 0, 16).toUtf8().constData());
+                       .arg(v.cache, 0, 16)
+                       .arg(v.border, 0, 16)
+                       .arg(v.thickness)
+                       .arg(v.axis, 0, 16)
+                       .arg(v.font)
+                       .arg(v.size)
+                       .arg(v.text, 0, 16)
+                       .arg(v.back, 0, 16)
+                       .toUtf8()
+                       .constData());
 }
 } // namespace
 
-class TestOptionsDlg : public QObject {
+class TestOptionsDlg : public QObject
+{
     Q_OBJECT
 
     static void showAndWait(COptionsDlg& d)
@@ -133,8 +142,8 @@ private slots:
     void closingKeepsValues()
     {
         QFETCH(QString, how);
-        const Values before{0x00123456, CLR_DEFAULT, 45,        0x000000FF,
-                            "Nowhere Font", 5,       0x00FFFFFF, CLR_DEFAULT};
+        const Values before{0x00123456,     CLR_DEFAULT, 45,         0x000000FF,
+                            "Nowhere Font", 5,           0x00FFFFFF, CLR_DEFAULT};
         COptionsDlg d;
         put(d, before);
         showAndWait(d);
@@ -166,8 +175,8 @@ private slots:
         d.colourButton(COptionsDlg::IDC_TEXT)->SetColour(0x00800080);
         d.sizeBox()->setValue(44);
         d.accept();
-        QCOMPARE(get(d), (Values{0x00FFFFFF, 0x00002AA5, 1, 0x00404000, "", 44, 0x00800080,
-                                 0x00FFFFFF}));
+        QCOMPARE(get(d),
+                 (Values{0x00FFFFFF, 0x00002AA5, 1, 0x00404000, "", 44, 0x00800080, 0x00FFFFFF}));
     }
 
     void savedFontSelected()
@@ -179,7 +188,8 @@ private slots:
         showAndWait(d);
         CFontCombo* list = d.fontList();
         QStringList items;
-        for (int i = 0; i < list->count(); ++i) items.append(list->itemText(i));
+        for (int i = 0; i < list->count(); ++i)
+            items.append(list->itemText(i));
         QCOMPARE(list->currentIndex(), FindItemByPrefix(items, d.m_fontName, 0));
         QVERIFY(list->currentIndex() >= 0);
         const QString chosen = list->currentText();
@@ -198,8 +208,8 @@ private slots:
         CColourPopup* popup = button->popup();
         QVERIFY(popup);
         const QPoint at = popup->popupLayout().defaultBox.toQRect().center();
-        QMouseEvent move(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(popup, &move);
         QTest::mouseRelease(popup, Qt::LeftButton, {}, at);
         QCOMPARE(button->GetColour(), CLR_DEFAULT);
@@ -231,17 +241,22 @@ private slots:
                                      "Taille : ", "Couleur : ", "Fond : ", "Couleur de l'axe : "}));
 
         // Tab walks the template order.
-        const QList<QWidget*> expected{
-            d.thicknessBox(), d.colourButton(COptionsDlg::IDC_BORDER), d.sizeBox(),
-            d.colourButton(COptionsDlg::IDC_TEXT), d.okButton(),
-            d.colourButton(COptionsDlg::IDC_TEXTBACK), d.fontList(),
-            d.colourButton(COptionsDlg::IDC_AXIS), d.colourButton(COptionsDlg::IDC_CACHE)};
+        const QList<QWidget*> expected{d.thicknessBox(),
+                                       d.colourButton(COptionsDlg::IDC_BORDER),
+                                       d.sizeBox(),
+                                       d.colourButton(COptionsDlg::IDC_TEXT),
+                                       d.okButton(),
+                                       d.colourButton(COptionsDlg::IDC_TEXTBACK),
+                                       d.fontList(),
+                                       d.colourButton(COptionsDlg::IDC_AXIS),
+                                       d.colourButton(COptionsDlg::IDC_CACHE)};
         for (QWidget* next : expected) {
             QWidget* from = QApplication::focusWidget();
             QVERIFY(from);
             QTest::keyClick(from, Qt::Key_Tab);
             QWidget* now = QApplication::focusWidget();
-            while (now && now != &d && now->parentWidget() != &d) now = now->parentWidget();
+            while (now && now != &d && now->parentWidget() != &d)
+                now = now->parentWidget();
             QCOMPARE(now, next);
         }
     }
