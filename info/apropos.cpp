@@ -39,7 +39,7 @@ CAPropos::CAPropos(QWidget* parent) : QDialog(parent)
 {
     InitInfoResources();
     setWindowTitle(QStringLiteral("A Propos du Tavrel Quenor"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     QFont face({QStringLiteral("Calibri"), QStringLiteral("Carlito"), QStringLiteral("DejaVu Sans")});
     face.setPointSize(9);

@@ -6,13 +6,31 @@
 #include "info/popupplugin.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QObject>
+#include <QOpenGLContext>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+QT_BEGIN_NAMESPACE
+// Exported by Qt GUI; the web engine draws through a context shared with the application's.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
+
 namespace {
+// The web engine needs the application-wide shared context that a program carrying it from
+// the start would have made before its QApplication. Made here, once, on first use.
+void ensureSharedContext()
+{
+    if (qt_gl_global_share_context()) return;
+    auto* context = new QOpenGLContext(qApp); // lives as long as the application
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 class PopUpPage : public QWebEnginePage {
 public:
     PopUpPage(QWebEngineProfile* profile, QDialog* dialog)
@@ -48,7 +66,8 @@ public:
     int RunPopUp(const QUrl& page) override
     {
         if (BeforeNavigate(page) != NavigationVerdict::Load) return 0;
-        QDialog dialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+        ensureSharedContext();
+        QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                     Qt::WindowCloseButtonHint |
                                     Qt::MSWindowsFixedSizeDialogHint);
         dialog.setWindowTitle(QStringLiteral("Informations Quenor"));
