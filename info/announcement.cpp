@@ -20,7 +20,8 @@
 #include <climits>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 // The whole check, probe included, never holds the start back longer than this.
 constexpr int kCheckBudgetMs = 10000;
 // An answering host accepts a connection well within this.
@@ -113,7 +114,8 @@ int AnnouncementNumber(QByteArrayView text)
     const auto blank = [](char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
     };
-    while (i < text.size() && blank(text[i])) ++i;
+    while (i < text.size() && blank(text[i]))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     long long value = 0; // kept within INT_MAX + 1, so it never overflows
@@ -129,7 +131,8 @@ QUrl AnnouncementRequestUrl(const QUrl& service, const QString& last)
 {
     QUrl url = service;
     QString path = service.path();
-    while (path.endsWith(u'/')) path.chop(1);
+    while (path.endsWith(u'/'))
+        path.chop(1);
     url.setPath(path + QStringLiteral("/infoTavrel.php"));
     url.setFragment(QString());
     url.setQuery(QStringLiteral("v=") + QString::fromLatin1(QUrl::toPercentEncoding(last)),
@@ -240,7 +243,8 @@ bool CheckAnnouncement(CPopUpOnLine& popup)
     return true;
 }
 
-namespace {
+namespace
+{
 // The browser pop-up is a plugin, so that the program does not carry a web engine at every
 // start: beside the executable in the build tree, under lib/tavrel when installed.
 QStringList popUpPluginPaths()

@@ -6,7 +6,8 @@
 #include <QUrl>
 #include <optional>
 
-class CPopUpOnLine {
+class CPopUpOnLine
+{
 public:
     bool m_hasAnnouncement = false;
     // Line 1 of the service's answer: the page to show.
@@ -22,7 +23,8 @@ bool CheckAnnouncement(CPopUpOnLine& popup);
 // (the page, at most 259 characters, its line feed kept when it fits) and line 2 (the
 // announcement's number). Carriage returns are dropped wherever they occur. It stops
 // wanting more as soon as line 2 is complete or the body has been too long to be an answer.
-class CAnnouncementReader {
+class CAnnouncementReader
+{
 public:
     static constexpr int kPageChars = 259;
     // A number needs a few characters; the rest of an overlong line 2 is not read.

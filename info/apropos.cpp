@@ -9,7 +9,8 @@
 #include <QFrame>
 #include <QLabel>
 
-namespace {
+namespace
+{
 QLabel* addText(QWidget* parent, const QString& text, const QRect& where, bool wrap = false)
 {
     auto* label = new QLabel(text, parent);
@@ -39,9 +40,11 @@ CAPropos::CAPropos(QWidget* parent) : QDialog(parent)
 {
     InitInfoResources();
     setWindowTitle(QStringLiteral("A Propos du Tavrel Quenor"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    QFont face({QStringLiteral("Calibri"), QStringLiteral("Carlito"), QStringLiteral("DejaVu Sans")});
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    QFont face(
+        {QStringLiteral("Calibri"), QStringLiteral("Carlito"), QStringLiteral("DejaVu Sans")});
     face.setPointSize(9);
     setFont(face);
 

@@ -9,7 +9,8 @@
 
 class QLabel;
 
-class CAPropos : public QDialog {
+class CAPropos : public QDialog
+{
     Q_OBJECT
 public:
     // Text colour of every text of the box, links included, on white.

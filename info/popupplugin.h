@@ -1,9 +1,10 @@
 #pragma once
 // The interface of the separately loaded browser pop-up. Nothing here names the web engine.
-#include <QtPlugin>
 #include <QUrl>
+#include <QtPlugin>
 
-class IPopUpBrowser {
+class IPopUpBrowser
+{
 public:
     virtual ~IPopUpBrowser() = default;
     // Shows `page` in the modal pop-up "Informations Quenor" and returns its result

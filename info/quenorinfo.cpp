@@ -2,7 +2,8 @@
 
 #include <QSettings>
 
-namespace {
+namespace
+{
 // Machine-wide product settings (never the user's own file): on Linux Quenor/Tavrel.conf in
 // $XDG_CONFIG_DIRS (default /etc/xdg).
 QString machineText(const QString& key, const QString& fallback)
@@ -12,12 +13,16 @@ QString machineText(const QString& key, const QString& fallback)
     const QVariant v = machine.value(key);
     if (v.typeId() != QMetaType::QString) return fallback;
     QString text = v.toString().trimmed();
-    while (text.endsWith(u'/')) text.chop(1);
+    while (text.endsWith(u'/'))
+        text.chop(1);
     return text.isEmpty() ? fallback : text;
 }
 } // namespace
 
-QString TavrelTitleText() { return QStringLiteral("Tavrel Quenor / ") + PartnerCredit(); }
+QString TavrelTitleText()
+{
+    return QStringLiteral("Tavrel Quenor / ") + PartnerCredit();
+}
 
 QString MakerWebAddress()
 {
@@ -29,9 +34,15 @@ QString PartnerWebAddress()
     return machineText(QStringLiteral("Partenaire"), QStringLiteral("https://www.ipera.example"));
 }
 
-QString MakerName() { return QStringLiteral("Quenor"); }
+QString MakerName()
+{
+    return QStringLiteral("Quenor");
+}
 
-QString PartnerCredit() { return QStringLiteral("Claire Dumontet (IPERA)"); }
+QString PartnerCredit()
+{
+    return QStringLiteral("Claire Dumontet (IPERA)");
+}
 
 QString CollaborationText()
 {
@@ -39,4 +50,7 @@ QString CollaborationText()
                           "Claire Dumontet, l'IPERA et la société Quenor.");
 }
 
-QString RightsNotice() { return QStringLiteral("© 2005-2009 Quenor"); }
+QString RightsNotice()
+{
+    return QStringLiteral("© 2005-2009 Quenor");
+}

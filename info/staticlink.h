@@ -3,7 +3,8 @@
 // of the left button opens its web address.
 #include <QLabel>
 
-class CStaticLink : public QLabel {
+class CStaticLink : public QLabel
+{
     Q_OBJECT
 public:
     explicit CStaticLink(QWidget* parent = nullptr);

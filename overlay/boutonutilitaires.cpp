@@ -39,8 +39,8 @@ void CBoutonUtilitaires::PreparePictures()
         return;
     }
     const auto build = [&](COLORREF back) {
-        return QPixmap::fromImage(MapWhite(source, back).scaled(
-            30, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        return QPixmap::fromImage(
+            MapWhite(source, back).scaled(30, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     };
     m_hotPicture = build(kHoverBack);
     m_normalPicture = build(m_normalBack);

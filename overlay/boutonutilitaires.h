@@ -8,7 +8,8 @@
 #include <QImage>
 #include <QPixmap>
 
-class CBoutonUtilitaires : public QAbstractButton {
+class CBoutonUtilitaires : public QAbstractButton
+{
     Q_OBJECT
 public:
     static constexpr COLORREF kHoverBack = 0x9BE6FF;

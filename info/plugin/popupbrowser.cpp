@@ -20,7 +20,8 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
 QT_END_NAMESPACE
 
-namespace {
+namespace
+{
 // The web engine needs the application-wide shared context that a program carrying it from
 // the start would have made before its QApplication. Made here, once, on first use.
 void ensureSharedContext()
@@ -31,7 +32,8 @@ void ensureSharedContext()
     qt_gl_set_global_share_context(context);
 }
 
-class PopUpPage : public QWebEnginePage {
+class PopUpPage : public QWebEnginePage
+{
 public:
     PopUpPage(QWebEngineProfile* profile, QDialog* dialog)
         : QWebEnginePage(profile, dialog), m_dialog(dialog)
@@ -58,7 +60,8 @@ private:
     QDialog* m_dialog;
 };
 
-class PopUpBrowser : public QObject, public IPopUpBrowser {
+class PopUpBrowser : public QObject, public IPopUpBrowser
+{
     Q_OBJECT
     Q_PLUGIN_METADATA(IID IPopUpBrowser_iid)
     Q_INTERFACES(IPopUpBrowser)
@@ -67,8 +70,8 @@ public:
     {
         if (BeforeNavigate(page) != NavigationVerdict::Load) return 0;
         ensureSharedContext();
-        QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                    Qt::WindowCloseButtonHint |
+        QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                     Qt::MSWindowsFixedSizeDialogHint);
         dialog.setWindowTitle(QStringLiteral("Informations Quenor"));
         dialog.setObjectName(QStringLiteral("PopUpOnLine"));

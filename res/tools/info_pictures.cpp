@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace
+{
 using Drawing = std::function<void(QPainter&)>;
 
 bool save(const QString& dir, int id, int side, const Drawing& draw)

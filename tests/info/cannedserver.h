@@ -8,7 +8,8 @@
 #include <QTcpSocket>
 #include <functional>
 
-class CannedServer : public QObject {
+class CannedServer : public QObject
+{
 public:
     struct Request {
         QByteArray target; // path and query, as sent

@@ -9,7 +9,8 @@
 #include <QSettings>
 #include <climits>
 
-namespace {
+namespace
+{
 QSettings machine()
 {
     return QSettings(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Quenor"),
@@ -35,7 +36,10 @@ void setStored(const QVariant& v)
         s.remove(QStringLiteral("Annnonce"));
     s.sync();
 }
-QVariant stored() { return user().value(QStringLiteral("Annnonce")); }
+QVariant stored()
+{
+    return user().value(QStringLiteral("Annnonce"));
+}
 
 bool webEngineMapped()
 {
@@ -45,7 +49,8 @@ bool webEngineMapped()
 }
 } // namespace
 
-class TestAnnouncement : public QObject {
+class TestAnnouncement : public QObject
+{
     Q_OBJECT
     CannedServer m_server;
 
@@ -89,12 +94,12 @@ private slots:
         QTest::newRow("begins with CR LF") << QByteArray("\r\n5") << QByteArray("\n") << true << 5;
         QTest::newRow("empty") << QByteArray() << QByteArray() << false << 0;
         QTest::newRow("carriage returns only") << QByteArray("\r\r") << QByteArray() << false << 0;
-        QTest::newRow("line 1 over 259, rest is line 2")
-            << a259 + "77\n5\n" << a259 << true << 77;
-        QTest::newRow("line 1 of 258 keeps its LF")
-            << QByteArray(258, 'a') + "\n5\n" << QByteArray(258, 'a') + "\n" << true << 5;
-        QTest::newRow("line 1 of 259: its LF is an empty line 2")
-            << a259 + "\n5\n" << a259 << true << 0;
+        QTest::newRow("line 1 over 259, rest is line 2") << a259 + "77\n5\n" << a259 << true << 77;
+        QTest::newRow("line 1 of 258 keeps its LF") << QByteArray(258, 'a') + "\n5\n"
+                                                    << QByteArray(258, 'a') + "\n"
+                                                    << true << 5;
+        QTest::newRow("line 1 of 259: its LF is an empty line 2") << a259 + "\n5\n"
+                                                                  << a259 << true << 0;
     }
 
     void reader()
@@ -110,7 +115,8 @@ private slots:
 
         // The network hands the body over in pieces of any size.
         CAnnouncementReader bytewise;
-        for (char c : body) bytewise.feed(QByteArrayView(&c, 1));
+        for (char c : body)
+            bytewise.feed(QByteArrayView(&c, 1));
         QCOMPARE(bytewise.page(), whole.page);
         QCOMPARE(bytewise.numberLine(), whole.numberLine);
     }
@@ -132,7 +138,8 @@ private slots:
         reader.feed(start);
         const QByteArray chunk(64 * 1024, filler);
         int chunks = 0;
-        while (!reader.feed(chunk) && chunks < 1000) ++chunks;
+        while (!reader.feed(chunk) && chunks < 1000)
+            ++chunks;
         QVERIFY(reader.done());
         QCOMPARE(chunks, 0); // done within the first piece
         QVERIFY(reader.page().size() <= CAnnouncementReader::kPageChars);
@@ -171,12 +178,15 @@ private slots:
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first") << "https://www.quenor.example" << "0"
+        QTest::newRow("first") << "https://www.quenor.example"
+                               << "0"
                                << "https://www.quenor.example/infoTavrel.php?v=0";
-        QTest::newRow("negative") << "https://www.quenor.example/" << "-3"
+        QTest::newRow("negative") << "https://www.quenor.example/"
+                                  << "-3"
                                   << "https://www.quenor.example/infoTavrel.php?v=-3";
         QTest::newRow("hostile stored text")
-            << "https://h.example" << "1&x=2#f /../y"
+            << "https://h.example"
+            << "1&x=2#f /../y"
             << "https://h.example/infoTavrel.php?v=1%26x%3D2%23f%20%2F..%2Fy";
     }
 
@@ -218,8 +228,8 @@ private slots:
         QTest::addColumn<QByteArray>("target");
         QTest::newRow("hostile") << QVariant(QStringLiteral("7&admin=1"))
                                  << QByteArray("/infoTavrel.php?v=7%26admin%3D1");
-        QTest::newRow("too long to read") << QVariant(QString(300, u'9'))
-                                          << QByteArray("/infoTavrel.php?v=0");
+        QTest::newRow("too long to read")
+            << QVariant(QString(300, u'9')) << QByteArray("/infoTavrel.php?v=0");
         QTest::newRow("a list, not a text")
             << QVariant(QStringList{QStringLiteral("1"), QStringLiteral("2")})
             << QByteArray("/infoTavrel.php?v=0");
@@ -291,10 +301,10 @@ private slots:
         QTest::addColumn<QByteArray>("filler");
         QTest::addColumn<int>("pageLength");
         QTest::addColumn<int>("number");
-        QTest::newRow("endless number") << QByteArray("http://h/p\n") << QByteArray(8192, '7')
-                                        << 11 << INT_MAX;
-        QTest::newRow("endless line 1") << QByteArray("http://h/") << QByteArray(8192, '8') << 259
-                                        << INT_MAX;
+        QTest::newRow("endless number")
+            << QByteArray("http://h/p\n") << QByteArray(8192, '7') << 11 << INT_MAX;
+        QTest::newRow("endless line 1")
+            << QByteArray("http://h/") << QByteArray(8192, '8') << 259 << INT_MAX;
     }
 
     void endlessBody()

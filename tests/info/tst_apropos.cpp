@@ -12,9 +12,11 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-namespace {
+namespace
+{
 // Stands in for the desktop's handler of addresses and files.
-class Opener : public QObject {
+class Opener : public QObject
+{
     Q_OBJECT
 public:
     QList<QUrl> opened;
@@ -60,7 +62,8 @@ bool paintedInTextColour(QWidget* w)
 }
 } // namespace
 
-class TestAPropos : public QObject {
+class TestAPropos : public QObject
+{
     Q_OBJECT
     Opener m_opener;
 
@@ -104,7 +107,8 @@ private slots:
         press(&box.m_links[0]);
         QVERIFY(paintedInTextColour(&box.m_links[0]));
         QCOMPARE(box.m_links[1].cursor().shape(), Qt::PointingHandCursor);
-        if (!qEnvironmentVariableIsEmpty("TAVREL_SHOT")) box.grab().save(qEnvironmentVariable("TAVREL_SHOT"));
+        if (!qEnvironmentVariableIsEmpty("TAVREL_SHOT"))
+            box.grab().save(qEnvironmentVariable("TAVREL_SHOT"));
     }
 
     void versionFromTheMachineSettings()
@@ -122,13 +126,21 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<bool>("beeps");
-        QTest::newRow("target") << "Quenor" << "https://www.quenor.example"
+        QTest::newRow("target") << "Quenor"
+                                << "https://www.quenor.example"
                                 << "https://www.quenor.example" << false;
-        QTest::newRow("own text") << "http://www.ipera.example" << ""
+        QTest::newRow("own text") << "http://www.ipera.example"
+                                  << ""
                                   << "http://www.ipera.example" << false;
-        QTest::newRow("both empty") << "" << "" << "" << false;
-        QTest::newRow("not a web address") << "ftp://www.quenor.example/f" << "" << "" << true;
-        QTest::newRow("a file") << "" << "file:///etc/passwd" << "" << true;
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "" << false;
+        QTest::newRow("not a web address") << "ftp://www.quenor.example/f"
+                                           << ""
+                                           << "" << true;
+        QTest::newRow("a file") << ""
+                                << "file:///etc/passwd"
+                                << "" << true;
     }
 
     void linkPress()

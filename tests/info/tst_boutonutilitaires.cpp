@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <QSignalSpy>
 
-namespace {
+namespace
+{
 constexpr QRgb kSentinel = 0xFF00A000; // green: never painted by the button
 
 QImage render(CBoutonUtilitaires& b)
@@ -20,8 +21,7 @@ QImage render(CBoutonUtilitaires& b)
 
 void mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons held = Qt::NoButton)
 {
-    const Qt::MouseButton button =
-        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, at, w.mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(&w, &e);
 }
@@ -42,7 +42,8 @@ struct Fixture {
 };
 } // namespace
 
-class TestBoutonUtilitaires : public QObject {
+class TestBoutonUtilitaires : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -9,18 +9,22 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace {
-QString findTool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+namespace
+{
+QString findTool(const char* name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
 
 // The page asks the test, again and again, whether it may leave; then it navigates to abort.
-const QByteArray kPage =
-    "<html><body style='background:#fc8'><h1>Annonce</h1><script>"
-    "function poll(){fetch('/go').then(r=>r.text()).then(t=>{"
-    "if(t=='yes')location.href='/news/abort';else setTimeout(poll,200);})"
-    ".catch(()=>setTimeout(poll,200));}poll();</script></body></html>";
+const QByteArray kPage = "<html><body style='background:#fc8'><h1>Annonce</h1><script>"
+                         "function poll(){fetch('/go').then(r=>r.text()).then(t=>{"
+                         "if(t=='yes')location.href='/news/abort';else setTimeout(poll,200);})"
+                         ".catch(()=>setTimeout(poll,200));}poll();</script></body></html>";
 } // namespace
 
-class TestPopUpE2E : public QObject {
+class TestPopUpE2E : public QObject
+{
     Q_OBJECT
     QProcess m_xvfb, m_wm, m_app;
     QString m_display;
@@ -89,8 +93,8 @@ private slots:
             return HttpResponse(404, "");
         };
         // The machine-wide settings the program reads: this test's own folder.
-        QSettings machine(QSettings::NativeFormat, QSettings::SystemScope,
-                          QStringLiteral("Quenor"), QStringLiteral("Tavrel"));
+        QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Quenor"),
+                          QStringLiteral("Tavrel"));
         machine.setValue(QStringLiteral("Service"), QString::fromLatin1(m_server.base()));
         machine.sync();
     }
@@ -126,7 +130,8 @@ private slots:
 
         // The navigation to abort was cancelled: it never reached the server.
         QStringList targets;
-        for (const auto& r : m_server.requests) targets << QString::fromLatin1(r.target);
+        for (const auto& r : m_server.requests)
+            targets << QString::fromLatin1(r.target);
         QVERIFY(targets.contains(QStringLiteral("/infoTavrel.php?v=0")));
         QVERIFY(!targets.contains(QStringLiteral("/news/abort")));
         // The announcement's number was remembered for the next start.
