@@ -286,6 +286,19 @@ private slots:
         if (!reachable) QVERIFY(m_server.requests.isEmpty());
     }
 
+    void redirectIsFollowed()
+    {
+        m_server.respond = [](const QByteArray& target) {
+            if (target.startsWith("/infoTavrel.php"))
+                return HttpResponse(302, "moved", true, "Location: /elsewhere\r\n");
+            return HttpResponse(200, "http://h/p\n8\n");
+        };
+        CPopUpOnLine popup;
+        QVERIFY(CheckAnnouncement(popup));
+        QCOMPARE(popup.m_pageAddress, QStringLiteral("http://h/p\n"));
+        QCOMPARE(stored().toString(), QStringLiteral("8"));
+    }
+
     void serviceOtherThanWebIsNotAsked()
     {
         setService(QStringLiteral("ftp://127.0.0.1:%1").arg(m_server.port()));
