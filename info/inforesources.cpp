@@ -1,0 +1,12 @@
+#include "info/inforesources.h"
+
+#include <QtGlobal>
+
+void InitInfoResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(info);
+        return true;
+    }();
+    (void)done;
+}
