@@ -2,7 +2,6 @@
 
 #include "app/tavrel2app.h"
 #include "info/dialogunits.h"
-#include "info/inforesources.h"
 #include "info/quenorinfo.h"
 #include "platform/resources.h"
 
@@ -38,7 +37,6 @@ QString CAPropos::VersionLine(const std::optional<QString>& version)
 
 CAPropos::CAPropos(QWidget* parent) : QDialog(parent)
 {
-    InitInfoResources();
     setWindowTitle(QStringLiteral("A Propos du Tavrel Quenor"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

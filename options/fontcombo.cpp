@@ -12,13 +12,6 @@
 #include <QStylePainter>
 #include <algorithm>
 
-// The pictures live in a static library: pull its resource file in explicitly, or the
-// linker drops it. Q_INIT_RESOURCE cannot stand inside a namespace.
-static void initOptionsResources()
-{
-    Q_INIT_RESOURCE(options);
-}
-
 namespace
 {
 constexpr int kMarkImage = 1;
@@ -29,7 +22,6 @@ constexpr int kFacePoints = 10;
 const QImage& markImage()
 {
     static const QImage mark = [] {
-        initOptionsResources();
         const QImage strip(BitmapPath(172));
         if (strip.isNull()) return QImage();
         QImage m = strip.copy(kMarkImage * kMarkWidth, 0, kMarkWidth, strip.height())

@@ -1,6 +1,5 @@
 #include "overlay/boutonutilitaires.h"
 
-#include "info/inforesources.h"
 #include "platform/resources.h"
 
 #include <QMouseEvent>
@@ -32,7 +31,6 @@ CBoutonUtilitaires::CBoutonUtilitaires(QWidget* parent) : QAbstractButton(parent
 void CBoutonUtilitaires::PreparePictures()
 {
     // The pictures are always 30 x 30; m_pictureSize only places them.
-    InitInfoResources();
     const QImage source = LoadBitmap(kPictureBitmap).toImage();
     if (source.isNull()) {
         m_hotPicture = m_normalPicture = QPixmap();
