@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Prints the benchmark table: each figure, its reference measured in the same run, the
+ratio and the goal. Reads Google Benchmark JSON files and the start-up probe's output."""
+import json
+import statistics
+import sys
+from pathlib import Path
+
+out = Path(sys.argv[1])
+times = {}
+for f in sorted(out.glob("*.json")):
+    data = json.loads(f.read_text())
+    runs = {}
+    for b in data.get("benchmarks", []):
+        if b.get("run_type") == "aggregate":
+            continue
+        name = b["run_name"] if "run_name" in b else b["name"]
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+        runs.setdefault(name, []).append(b["real_time"] * scale)
+    for name, values in runs.items():
+        times[name] = min(values)  # the least disturbed repetition on a shared machine
+
+
+def probe(name):
+    p = out / f"{name}.txt"
+    if not p.exists():
+        return None, None
+    rows = [l.split() for l in p.read_text().splitlines() if l.strip()]
+    return (statistics.median(float(r[0]) for r in rows),
+            statistics.median(float(r[1]) / 1024 for r in rows))
+
+
+rows = []
+
+
+def add(label, figure, reference, goal, unit="ms"):
+    if figure is None or reference is None:
+        rows.append((label, "-", "-", "-", f"< {goal}", "missing"))
+        return
+    ratio = figure / reference
+    rows.append((label, f"{figure:.3f} {unit}", f"{reference:.3f} {unit}", f"{ratio:.2f}",
+                 f"< {goal}", "ok" if ratio < goal else "NOT MET"))
+
+
+t = times.get
+for what, key in (("move", 0), ("edge", 1)):
+    add(f"Mask drag step ({what}), 4K vs 1080p", t(f"BM_WindowDragStep/1/{key}"),
+        t(f"BM_WindowDragStep/0/{key}"), 1.5)
+    add(f"Mask drag step ({what}) 4K vs 4K full paint+shape", t(f"BM_WindowDragStep/1/{key}"),
+        t("BM_WindowFullPaintAndShape/1"), 0.25)
+add("Band change, 4K vs 1080p", t("BM_WindowBandStep/1"), t("BM_WindowBandStep/0"), 1.5)
+add("Band change 4K vs 4K full paint+shape", t("BM_WindowBandStep/1"),
+    t("BM_WindowFullPaintAndShape/1"), 0.25)
+for panel, label in (("CModeCache>/1/0", "mask"), ("CModeReperes>/1/0", "axes"),
+                     ("CModeChronologie>/1/0", "time line, horizontal"),
+                     ("CModeChronologie>/1/1", "time line, vertical")):
+    add(f"Full repaint 4K, {label} vs plain fill", t(f"BM_WholeRepaint<{panel}"),
+        t("BM_PlainFill/1"), 3)
+add("Settings dialog opening vs QFontComboBox dialog", t("BM_OptionsDialog/0"),
+    t("BM_PlainFontCombo/0"), 2)
+s_ms, s_mib = probe("startup_tavrel")
+r_ms, r_mib = probe("startup_minimal")
+add("Start-up to window mapped vs minimal Qt window", s_ms, r_ms, 1.3)
+add("Resident memory when idle vs minimal Qt window", s_mib, r_mib, 1.3, unit="MiB")
+
+widths = [max(len(r[i]) for r in rows + [("Figure", "Measured", "Reference", "Ratio", "Goal",
+                                             "")]) for i in range(6)]
+head = ("Figure", "Measured", "Reference", "Ratio", "Goal", "")
+print("| " + " | ".join(h.ljust(w) for h, w in zip(head, widths)) + " |")
+print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+for r in rows:
+    print("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
+sys.exit(0 if all(r[5] == "ok" for r in rows) else 1)
