@@ -1,7 +1,9 @@
 // The overlay on a real X server: what shows through, what the clicks reach, dragging,
 // and what the two ways of closing leave in the profile.
 #include "e2e.h"
+#include "overlay/overlayresources.h"
 #include "platform/colorref.h"
+#include "platform/resources.h"
 
 using namespace e2e;
 
@@ -16,6 +18,16 @@ constexpr QRgb kKey = toPixel(KEY_COLOUR);
 const QRect kWindow(200, 150, 500, 450);
 constexpr int kBorder = 4;   // sizing border around the client area
 constexpr int kTopStrip = 51;
+
+// Pixel values only: a screenshot carries a colour space that a picture may not.
+bool samePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) | 0xFF000000u) != (b.pixel(x, y) | 0xFF000000u)) return false;
+    return true;
+}
 
 int countPixels(const QImage& img, QRgb colour)
 {
@@ -96,6 +108,62 @@ private slots:
         App app;
         launch(app);
         QCOMPARE(m_geo, kWindow);
+        // A normal top-level with a taskbar entry, above the others, with its icon.
+        QByteArray props;
+        QVERIFY(m_x.run(QStringLiteral("xprop"),
+                        {"-id", QString::number(m_win), "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
+                         "_NET_WM_NAME"},
+                        &props));
+        QVERIFY2(props.contains("_NET_WM_WINDOW_TYPE_NORMAL"), props.constData());
+        QVERIFY2(props.contains("_NET_WM_STATE_ABOVE"), props.constData());
+        QVERIFY2(!props.contains("SKIP_TASKBAR"), props.constData());
+        QVERIFY2(props.contains("Tavrel Quenor / "), props.constData());
+        QVERIFY(m_x.run(QStringLiteral("xprop"), {"-id", QString::number(m_win), "_NET_WM_ICON"},
+                        &props));
+        QVERIFY2(props.startsWith("_NET_WM_ICON(CARDINAL) = "), props.left(80).constData());
+    }
+
+    void ownMaximiseMinimiseRestore()
+    {
+        InitOverlayResources();
+        App app;
+        launch(app);
+        const QRect full(0, 0, 1280, 800); // the work area: no panel on this desktop
+        // Buttons of the first row, counted from the right in a window at `geo`.
+        auto button = [](const QRect& geo, int fromRight) {
+            return geo.topLeft() + QPoint(geo.width() - kBorder - fromRight + 10, kBorder + 10);
+        };
+        // The picture in the maximise/restore place is one of `ids`.
+        auto showsOneOf = [&](const QRect& geo, std::initializer_list<int> ids) {
+            return waitFor([&] {
+                const QImage img = m_x.screenshot();
+                const QImage crop = img.copy(QRect(button(geo, 43) - QPoint(10, 10), QSize(21, 21)));
+                for (int id : ids)
+                    if (samePixels(crop, LoadBitmap(id).toImage())) return true;
+                return false;
+            });
+        };
+        QVERIFY(showsOneOf(kWindow, {140, 142})); // "Maximiser", normal or hot
+
+        m_x.click(button(kWindow, 43));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) == full; }));
+        QVERIFY(showsOneOf(full, {149, 136})); // "Restaurer" in its place
+        m_x.click(button(full, 43));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) == kWindow; }));
+        QVERIFY(showsOneOf(kWindow, {140, 142}));
+
+        // Maximised, minimised, then brought back as a taskbar would: the size from before.
+        m_x.click(button(kWindow, 43));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) == full; }));
+        m_x.click(button(full, 65));
+        QVERIFY(waitFor([&] { return m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty(); }));
+        m_x.xdotool({"windowactivate", QString::number(m_win)});
+        QVERIFY(waitFor([&] {
+            return !m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty() &&
+                   m_x.geometry(m_win) == kWindow;
+        }));
+        m_x.moveMouse(QPoint(5, 5));
+        QVERIFY(showsOneOf(kWindow, {140}));
     }
 
     void stripShowsBeforeFirstSelection()
