@@ -368,28 +368,33 @@ void CTavrel2Dlg::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton) return QDialog::mousePressEvent(e);
     const QPoint p = e->position().toPoint();
+    // Only the window's own background drags it: a press a child let through (a panel's,
+    // on its mask) is not one. Taken all the same, so that the child keeps the moves that
+    // follow. The credit line is no child for the mouse.
+    e->accept();
+    if (childAt(p)) return;
+    // Asked at the press, the window manager moves the window by exactly the pointer's
+    // movement from the press point.
     const Qt::Edges edges = BorderEdgesAt(size(), p);
     QWindow* w = windowHandle();
+    m_dragEdges = edges;
     m_dragStart = e->globalPosition().toPoint();
     m_dragGeometry = geometry();
-    if (edges) {
-        m_dragEdges = edges;
+    if (edges)
         m_drag = (w && w->startSystemResize(edges)) ? Drag::None : Drag::Size;
-    } else {
+    else
         m_drag = (w && w->startSystemMove()) ? Drag::None : Drag::Move;
-    }
-    e->accept();
 }
 
 void CTavrel2Dlg::mouseMoveEvent(QMouseEvent* e)
 {
-    const QPoint delta = e->globalPosition().toPoint() - m_dragStart;
     switch (m_drag) {
     case Drag::Move:
-        move(m_dragGeometry.topLeft() + delta);
+        move(m_dragGeometry.topLeft() + e->globalPosition().toPoint() - m_dragStart);
         break;
     case Drag::Size:
-        setGeometry(ResizedRect(m_dragGeometry, m_dragEdges, delta, minimumSize()));
+        setGeometry(ResizedRect(m_dragGeometry, m_dragEdges,
+                                e->globalPosition().toPoint() - m_dragStart, minimumSize()));
         break;
     case Drag::None: {
         const Qt::Edges edges = BorderEdgesAt(size(), e->position().toPoint());

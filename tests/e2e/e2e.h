@@ -216,12 +216,16 @@ public:
         pause(150);
         for (int i = 1; i <= steps; ++i) {
             moveMouse(from + (to - from) * i / steps);
-            pause(40);
+            pause(20);
         }
         pause(150);
         xdotool({"mouseup", "1"});
     }
-    void key(const QString& keys) const { xdotool({"key", "--delay", "60", keys}); }
+    // Key names separated by blanks, typed one after the other.
+    void key(const QString& keys) const
+    {
+        xdotool(QStringList{"key", "--delay", "60"} + keys.split(u' ', Qt::SkipEmptyParts));
+    }
 
     // The program's profile file in the sandbox.
     QString profilePath() const { return config + QStringLiteral("/Quenor/tavrel.conf"); }

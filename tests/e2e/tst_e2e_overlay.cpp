@@ -59,6 +59,8 @@ class TestE2EOverlay : public QObject {
         QVERIFY2(m_win, "the overlay window did not appear");
         m_geo = m_x.geometry(m_win);
     }
+    // The user gives the overlay the keyboard (the window manager may have left it elsewhere).
+    void activate() const { m_x.xdotool({"windowactivate", "--sync", QString::number(m_win)}); }
     // Waits for the mask panel's first picture: blue right of the opening.
     bool waitForMask(QImage* shot = nullptr) const
     {
@@ -200,9 +202,10 @@ private slots:
         launch(app);
         QVERIFY(waitForMask());
         m_x.click(panel(300, 100)); // mask
-        m_x.moveMouse(client(300, 10)); // strip: press and release without moving
+        // A press on the strip, released as a hand releases it: the window stays put.
+        m_x.moveMouse(client(300, 10));
         m_x.xdotool({"mousedown", "1"});
-        pause(200);
+        pause(150);
         m_x.xdotool({"mouseup", "1"});
         const QPoint inside = panel(100, 80);
         m_x.click(inside);
@@ -216,8 +219,9 @@ private slots:
         App app;
         launch(app);
         QVERIFY(waitForMask());
-        // The handle dragged by (60, 20): the opening goes to (100, 50)-(220, 150).
-        m_x.drag(panel(170, 140), panel(230, 160));
+        // The handle dragged by (60, 20) in small steps, as a hand moves: the opening goes to
+        // (100, 50)-(220, 150).
+        m_x.drag(panel(168, 138), panel(228, 158), 30);
         QImage img;
         QVERIFY2(waitFor([&] {
             img = m_x.screenshot();
@@ -256,10 +260,12 @@ private slots:
         App app;
         launch(app);
         QVERIFY(waitForMask());
+        activate();
         m_x.key(QStringLiteral("Right Right Down"));
         QVERIFY(waitFor([&] { return at(m_x.screenshot(), panel(45, 80)) == kFrameRed; }));
         m_x.drag(client(300, 10), client(340, 30)); // the window moves too
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) != m_geo; }));
+        activate();
         m_x.key(QStringLiteral("alt+F4"));
         QVERIFY2(app.waitForExit(), "Alt+F4 did not close the program");
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
@@ -277,6 +283,7 @@ private slots:
         App app;
         launch(app);
         QVERIFY(waitForMask());
+        activate();
         m_x.key(QStringLiteral("Right Right Right Down Down"));
         QVERIFY(waitFor([&] { return at(m_x.screenshot(), panel(46, 80)) == kFrameRed; }));
         const int w = m_geo.width() - 2 * kBorder;
