@@ -44,6 +44,29 @@ private:
     QHash<QObject*, QString> m_names;
 };
 
+// A panel whose see-through pixels are whatever the test says.
+#if __has_include("modes/keypainter.h")
+// Panels that paint into a picture of their own report the key pixels of that picture.
+class FakePanel : public CModeGeneric {
+public:
+    explicit FakePanel(QWidget* parent) : CModeGeneric(104, parent) {}
+    void setKeyRegion(const QRegion& r)
+    {
+        m_holes = r;
+        Redraw(true);
+    }
+
+protected:
+    void buildScene(Scene& scene, const Look& look) override
+    {
+        scene.push_back(SceneItem::fill(rect(), look.FondCouleur));
+        for (const QRect& hole : m_holes) scene.push_back(SceneItem::fill(hole, KEY_COLOUR));
+    }
+
+private:
+    QRegion m_holes;
+};
+#else
 class FakePanel : public CModeGeneric {
 public:
     explicit FakePanel(QWidget* parent) : CModeGeneric(104, parent) {}
@@ -53,6 +76,7 @@ public:
         emit keyRegionChanged();
     }
 };
+#endif
 
 QString settingsFile() { return tavrel_test::sandbox->config + QStringLiteral("/Quenor/tst_overlaywindow.conf"); }
 } // namespace
