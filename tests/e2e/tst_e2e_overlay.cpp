@@ -255,6 +255,35 @@ private slots:
         QCOMPARE(at(img, panel(42, 80)), kFrameRed);
     }
 
+    void resizeByBorderAndGrip()
+    {
+        App app;
+        launch(app);
+        QVERIFY(waitForMask());
+        const int midY = m_geo.top() + m_geo.height() / 2;
+        const QPoint rightBorder(m_geo.right() - 1, midY);
+        m_x.drag(rightBorder, rightBorder + QPoint(100, 0));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win).width() == m_geo.width() + 100; }));
+        QCOMPARE(m_x.geometry(m_win).topLeft(), m_geo.topLeft());
+        // Inward it stops at the template's size.
+        const QPoint moved(m_geo.right() + 99, midY);
+        m_x.drag(moved, moved - QPoint(500, 0));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win).width() == 355; }));
+        // The grip in the bottom-right corner sizes both ways.
+        m_geo = m_x.geometry(m_win);
+        const QPoint grip = m_geo.bottomRight() - QPoint(kBorder + 4, kBorder + 4);
+        m_x.drag(grip, grip + QPoint(60, 40));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win).size() == m_geo.size() + QSize(60, 40); }));
+        // The panel follows: the mask reaches the new bottom strip.
+        m_geo = m_x.geometry(m_win);
+        QImage img;
+        QVERIFY(waitFor([&] {
+            img = m_x.screenshot();
+            return at(img, m_geo.bottomRight() - QPoint(40, kBorder + 18)) == kMaskBlue;
+        }));
+        QCOMPARE(countPixels(img, kKey), 0);
+    }
+
     void altF4KeepsStoredOpeningAndPlacement()
     {
         App app;
