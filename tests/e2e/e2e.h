@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QWidget>
 #include <csignal>
+#include <sys/prctl.h>
 #include <memory>
 
 namespace e2e {
@@ -32,6 +33,12 @@ constexpr QRgb kUnderneath = 0xFF20A040;
 constexpr int kPatienceMs = 30000;
 
 inline void pause(int ms) { QThread::msleep(ms); }
+
+// Every process a test starts dies with it, even when the test itself is killed.
+inline void dieWithParent(QProcess& p)
+{
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
 
 // Polls `condition` until it holds or the patience runs out.
 template <class F> bool waitFor(F condition, int timeoutMs = kPatienceMs)
@@ -66,31 +73,36 @@ public:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         makeFakeOpener();
 
-        for (int attempt = 0; attempt < 20 && display.isEmpty(); ++attempt) {
+        // Another test may take a display number between our check and our server's start,
+        // or its server may not come up on a loaded machine: try again on another number.
+        for (int attempt = 0; attempt < 10; ++attempt) {
             const int n = 200 + int(QRandomGenerator::global()->bounded(5000));
             if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
                 QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
-            const QString d = QStringLiteral(":%1").arg(n);
-            m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            m_xvfb.setStandardOutputFile(QProcess::nullDevice());
-            m_xvfb.start(QStringLiteral("Xvfb"), {d, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                  QStringLiteral("1280x800x24"),
-                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!m_xvfb.waitForStarted()) return false;
-            display = d;
-            const bool up = waitFor([&] {
-                return m_xvfb.state() == QProcess::Running &&
-                       run(QStringLiteral("xdpyinfo"), {}, nullptr, 5000);
-            }, 15000);
-            if (!up) { // someone else took the number meanwhile: try another
-                m_xvfb.kill();
-                m_xvfb.waitForFinished();
-                display.clear();
-            }
+            if (startOn(n)) return true;
+            stop();
+            display.clear();
         }
-        if (display.isEmpty()) return false;
+        return false;
+    }
 
+    bool startOn(int n)
+    {
+        display = QStringLiteral(":%1").arg(n);
+        dieWithParent(m_xvfb);
+        dieWithParent(m_wm);
+        m_xvfb.setStandardOutputFile(QProcess::nullDevice());
+        m_xvfb.setStandardErrorFile(QProcess::nullDevice());
+        m_xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                              QStringLiteral("1280x800x24"),
+                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_xvfb.waitForStarted()) return false;
+        const bool up = waitFor([&] {
+            return m_xvfb.state() == QProcess::Running &&
+                   run(QStringLiteral("xdpyinfo"), {}, nullptr, 5000);
+        }, 15000);
+        if (!up) return false;
         m_wm.setProcessEnvironment(environment());
         m_wm.setStandardOutputFile(QProcess::nullDevice());
         m_wm.setStandardErrorFile(QProcess::nullDevice());
@@ -99,9 +111,10 @@ public:
         // The window manager is ready once it names itself on the root window.
         return waitFor([&] {
             QByteArray out;
-            return run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out) &&
+            return m_wm.state() == QProcess::Running &&
+                   run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out) &&
                    out.contains("window id");
-        });
+        }, 15000);
     }
 
     void stop()
@@ -269,6 +282,7 @@ public:
     ~App() { kill(); }
     bool start(const Session& s, const QString& program, const QStringList& args = {})
     {
+        dieWithParent(m_p);
         m_p.setProcessEnvironment(s.environment());
         m_p.setProcessChannelMode(QProcess::ForwardedChannels);
         m_p.start(program, args);

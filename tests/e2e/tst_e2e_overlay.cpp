@@ -178,6 +178,7 @@ private slots:
         QCOMPARE(at(img, client(300, 10)), kWhite);
         QCOMPARE(at(img, panel(300, 100)), kWhite);
         QCOMPARE(at(img, panel(100, 80)), kWhite); // no opening yet
+        QVERIFY(at(img, client(100, 37)) != kWhite); // both lists show until then
     }
 
     void maskWithFramedOpeningAtStoredPlace()
@@ -282,6 +283,27 @@ private slots:
             return at(img, m_geo.bottomRight() - QPoint(40, kBorder + 18)) == kMaskBlue;
         }));
         QCOMPARE(countPixels(img, kKey), 0);
+    }
+
+    void helpKeyAndAboutBox()
+    {
+        App app;
+        launch(app);
+        QVERIFY(waitForMask());
+        activate();
+        m_x.key(QStringLiteral("F1"));
+        QVERIFY2(waitFor([&] {
+            QFile log(m_x.openerLog());
+            return log.open(QIODevice::ReadOnly) && log.readAll().contains("/html/explication.htm");
+        }), "F1 did not ask the desktop to open the help page");
+        const int w = m_geo.width() - 2 * kBorder;
+        m_x.click(client(w - 11, 34)); // "Aide"
+        const qulonglong about = m_x.waitForWindow(QStringLiteral("^A Propos"));
+        QVERIFY2(about, "\"Aide\" showed no about box");
+        m_x.xdotool({"windowactivate", "--sync", QString::number(about)});
+        m_x.key(QStringLiteral("Escape"));
+        QVERIFY(waitFor([&] { return m_x.windows(QStringLiteral("^A Propos")).isEmpty(); }));
+        QVERIFY(app.running());
     }
 
     void altF4KeepsStoredOpeningAndPlacement()
