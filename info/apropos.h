@@ -1,9 +1,32 @@
 #pragma once
-// Placeholder about box until it lands.
-#include <QDialog>
+// The about box: the product, its maker and its partner, their two web addresses as links,
+// the installed version, and a button that closes the box and opens the help page.
+#include "info/staticlink.h"
+#include "overlay/boutonutilitaires.h"
 
-class CAPropos : public QDialog {
+#include <QDialog>
+#include <QFont>
+
+class QLabel;
+
+class CAPropos : public QDialog
+{
     Q_OBJECT
 public:
+    // Text colour of every text of the box, links included, on white.
+    static constexpr COLORREF kTextColour = 0x630000;
+
     explicit CAPropos(QWidget* parent = nullptr);
+
+    // The version line for a version text, or for none.
+    static QString VersionLine(const std::optional<QString>& version);
+
+    CStaticLink m_links[2];
+    QFont m_titleFont;
+    CBoutonUtilitaires m_helpButton;
+    QLabel* m_title = nullptr;
+    QLabel* m_version = nullptr;
+
+private:
+    void OnHelp();
 };

@@ -1,17 +1,138 @@
 #include "modes/modegeneric.h"
 
 #include "app/tavrel2app.h"
+#include "modes/axes.h"
 #include "platform/events.h"
 
-// Placeholder until the panels land.
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+Look Look::current()
+{
+    Look l;
+    if (const CTavrel2App* app = AfxGetApp()) {
+        l.FondCouleur = app->FondCouleur;
+        l.AxeCouleur = app->AxeCouleur;
+        l.BordureCouleur = app->BordureCouleur;
+        l.BordureEpaisseur = app->BordureEpaisseur;
+        l.CaracteresPolice = app->CaracteresPolice;
+        l.CaracteresTaille = app->CaracteresTaille;
+        l.CaracteresCouleur = app->CaracteresCouleur;
+        l.CaracteresFond = app->CaracteresFond;
+    }
+    return l;
+}
+
+QFont LabelFont(const QString& face, int size)
+{
+    const int px = std::clamp(size, LABEL_FONT_MIN_PX, LABEL_FONT_MAX_PX);
+    QFont f(face.left(31));
+    f.setStyleHint(QFont::SansSerif);
+    f.setBold(true);
+    // Grey-level edges only: colour fringes could blend into the key colour.
+    f.setStyleStrategy(QFont::NoSubpixelAntialias);
+    f.setPixelSize(px);
+    // The setting is the character cell's height, not the em size.
+    const int cell = QFontMetrics(f).height();
+    if (cell > px) f.setPixelSize(std::max(1, int((long long)px * px / cell)));
+    return f;
+}
+
 CModeGeneric::CModeGeneric(int templateId, QWidget* parent)
     : QWidget(parent), m_templateId(templateId)
 {
-    if (AfxGetApp()) m_nMarkerWidth = AfxGetApp()->ReperesLargeur;
+    if (const CTavrel2App* app = AfxGetApp()) m_nMarkerWidth = app->ReperesLargeur;
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    CreateLabelFont();
     hide();
 }
 
 CModeGeneric::~CModeGeneric() = default;
+
+void CModeGeneric::CreateLabelFont()
+{
+    const Look look = Look::current();
+    m_pFont = std::make_unique<QFont>(LabelFont(look.CaracteresPolice, look.CaracteresTaille));
+}
+
+const QRegion& CModeGeneric::keyRegion() const
+{
+    // A hidden panel gets its resize event only when shown; the picture follows the size
+    // as soon as someone asks.
+    if (m_canvas.size() != size()) const_cast<CModeGeneric*>(this)->render(true, false, false);
+    return m_keyRegion;
+}
+
+const QImage& CModeGeneric::backingImage() const
+{
+    if (m_canvas.size() != size()) const_cast<CModeGeneric*>(this)->render(true, false, false);
+    return m_canvas.image();
+}
+
+void CModeGeneric::Redraw(bool whole)
+{
+    render(whole, true, true);
+}
+
+void CModeGeneric::render(bool whole, bool toScreen, bool notify)
+{
+    if (m_canvas.size() != size()) {
+        m_canvas.resize(size());
+        m_scene.clear();
+        whole = true;
+        OnSizeFollowed();
+    }
+    Scene next;
+    next.reserve(m_scene.size() + 8);
+    buildScene(next, Look::current());
+    const QRect all(QPoint(0, 0), size());
+    const QRegion damage = whole ? QRegion(all) : sceneDamage(m_scene, next, all);
+    m_scene.swap(next);
+    if (damage.isEmpty()) return;
+    m_canvas.paint(m_scene, damage);
+    if (m_canvas.key() != m_keyRegion) {
+        m_keyRegion = m_canvas.key();
+        if (notify) emit keyRegionChanged();
+    }
+    if (toScreen && isVisible()) repaint(damage);
+}
+
+void CModeGeneric::buildScene(Scene& scene, const Look& look)
+{
+    scene.push_back(SceneItem::fill(rect(), RGB(255, 255, 255)));
+    DrawAxes(scene, RECT{0, 0, width(), height()}, look);
+}
+
+void CModeGeneric::DrawAxes(Scene& scene, const RECT& area, const Look& look) const
+{
+    const int W = RECT::sat(area.width()), H = RECT::sat(area.height());
+    const axes::Shapes s = axes::shapes(m_nAxes, W, H);
+    // Each arrow: its shaft, then its head; ticks after.
+    std::size_t head = 0;
+    for (std::size_t i = 0; i < s.lines.size(); ++i) {
+        scene.push_back(SceneItem::fill(s.lines[i], look.AxeCouleur));
+        if (head < s.heads.size() && i == head) {
+            const auto& h = s.heads[head++];
+            scene.push_back(SceneItem::poly(QPolygon({h[0], h[1], h[2]}), look.AxeCouleur));
+        }
+    }
+    const axes::Words w = axes::words(m_nAxes, m_nGroup);
+    const QFontMetrics fm(*m_pFont);
+    auto label = [&](const QString& word, axes::End end) {
+        if (word.isEmpty()) return;
+        const QPoint at =
+            axes::labelOrigin(end, W, H, m_nMarkerWidth, fm.horizontalAdvance(word), fm.height());
+        scene.push_back(SceneItem::text(word, *m_pFont, at, QRect(), look.CaracteresCouleur,
+                                        look.CaracteresFond));
+    };
+    label(w.right, axes::End::Right);
+    label(w.left, axes::End::Left);
+    label(w.top, axes::End::Top);
+    label(w.bottom, axes::End::Bottom);
+}
 
 bool CModeGeneric::event(QEvent* e)
 {
@@ -21,9 +142,32 @@ bool CModeGeneric::event(QEvent* e)
         return true;
     case UM_AXISKIND:
         m_nAxes = int(static_cast<UMEvent*>(e)->wParam());
-        update();
+        Redraw(true);
+        return true;
+    case UM_SETTINGSCHANGED:
+        CreateLabelFont();
+        Redraw(true);
+        return true;
+    case UM_SAVESTATE:
+        OnSaveState();
+        static_cast<UMEvent*>(e)->result = 0;
         return true;
     default:
         return QWidget::event(e);
     }
+}
+
+void CModeGeneric::paintEvent(QPaintEvent* e)
+{
+    const QImage& img = backingImage();
+    QPainter p(this);
+    for (const QRect& r : e->region())
+        p.drawImage(r.topLeft(), img, r);
+}
+
+void CModeGeneric::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // Qt repaints a resized widget by itself.
+    render(true, false, true);
 }

@@ -9,8 +9,18 @@
 //  - keyRegion(): the panel's see-through pixels, and keyRegionChanged(), emitted after a
 //    repaint changed them and before the new pixels reach the screen, so the window's
 //    shape can follow.
+//
+// A panel paints into a backing image (see modes/keypainter.h) and knows at every moment
+// which of its pixels have the key colour. Its picture is described by buildScene(); a
+// repaint paints only the pixels that differ from the picture on screen.
+#include "modes/keypainter.h"
+#include "platform/colorref.h"
+#include "platform/rect.h"
+
+#include <QFont>
 #include <QRegion>
 #include <QWidget>
+#include <memory>
 
 constexpr int MODE_MASK = 0;
 constexpr int MODE_AXES = 1;
@@ -22,7 +32,31 @@ constexpr int AXES_TIME_HORIZONTAL = 2;
 constexpr int AXES_ORIENTATION = 3;
 constexpr int AXES_TIME_VERTICAL = 4;
 
-class CModeGeneric : public QWidget {
+// The look settings a paint reads, taken from the application object (defaults without one).
+struct Look {
+    COLORREF FondCouleur = 0x00FF0000;
+    COLORREF AxeCouleur = 0x00000000;
+    COLORREF BordureCouleur = 0x000000FF;
+    int BordureEpaisseur = 5;
+    QString CaracteresPolice = QStringLiteral("Calibri");
+    int CaracteresTaille = 20;
+    COLORREF CaracteresCouleur = 0x00000000;
+    COLORREF CaracteresFond = 0x00FFFFFF;
+
+    static Look current();
+};
+
+// Label font sizes are pixels; stored sizes outside this range are brought into it so that
+// an absurd profile value never makes an invalid or giant font.
+constexpr int LABEL_FONT_MIN_PX = 1;
+constexpr int LABEL_FONT_MAX_PX = 500;
+
+// Bold sans-serif font whose character cell (ascent + descent) is `size` pixels, face cut to
+// its first 31 characters.
+QFont LabelFont(const QString& face, int size);
+
+class CModeGeneric : public QWidget
+{
     Q_OBJECT
 public:
     CModeGeneric(int templateId, QWidget* parent = nullptr);
@@ -30,7 +64,16 @@ public:
 
     int templateId() const { return m_templateId; }
     // See-through (key-colour) pixels, in panel coordinates.
-    const QRegion& keyRegion() const { return m_keyRegion; }
+    const QRegion& keyRegion() const;
+    // The panel's picture, as last painted.
+    const QImage& backingImage() const;
+
+    // Rebuilds the label font from the settings.
+    void CreateLabelFont();
+    const QFont& labelFont() const { return *m_pFont; }
+
+    // Repaints at once: the whole panel, or only what changed since the last paint.
+    void Redraw(bool whole = true);
 
     int m_nMarkerWidth = 0;
     int m_nGroup = 0;
@@ -41,8 +84,26 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+    // The panel's picture for its current state and size.
+    virtual void buildScene(Scene& scene, const Look& look);
+    // The panel's size changed (also while hidden, when the picture catches up with it).
+    virtual void OnSizeFollowed() {}
+    // UM_SAVESTATE: copy the panel's state into the shared settings.
+    virtual void OnSaveState() {}
+
+    // Arrows, ticks and words of the current axis kind over `area` (top-left at 0, 0).
+    void DrawAxes(Scene& scene, const RECT& area, const Look& look) const;
+
     QRegion m_keyRegion;
+    std::unique_ptr<QFont> m_pFont;
 
 private:
+    void render(bool whole, bool toScreen, bool notify);
+
     int m_templateId;
+    KeyCanvas m_canvas;
+    Scene m_scene;
 };

@@ -1,6 +1,226 @@
 #include "options/optionsdlg.h"
 
+#include "options/colourpicker.h"
+#include "options/fontcombo.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <algorithm>
+#include <cmath>
+#include <qdrawutil.h>
+
+namespace
+{
+// Dark blue of every text in the dialog.
+constexpr COLORREF kTextColour = 0x00630000;
+
+// The dialog's layout, in dialog units; size 366 x 130.
+constexpr int kWidthDlu = 366, kHeightDlu = 130;
+// The font list's closed field is as tall as an edit box; its drop-down reaches this far.
+constexpr int kFontDropDlu = 195;
+
+int muldiv(int v, int mul, int div)
+{
+    return int(std::lround(double(v) * mul / div));
+}
+} // namespace
+
+int PositionFromText(const QString& text, int low, int high, int lastValid)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    return ok && v >= low && v <= high ? v : lastValid;
+}
+
+RECT DialogUnitsToPixels(const RECT& u, int baseX, int baseY)
+{
+    return RECT{muldiv(u.left, baseX, 4), muldiv(u.top, baseY, 8), muldiv(u.right, baseX, 4),
+                muldiv(u.bottom, baseY, 8)};
+}
+
 COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Options - Tavrel Quenor"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+
+    QFont dialogFont(QStringLiteral("Calibri"));
+    dialogFont.setStyleHint(QFont::SansSerif);
+    dialogFont.setPointSize(9);
+    dialogFont.setWeight(QFont::Normal);
+    setFont(dialogFont);
+
+    // White face, dark-blue texts, for the dialog and every control.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::WindowText, toQColor(kTextColour));
+    pal.setColor(QPalette::Text, toQColor(kTextColour));
+    setPalette(pal);
+
+    // Dialog units come from the dialog font as it is actually resolved, so that a
+    // substituted face gets a layout that fits it.
+    const QFontMetrics fm(font());
+    const int letters = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int baseX = std::max(1, (letters / 26 + 1) / 2);
+    const int baseY = std::max(1, fm.height());
+    auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
+        const RECT r = DialogUnitsToPixels(RECT{x, y, x + cx, y + cy}, baseX, baseY);
+        w->setGeometry(r.toQRect());
+    };
+    // Group frames and labels are painted by the dialog itself: a window each would cost
+    // more to create and paint than everything else in the dialog.
+    auto label = [&](const char* text, int x, int y, int cx, int cy) {
+        const QString t = QString::fromUtf8(text);
+        QRect r = DialogUnitsToPixels(RECT{x, y, x + cx, y + cy}, baseX, baseY).toQRect();
+        // Never cut a label short when the face is wider than the one it was laid out for.
+        r.setWidth(std::max(r.width(), fm.horizontalAdvance(t)));
+        r.setHeight(std::max(r.height(), fm.height()));
+        m_statics.append({t, r, false});
+    };
+    auto group = [&](const char* text, int x, int y, int cx, int cy) {
+        const QRect r = DialogUnitsToPixels(RECT{x, y, x + cx, y + cy}, baseX, baseY).toQRect();
+        m_statics.append({QString::fromUtf8(text), r, true});
+    };
+    auto colourButton = [&](const char* text, int id, int x, int y, int cx, int cy) {
+        auto* b = new CColourPicker(QString::fromUtf8(text), this);
+        b->SetDlgCtrlID(id);
+        b->setObjectName(QStringLiteral("colour%1").arg(id));
+        place(b, x, y, cx, cy);
+        return b;
+    };
+    auto numberBox = [&](int id, int low, int high, int x, int y, int cx, int cy) {
+        auto* s = new QSpinBox(this);
+        s->setObjectName(QStringLiteral("edit%1").arg(id));
+        s->setRange(low, high);
+        s->setAlignment(Qt::AlignLeft);
+        // The up-down sits inside the edit box's right edge, so the box covers both.
+        place(s, x, y, cx, cy);
+        return s;
+    };
+
+    // Template order, which is also the tab order.
+    group(" Visuel ", 7, 7, 170, 93);
+    label("Couleur du cache : ", 15, 19, 69, 8);
+    m_btnCache = colourButton("Fond", IDC_CACHE, 104, 16, 66, 14);
+    label("Taille de la bordure : ", 15, 59, 80, 8);
+    m_spinThickness = numberBox(IDC_THICKNESS, kThicknessMin, kThicknessMax, 104, 56, 40, 14);
+    label("Couleur de la bordure : ", 15, 80, 86, 8);
+    m_btnBorder = colourButton("Bordure", IDC_BORDER, 104, 76, 66, 14);
+    group(" Textes ", 188, 7, 171, 93);
+    label("Police : ", 195, 20, 29, 8);
+    label("Taille : ", 195, 40, 28, 8);
+    m_spinSize = numberBox(IDC_SIZE, kSizeMin, kSizeMax, 235, 36, 40, 14);
+    label("Couleur : ", 195, 60, 35, 8);
+    m_btnText = colourButton("Texte", IDC_TEXT, 235, 56, 67, 14);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &COptionsDlg::accept);
+    place(m_ok, 309, 112, 50, 14);
+    label("Fond : ", 195, 80, 25, 8);
+    m_btnTextBack = colourButton("Fond", IDC_TEXTBACK, 235, 76, 67, 14);
+    m_fontList = new CFontCombo(this);
+    m_fontList->setObjectName(QStringLiteral("combo%1").arg(IDC_FONT));
+    {
+        const RECT r = DialogUnitsToPixels(RECT{235, 18, 235 + 116, 18 + 14}, baseX, baseY);
+        QRect g = r.toQRect();
+        g.setHeight(std::max(g.height(), m_fontList->sizeHint().height()));
+        m_fontList->setGeometry(g);
+        const int drop = muldiv(kFontDropDlu, baseY, 8) - g.height();
+        m_fontList->setMaxVisibleItems(std::max(1, drop / m_fontList->itemHeight()));
+    }
+    label("Couleur de l'axe : ", 15, 40, 66, 8);
+    m_btnAxis = colourButton("Axe", IDC_AXIS, 104, 36, 66, 14);
+
+    QWidget* tabOrder[] = {m_btnCache, m_spinThickness, m_btnBorder, m_spinSize, m_btnText,
+                           m_ok,       m_btnTextBack,   m_fontList,  m_btnAxis};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    const RECT client = DialogUnitsToPixels(RECT{0, 0, kWidthDlu, kHeightDlu}, baseX, baseY);
+    setFixedSize(int(client.width()), int(client.height()));
+}
+
+CColourPicker* COptionsDlg::colourButton(int id) const
+{
+    for (CColourPicker* b : {m_btnCache, m_btnBorder, m_btnAxis, m_btnText, m_btnTextBack})
+        if (b->GetDlgCtrlID() == id) return b;
+    return nullptr;
+}
+
+void COptionsDlg::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setFont(font());
+    const QFontMetrics fm(font());
+    for (const StaticText& s : m_statics) {
+        if (s.group) {
+            // Etched frame whose top runs through the middle of the caption.
+            const QRect frame = s.rect.adjusted(0, fm.height() / 2, -1, -1);
+            qDrawShadeRect(&p, frame, palette(), true, 1, 0);
+            const int gap = fm.averageCharWidth();
+            const QRect caption(s.rect.left() + gap, s.rect.top(), fm.horizontalAdvance(s.text),
+                                fm.height());
+            p.fillRect(caption, Qt::white);
+            p.setPen(toQColor(kTextColour));
+            p.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
+        } else {
+            p.setPen(toQColor(kTextColour));
+            p.drawText(s.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
+        }
+    }
+}
+
+void COptionsDlg::showEvent(QShowEvent* e)
+{
+    if (!m_initialised) {
+        m_initialised = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(e);
+}
+
+void COptionsDlg::OnInitDialog()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The whole window, frame included where the platform already knows it.
+        QRect r(QPoint(), frameGeometry().size());
+        r.moveCenter(screen->geometry().center());
+        move(r.topLeft());
+    }
+
+    m_btnCache->SetColour(m_cacheColour);
+    m_btnBorder->SetColour(m_borderColour);
+    m_btnAxis->SetColour(m_axisColour);
+    // A stored value outside the range shows clamped to it.
+    m_spinThickness->setValue(std::clamp(m_borderThickness, kThicknessMin, kThicknessMax));
+    m_spinSize->setValue(std::clamp(m_textSize, kSizeMin, kSizeMax));
+    m_btnText->SetColour(m_textColour);
+    m_btnTextBack->SetColour(m_textBackground);
+
+    m_fontList->m_ownFace = true;
+    m_fontList->FillInstalled();
+    m_fontList->SelectSaved(m_fontName);
+
+    m_btnCache->setFocus(Qt::OtherFocusReason);
+}
+
+void COptionsDlg::accept()
+{
+    m_cacheColour = m_btnCache->GetColour();
+    m_borderColour = m_btnBorder->GetColour();
+    m_borderThickness = PositionFromText(m_spinThickness->text(), kThicknessMin, kThicknessMax,
+                                         m_spinThickness->value());
+    m_axisColour = m_btnAxis->GetColour();
+    m_textSize = PositionFromText(m_spinSize->text(), kSizeMin, kSizeMax, m_spinSize->value());
+    m_fontName = m_fontList->GetWindowText();
+    m_textColour = m_btnText->GetColour();
+    m_textBackground = m_btnTextBack->GetColour();
+    QDialog::accept();
 }

@@ -1,10 +1,27 @@
 #pragma once
-// Placeholder settings dialog until it lands: carries the eight values.
+// The settings dialog: edits the eight look settings. The caller copies them into the public
+// fields, runs the dialog, and copies them back; only OK writes the edits into the fields,
+// while closing it any other way leaves them as they were set.
 #include "platform/colorref.h"
+#include "platform/rect.h"
 
 #include <QDialog>
 
-class COptionsDlg : public QDialog {
+class CColourPicker;
+class CFontCombo;
+class QSpinBox;
+class QPushButton;
+
+// A number typed into a numeric field: the value when the text is a whole number within
+// [low, high], else the last valid value.
+int PositionFromText(const QString& text, int low, int high, int lastValid);
+
+// Dialog units to pixels for the given base units (average character width and height of
+// the dialog's font): x and widths by baseX / 4, y and heights by baseY / 8, rounded.
+RECT DialogUnitsToPixels(const RECT& units, int baseX, int baseY);
+
+class COptionsDlg : public QDialog
+{
     Q_OBJECT
 public:
     explicit COptionsDlg(QWidget* parent = nullptr);
@@ -17,4 +34,53 @@ public:
     int m_textSize = 20;
     COLORREF m_textColour = 0;
     COLORREF m_textBackground = 0x00FFFFFF;
+
+    // Control identifiers of the dialog.
+    enum : int {
+        IDC_CACHE = 1013,
+        IDC_THICKNESS = 1014,
+        IDC_BORDER = 1016,
+        IDC_TEXT = 1017,
+        IDC_AXIS = 1018,
+        IDC_SIZE = 1021,
+        IDC_TEXTBACK = 1023,
+        IDC_FONT = 1024,
+    };
+    static constexpr int kThicknessMin = 0, kThicknessMax = 30;
+    static constexpr int kSizeMin = 10, kSizeMax = 70;
+
+    CColourPicker* colourButton(int id) const;
+    QSpinBox* thicknessBox() const { return m_spinThickness; }
+    QSpinBox* sizeBox() const { return m_spinSize; }
+    CFontCombo* fontList() const { return m_fontList; }
+    QPushButton* okButton() const { return m_ok; }
+
+    void accept() override;
+
+    // The dialog's fixed texts (group captions and labels) with where they are painted.
+    struct StaticText {
+        QString text;
+        QRect rect;
+        bool group; // a group frame with its caption, else a plain label
+    };
+    const QList<StaticText>& staticTexts() const { return m_statics; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void OnInitDialog();
+
+    CColourPicker* m_btnCache = nullptr;
+    CColourPicker* m_btnBorder = nullptr;
+    CColourPicker* m_btnAxis = nullptr;
+    CColourPicker* m_btnText = nullptr;
+    CColourPicker* m_btnTextBack = nullptr;
+    QSpinBox* m_spinThickness = nullptr;
+    QSpinBox* m_spinSize = nullptr;
+    CFontCombo* m_fontList = nullptr;
+    QPushButton* m_ok = nullptr;
+    QList<StaticText> m_statics;
+    bool m_initialised = false;
 };

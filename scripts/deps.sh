@@ -6,7 +6,7 @@ TAVREL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   qt6-webengine-dev qt6-webengine-dev-tools
   libbenchmark-dev
-  xvfb xauth openbox xdotool imagemagick x11-utils
+  xvfb xauth openbox xdotool imagemagick x11-utils x11-xserver-utils
   fontconfig fonts-dejavu-core
 )
 

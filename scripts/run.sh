@@ -21,8 +21,9 @@ trap 'kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=":$num"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
-# Something to look at underneath the overlay.
-xsetroot -solid '#3a6f3a' 2>/dev/null || true
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+# A checkered desktop underneath, so that what the overlay lets through shows.
+xsetroot -mod 16 16 -fg '#2f6f4f' -bg '#e8e0c0' 2>/dev/null || true
 "$build/tavrel" &
 app=$!
 sleep 3

@@ -1,0 +1,168 @@
+// Cost of the panels' repaints with their key region, against a plain fill of the image.
+// Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_modes
+#include "app/tavrel2app.h"
+#include "modes/keypainter.h"
+#include "modes/modecache.h"
+#include "modes/modechronologie.h"
+#include "modes/modereperes.h"
+#include "platform/events.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace
+{
+CTavrel2App* g_app = nullptr;
+
+void send(QWidget* w, int message, std::intptr_t wParam = 0)
+{
+    UMEvent e(message, wParam);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+const QSize kSizes[] = {QSize(1920, 1080), QSize(3840, 2160)};
+
+void BM_PlainFill(benchmark::State& state)
+{
+    QImage img(kSizes[state.range(0)], QImage::Format_RGB32);
+    quint32 c = 0;
+    for (auto _ : state) {
+        img.fill(c++);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+
+// One step of a drag: moving the opening, or moving its right edge.
+void BM_MaskDragStep(benchmark::State& state)
+{
+    CModeCache p;
+    p.resize(kSizes[state.range(0)]);
+    p.m_rcOpening = RECT{400, 300, 900, 700};
+    p.Redraw(true);
+    const bool edge = state.range(1);
+    int dir = 1;
+    for (auto _ : state) {
+        dir = -dir;
+        if (edge)
+            p.m_rcOpening.right += 3 * dir;
+        else
+            p.m_rcOpening.offset(3 * dir, 2 * dir);
+        p.Redraw(false);
+        benchmark::DoNotOptimize(p.keyRegion().rectCount());
+    }
+}
+
+// What a drag step would cost with a whole repaint and a whole rescan of the image.
+void BM_MaskWholePaintAndShape(benchmark::State& state)
+{
+    CModeCache p;
+    p.resize(kSizes[state.range(0)]);
+    p.m_rcOpening = RECT{400, 300, 900, 700};
+    for (auto _ : state) {
+        p.Redraw(true);
+        const QRegion key = scanKeyRegion(p.backingImage(), p.backingImage().rect());
+        benchmark::DoNotOptimize(key.rectCount());
+    }
+}
+
+void BM_ReperesBandChange(benchmark::State& state)
+{
+    CModeReperes p;
+    p.resize(kSizes[state.range(0)]);
+    send(&p, UM_MODEGROUP, MODE_AXES);
+    send(&p, UM_AXISKIND, AXES_SPACE);
+    p.m_nMarkerWidth = 100;
+    p.Redraw(true);
+    int dir = 1;
+    for (auto _ : state) {
+        dir = -dir;
+        p.m_nMarkerWidth += 5 * dir;
+        p.Redraw(false);
+        benchmark::DoNotOptimize(p.keyRegion().rectCount());
+    }
+}
+
+template <class Panel> void BM_WholeRepaint(benchmark::State& state)
+{
+    Panel p;
+    p.resize(kSizes[state.range(0)]);
+    const int group = std::is_same_v<Panel, CModeChronologie> ? MODE_TIME : MODE_AXES;
+    const int kind = std::is_same_v<Panel, CModeChronologie>
+                         ? (state.range(1) ? AXES_TIME_VERTICAL : AXES_TIME_HORIZONTAL)
+                         : (std::is_same_v<Panel, CModeCache> ? AXES_NONE : AXES_SPACE);
+    send(&p, UM_MODEGROUP, group);
+    send(&p, UM_AXISKIND, kind);
+    for (auto _ : state) {
+        p.Redraw(true);
+        benchmark::DoNotOptimize(p.keyRegion().rectCount());
+    }
+}
+} // namespace
+
+BENCHMARK(BM_PlainFill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MaskDragStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MaskWholePaintAndShape)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReperesBandChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_WholeRepaint, CModeCache)->Args({1, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_WholeRepaint, CModeReperes)->Args({1, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_WholeRepaint, CModeChronologie)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+namespace
+{
+// Prints the ratios the goals are stated in, from the runs just made.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (!r.error_occurred) m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto t = [&](const char* n) { return m_times.count(n) ? m_times[n] : 0.0; };
+        auto ratio = [&](const char* what, const char* a, const char* b) {
+            if (t(a) > 0 && t(b) > 0) std::printf("%-58s %8.3f\n", what, t(a) / t(b));
+        };
+        std::printf("\nRatios\n");
+        ratio("drag step (move) 4K / 1080p", "BM_MaskDragStep/1/0", "BM_MaskDragStep/0/0");
+        ratio("drag step (edge) 4K / 1080p", "BM_MaskDragStep/1/1", "BM_MaskDragStep/0/1");
+        ratio("drag step (move) 4K / whole paint and shape 4K", "BM_MaskDragStep/1/0",
+              "BM_MaskWholePaintAndShape/1");
+        ratio("drag step (edge) 4K / whole paint and shape 4K", "BM_MaskDragStep/1/1",
+              "BM_MaskWholePaintAndShape/1");
+        ratio("band change 4K / 1080p", "BM_ReperesBandChange/1", "BM_ReperesBandChange/0");
+        ratio("mask whole repaint 4K / plain fill 4K", "BM_WholeRepaint<CModeCache>/1/0",
+              "BM_PlainFill/1");
+        ratio("axes whole repaint 4K / plain fill 4K", "BM_WholeRepaint<CModeReperes>/1/0",
+              "BM_PlainFill/1");
+        ratio("time line (horizontal) whole 4K / plain fill 4K",
+              "BM_WholeRepaint<CModeChronologie>/1/0", "BM_PlainFill/1");
+        ratio("time line (vertical) whole 4K / plain fill 4K",
+              "BM_WholeRepaint<CModeChronologie>/1/1", "BM_PlainFill/1");
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    CTavrel2App tavrel;
+    g_app = &tavrel;
+    tavrel.CaracteresPolice = QStringLiteral("DejaVu Sans");
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,100 @@
+// The announcement pop-up: a fixed-size dialog filled by a web view. Every navigation, the
+// first one included, goes through the program's rule: a page ending in "/abort" closes the
+// pop-up and only web pages are loaded.
+#include "info/dialogunits.h"
+#include "info/navigationrule.h"
+#include "info/popupplugin.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QObject>
+#include <QOpenGLContext>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+QT_BEGIN_NAMESPACE
+// Exported by Qt GUI; the web engine draws through a context shared with the application's.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
+
+namespace
+{
+// The web engine needs the application-wide shared context that a program carrying it from
+// the start would have made before its QApplication. Made here, once, on first use.
+void ensureSharedContext()
+{
+    if (qt_gl_global_share_context()) return;
+    auto* context = new QOpenGLContext(qApp); // lives as long as the application
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+class PopUpPage : public QWebEnginePage
+{
+public:
+    PopUpPage(QWebEngineProfile* profile, QDialog* dialog)
+        : QWebEnginePage(profile, dialog), m_dialog(dialog)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+        switch (BeforeNavigate(url)) {
+        case NavigationVerdict::Load:
+            return true;
+        case NavigationVerdict::Close:
+            // Closed once the engine is back in its own loop.
+            QMetaObject::invokeMethod(m_dialog, &QDialog::accept, Qt::QueuedConnection);
+            return false;
+        case NavigationVerdict::Refuse:
+            return false;
+        }
+        return false;
+    }
+
+private:
+    QDialog* m_dialog;
+};
+
+class PopUpBrowser : public QObject, public IPopUpBrowser
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID IPopUpBrowser_iid)
+    Q_INTERFACES(IPopUpBrowser)
+public:
+    int RunPopUp(const QUrl& page) override
+    {
+        if (BeforeNavigate(page) != NavigationVerdict::Load) return 0;
+        ensureSharedContext();
+        QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                    Qt::MSWindowsFixedSizeDialogHint);
+        dialog.setWindowTitle(QStringLiteral("Informations Quenor"));
+        dialog.setObjectName(QStringLiteral("PopUpOnLine"));
+        // 316 x 180 dialog units in the dialog's own font; no sizing border.
+        const DialogBaseUnits units = BaseUnitsOf(dialog.font());
+        dialog.setFixedSize(DuToPixelsX(316, units), DuToPixelsY(180, units));
+
+        // Off the record: the pop-up leaves no cache or cookies behind.
+        auto* profile = new QWebEngineProfile(&dialog);
+        auto* view = new QWebEngineView(&dialog);
+        auto* webPage = new PopUpPage(profile, &dialog);
+        view->setPage(webPage);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        view->load(page);
+        const int result = dialog.exec();
+        // The page goes before its profile.
+        delete view;
+        delete webPage;
+        return result;
+    }
+};
+} // namespace
+
+#include "popupbrowser.moc"

@@ -1,0 +1,19 @@
+#pragma once
+// Texts and web addresses naming the product, its maker and its partner, shared by the
+// about box, the main window and the announcement check.
+#include <QString>
+
+// The product's title line (the about box's title; also fit for a main window caption).
+QString TavrelTitleText();
+
+// The maker's web address: the machine-wide "Service" setting, a scheme and host without a
+// trailing slash. The about box's first link opens it; the announcement service lives there.
+QString MakerWebAddress();
+// The partner institute's web address: the machine-wide "Partenaire" setting.
+QString PartnerWebAddress();
+
+// The texts of the about box.
+QString MakerName();
+QString PartnerCredit();
+QString CollaborationText();
+QString RightsNotice();

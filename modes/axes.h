@@ -1,0 +1,36 @@
+#pragma once
+// Geometry of the axes the panels draw: arrows, the ticks that mark the present, and the
+// words at the ends of the axes. Pure integer arithmetic on an area whose top-left corner is
+// (0, 0); every division truncates toward zero. Values are worked out in 64 bits and
+// saturated to int, so no stored setting, however extreme, overflows.
+#include "platform/rect.h"
+
+#include <QPoint>
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace axes
+{
+
+// A line of the 3-pixel flat-ended pen, as the rectangle it covers.
+RECT horizontalLine(long long x1, long long x2, long long y);
+RECT verticalLine(long long x, long long y1, long long y2);
+
+struct Shapes {
+    std::vector<RECT> lines;                  // arrow shafts and ticks
+    std::vector<std::array<QPoint, 3>> heads; // filled arrowheads
+};
+// The arrows and ticks of an axis kind, in drawing order (nothing for a kind outside 1..4).
+Shapes shapes(int axisKind, int W, int H);
+
+struct Words {
+    QString right, left, top, bottom; // empty: not drawn
+};
+Words words(int axisKind, int modeGroup);
+
+enum class End { Right, Left, Top, Bottom };
+// Top-left point of a word of extent (cx, cy) at one end of the axes, with marker width m.
+QPoint labelOrigin(End end, int W, int H, int m, int cx, int cy);
+
+} // namespace axes

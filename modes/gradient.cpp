@@ -1,0 +1,81 @@
+#include "modes/gradient.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+COLORREF CGradient::StripColour(long long i, long long extent, COLORREF start, COLORREF end)
+{
+    const double D = double(extent - 3);
+    const double f = D == 0.0 ? 1.0 : 1.0 - double(i) / D;
+    const double g = 1.0 - f;
+    auto mix = [&](int s, int e) {
+        // Each product is truncated on its own before the two are added.
+        const int v = int(std::trunc(e * g)) + int(std::trunc(s * f));
+        return std::clamp(v, 0, 255);
+    };
+    return RGB(mix(GetRValue(start), GetRValue(end)), mix(GetGValue(start), GetGValue(end)),
+               mix(GetBValue(start), GetBValue(end)));
+}
+
+RECT CGradient::PaintedArea(const RECT& r)
+{
+    RECT a = r;
+    a.inflate(-1, -1);
+    if (a.isEmpty()) return RECT{};
+    return a;
+}
+
+bool CGradient::FillHorizontal(QImage& image, const RECT& r, COLORREF start, COLORREF end) const
+{
+    return fill(image, r, start, end, nullptr, false);
+}
+bool CGradient::FillHorizontal(QImage& image, const RECT& r, COLORREF start, COLORREF end,
+                               const QRegion& clip) const
+{
+    return fill(image, r, start, end, &clip, false);
+}
+bool CGradient::FillVertical(QImage& image, const RECT& r, COLORREF start, COLORREF end) const
+{
+    return fill(image, r, start, end, nullptr, true);
+}
+bool CGradient::FillVertical(QImage& image, const RECT& r, COLORREF start, COLORREF end,
+                             const QRegion& clip) const
+{
+    return fill(image, r, start, end, &clip, true);
+}
+
+bool CGradient::fill(QImage& image, const RECT& r, COLORREF start, COLORREF end,
+                     const QRegion* clip, bool vertical)
+{
+    Q_ASSERT(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32);
+    const QRect area = PaintedArea(r).toQRect() & image.rect();
+    if (area.isEmpty()) return false;
+    const QRegion where = clip ? (*clip & area) : QRegion(area);
+    if (where.isEmpty()) return false;
+
+    // The colours of the strips that show, worked out once.
+    const QRect span = where.boundingRect();
+    const long long extent = vertical ? r.height() : r.width();
+    const long long first = vertical ? span.top() : span.left();
+    const long long origin = (vertical ? (long long)r.top : (long long)r.left) + 1;
+    const int count = vertical ? span.height() : span.width();
+    std::vector<quint32> colours(std::size_t(count), 0);
+    bool key = false;
+    for (int k = 0; k < count; ++k) {
+        const COLORREF c = StripColour(first + k - origin, extent, start, end);
+        colours[std::size_t(k)] = toPixel(c);
+        key = key || toPixel(c) == toPixel(KEY_COLOUR);
+    }
+
+    for (const QRect& part : where) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(image.scanLine(y)) + part.left();
+            if (vertical)
+                std::fill_n(line, part.width(), colours[std::size_t(y - span.top())]);
+            else
+                std::copy_n(colours.data() + (part.left() - span.left()), part.width(), line);
+        }
+    }
+    return key;
+}

@@ -1,0 +1,141 @@
+#include "options/colourpicker.h"
+
+#include "options/colourpopup.h"
+#include "platform/events.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <algorithm>
+#include <qdrawutil.h>
+
+int Brightness(COLORREF colour)
+{
+    const int v = std::max({GetRValue(colour), GetGValue(colour), GetBValue(colour)});
+    if (v == 0) return 0;
+    return int(double(v) / 255.0 * 100.0);
+}
+
+RECT ColourButtonArrowBox(int width, int height)
+{
+    const int right = width - COLOURBTN_EDGE;
+    return RECT{right - COLOURBTN_ARROW, COLOURBTN_EDGE, right, height - COLOURBTN_EDGE};
+}
+
+RECT ColourButtonSwatch(int width, int height)
+{
+    RECT s{COLOURBTN_EDGE, COLOURBTN_EDGE, width - COLOURBTN_EDGE, height - COLOURBTN_EDGE};
+    s.right -= COLOURBTN_ARROW;
+    return s;
+}
+
+CColourPicker::CColourPicker(const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent), m_defaultText(QStringLiteral("Automatique")),
+      m_customText(QStringLiteral("Autres couleurs...")),
+      m_colour(fromQColor(QApplication::palette().color(QPalette::Button))),
+      m_captionColour(fromQColor(QApplication::palette().color(QPalette::ButtonText)))
+{
+    setMinimumSize(COLOURBTN_MIN_WIDTH, COLOURBTN_MIN_HEIGHT);
+    connect(this, &QPushButton::clicked, this, &CColourPicker::OnClicked);
+}
+
+void CColourPicker::SetColour(COLORREF colour)
+{
+    m_colour = colour;
+    if (isVisible()) repaint();
+}
+
+void CColourPicker::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QPalette& pal = palette();
+    const bool selected = isDown() || m_popupOpen;
+
+    // Drop-down arrow: a small raised button, pushed while the pop-up is open.
+    const QRect arrow = ColourButtonArrowBox(width(), height()).toQRect();
+    qDrawWinButton(&p, arrow, pal, selected, &pal.brush(QPalette::Button));
+    {
+        const QPoint c = arrow.center() + (selected ? QPoint(1, 1) : QPoint(0, 0));
+        const QPoint tri[3] = {c + QPoint(-3, -1), c + QPoint(3, -1), c + QPoint(0, 2)};
+        p.setPen(Qt::NoPen);
+        p.setBrush(pal.color(QPalette::ButtonText));
+        p.drawPolygon(tri, 3);
+        p.setBrush(Qt::NoBrush);
+    }
+
+    qDrawWinPanel(&p, rect(), pal, true, nullptr);
+
+    const RECT swatch = ColourButtonSwatch(width(), height());
+    const QRect s = swatch.toQRect();
+    p.fillRect(s, m_colour == CLR_DEFAULT ? pal.color(QPalette::Button) : toQColor(m_colour));
+
+    if (!text().isEmpty()) {
+        const COLORREF captionColour = Brightness(m_colour) < 70        ? RGB(255, 255, 255)
+                                       : m_captionColour == CLR_DEFAULT ? RGB(0, 0, 0)
+                                                                        : m_captionColour;
+        p.setPen(toQColor(captionColour));
+        p.setFont(font());
+        p.drawText(s, Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect opt;
+        opt.initFrom(this);
+        opt.rect = s.adjusted(1, 1, -1, -1);
+        opt.backgroundColor = toQColor(m_colour);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
+    }
+}
+
+void CColourPicker::OnClicked()
+{
+    m_popupOpen = true;
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    auto* popup = new CColourPopup(QPoint(topLeft.x(), topLeft.y() + height()), m_colour, this,
+                                   m_defaultText, m_customText);
+    if (!popup->isCreated()) {
+        // Nothing on screen could end the pop-up: stay idle and tell nobody it opened.
+        delete popup;
+        m_popupOpen = false;
+        update();
+        return;
+    }
+    m_popup = popup;
+    update();
+    sendToParent(UM_COLOUROPEN, m_colour);
+}
+
+void CColourPicker::sendToParent(int message, COLORREF colour)
+{
+    if (QWidget* parent = parentWidget()) {
+        UMEvent e(message, std::intptr_t(colour), m_controlId);
+        QCoreApplication::sendEvent(parent, &e);
+    }
+}
+
+void CColourPicker::popupEnded(int message, COLORREF colour)
+{
+    m_popupOpen = false;
+    SetColour(colour);
+    update();
+    sendToParent(UM_COLOURCLOSE, colour);
+    sendToParent(message, colour);
+}
+
+bool CColourPicker::event(QEvent* e)
+{
+    const int type = int(e->type());
+    if (type == UM_COLOURTRACK || type == UM_COLOURACCEPT || type == UM_COLOURCANCEL) {
+        if (auto* um = dynamic_cast<UMEvent*>(e)) {
+            const auto colour = COLORREF(um->wParam());
+            if (type == UM_COLOURTRACK)
+                sendToParent(UM_COLOURTRACK, colour);
+            else
+                popupEnded(type, colour);
+            um->result = 1;
+            return true;
+        }
+    }
+    return QPushButton::event(e);
+}

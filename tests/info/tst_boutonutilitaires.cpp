@@ -1,0 +1,155 @@
+// The framed picture-and-caption button: its looks at rest, hovered, pressed and disabled,
+// and the mouse handling that moves between them.
+#include "overlay/boutonutilitaires.h"
+#include "testmain.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalSpy>
+
+namespace
+{
+constexpr QRgb kSentinel = 0xFF00A000; // green: never painted by the button
+
+QImage render(CBoutonUtilitaires& b)
+{
+    QImage img(b.size(), QImage::Format_RGB32);
+    img.fill(kSentinel);
+    b.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+void mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons held = Qt::NoButton)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, w.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+}
+
+struct Fixture {
+    QWidget parent;
+    CBoutonUtilitaires button{&parent};
+    Fixture()
+    {
+        button.setText(QStringLiteral("Ouvrir l'aide"));
+        button.setGeometry(0, 0, 220, 40);
+        button.m_pictureColumn = 70;
+        button.m_pictureSize = 30;
+        button.PreparePictures();
+        parent.resize(240, 60);
+        parent.show();
+    }
+};
+} // namespace
+
+class TestBoutonUtilitaires : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void picturesAreTheMappedQuestionMark()
+    {
+        Fixture f;
+        QCOMPARE(f.button.m_normalPicture.size(), QSize(30, 30));
+        QCOMPARE(f.button.m_hotPicture.size(), QSize(30, 30));
+        const QImage hot = f.button.m_hotPicture.toImage();
+        const QImage normal = f.button.m_normalPicture.toImage();
+        // White became the hover colour in one and stayed the normal background in the other.
+        QCOMPARE(hot.pixel(0, 0), toPixel(CBoutonUtilitaires::kHoverBack));
+        QCOMPARE(normal.pixel(0, 0), toPixel(0xFFFFFF));
+        // The question mark itself is navy in both.
+        bool navy = false;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x)
+                navy |= qBlue(hot.pixel(x, y)) > 120 && qRed(hot.pixel(x, y)) < 40;
+        QVERIFY(navy);
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<bool>("hover");
+        QTest::addColumn<bool>("pressed");
+        QTest::addColumn<QRgb>("back");
+        QTest::addColumn<QRgb>("pictureCorner");
+        const QRgb white = toPixel(0xFFFFFF), hover = toPixel(CBoutonUtilitaires::kHoverBack);
+        QTest::newRow("rest") << false << false << white << white;
+        QTest::newRow("hover") << true << false << hover << hover;
+        QTest::newRow("hover and pressed") << true << true << white << hover;
+        QTest::newRow("pressed, pointer away") << false << true << white << white;
+    }
+
+    void looks()
+    {
+        QFETCH(bool, hover);
+        QFETCH(bool, pressed);
+        QFETCH(QRgb, back);
+        QFETCH(QRgb, pictureCorner);
+        Fixture f;
+        f.button.m_hover = hover;
+        f.button.m_pressed = pressed;
+        const QImage img = render(f.button);
+        const QRgb frame = toPixel(CBoutonUtilitaires::kFrameColour);
+        QCOMPARE(img.pixel(0, 0), frame);
+        QCOMPARE(img.pixel(219, 39), frame);
+        QCOMPARE(img.pixel(219, 20), frame);
+        QCOMPARE(img.pixel(200, 37), back);
+        // The picture stands 20 pixels from the left edge, centred: (70 - 30) / 2, (40 - 30) / 2.
+        QCOMPARE(img.pixel(20, 5), pictureCorner);
+        QCOMPARE(img.pixel(19, 5), back);
+        // The caption is dark blue, to the right of the picture column.
+        bool caption = false;
+        for (int y = 1; y < 39; ++y)
+            for (int x = 70; x < 219; ++x)
+                caption |= img.pixel(x, y) == toPixel(CBoutonUtilitaires::kCaptionColour);
+        QVERIFY(caption);
+    }
+
+    void disabledPaintsNothing()
+    {
+        Fixture f;
+        f.button.m_hover = true;
+        f.button.setEnabled(false);
+        const QImage img = render(f.button);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                QCOMPARE(img.pixel(x, y), kSentinel);
+    }
+
+    void mouseMovesBetweenLooks()
+    {
+        Fixture f;
+        QSignalSpy clicks(&f.button, &QAbstractButton::clicked);
+        mouse(f.button, QEvent::MouseMove, QPoint(100, 20));
+        QVERIFY(f.button.m_hover);
+        QCOMPARE(render(f.button).pixel(200, 37), toPixel(CBoutonUtilitaires::kHoverBack));
+
+        mouse(f.button, QEvent::MouseButtonPress, QPoint(100, 20), Qt::LeftButton);
+        QVERIFY(f.button.m_pressed);
+        QCOMPARE(render(f.button).pixel(200, 37), toPixel(0xFFFFFF));
+
+        // Dragged out: the press ends without a click, at rest.
+        mouse(f.button, QEvent::MouseMove, QPoint(300, 20), Qt::LeftButton);
+        QVERIFY(!f.button.m_hover);
+        QVERIFY(!f.button.m_pressed);
+        mouse(f.button, QEvent::MouseButtonRelease, QPoint(300, 20));
+        QCOMPARE(clicks.count(), 0);
+
+        // A click over it: the rest look until the pointer moves again.
+        mouse(f.button, QEvent::MouseMove, QPoint(100, 20));
+        mouse(f.button, QEvent::MouseButtonPress, QPoint(100, 20), Qt::LeftButton);
+        mouse(f.button, QEvent::MouseButtonRelease, QPoint(100, 20));
+        QCOMPARE(clicks.count(), 1);
+        QVERIFY(!f.button.m_hover);
+        QVERIFY(!f.button.m_pressed);
+        mouse(f.button, QEvent::MouseMove, QPoint(101, 20));
+        QVERIFY(f.button.m_hover);
+
+        // Leaving ends the hover look.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&f.button, &leave);
+        QVERIFY(!f.button.m_hover);
+    }
+};
+
+TAVREL_TEST_MAIN(TestBoutonUtilitaires)
+#include "tst_boutonutilitaires.moc"

@@ -1,0 +1,625 @@
+// The three panels rendered offscreen: the pixels that matter, mouse and keys, the private
+// messages, and above all that keyRegion() always is exactly the key-colour pixels and that a
+// partial repaint leaves the same picture as a whole one.
+#include "app/tavrel2app.h"
+#include "modes/axes.h"
+#include "modes/modecache.h"
+#include "modes/modechronologie.h"
+#include "modes/modereperes.h"
+#include "platform/events.h"
+#include "testmain.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <climits>
+#include <memory>
+
+namespace
+{
+QRgb rgb(COLORREF c)
+{
+    return toPixel(c) & 0xFFFFFF;
+}
+QRgb px(const CModeGeneric& p, int x, int y)
+{
+    return p.backingImage().pixel(x, y) & 0xFFFFFF;
+}
+const QRgb KEY = 0xFF00FF;
+
+void send(QWidget* w, int message, std::intptr_t wParam = 0)
+{
+    UMEvent e(message, wParam);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void mouse(QWidget* w, QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons held)
+{
+    QMouseEvent e(t, QPointF(p), w->mapToGlobal(QPointF(p)), b, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+void press(QWidget* w, QPoint p)
+{
+    mouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+}
+void drag(QWidget* w, QPoint p)
+{
+    mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+}
+void hover(QWidget* w, QPoint p)
+{
+    mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+}
+void release(QWidget* w, QPoint p)
+{
+    mouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+}
+
+void key(QWidget* w, int k, bool autoRepeat = false)
+{
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, QString(), autoRepeat);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// Key-colour pixels and the region agree everywhere; the region is drawn independently of
+// any scan.
+QString keyMismatch(const QImage& img, const QRegion& key)
+{
+    if (!(key - img.rect()).isEmpty()) return QStringLiteral("region outside the image");
+    QImage m(img.size(), QImage::Format_Grayscale8);
+    m.fill(0);
+    for (const QRect& r : key)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            memset(m.scanLine(y) + r.left(), 255, size_t(r.width()));
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const bool isKey = (img.pixel(x, y) & 0xFFFFFF) == KEY;
+            if (isKey != (m.constScanLine(y)[x] != 0))
+                return QStringLiteral("pixel (%1, %2) key %3, region %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(isKey)
+                    .arg(!isKey);
+        }
+    return {};
+}
+
+// The incremental picture equals a whole repaint, and its key region the pixels.
+QString inconsistency(CModeGeneric& p)
+{
+    const QImage partial = p.backingImage().copy();
+    const QRegion key = p.keyRegion();
+    QString why = keyMismatch(partial, key);
+    if (!why.isEmpty()) return QStringLiteral("tracked: ") + why;
+    p.Redraw(true);
+    if (p.backingImage() != partial) {
+        const QImage& whole = p.backingImage();
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (whole.pixel(x, y) != partial.pixel(x, y))
+                    return QStringLiteral("partial repaint differs at (%1, %2)").arg(x).arg(y);
+    }
+    if (!(p.keyRegion() ^ key).isEmpty())
+        return QStringLiteral("key region differs after a whole repaint");
+    return {};
+}
+
+const COLORREF kColours[] = {KEY_COLOUR, 0x000000FF,  0x00FF0000, 0x00FFFFFF,
+                             0x00000000, CLR_DEFAULT, 0x00FE00FF, 0x0000FF00};
+} // namespace
+
+class TestPanels : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<CTavrel2App> m_app;
+
+    void randomLook(QRandomGenerator& rng)
+    {
+        auto colour = [&] {
+            return rng.bounded(3) ? kColours[rng.bounded(int(std::size(kColours)))]
+                                  : COLORREF(rng.generate() & 0xFFFFFF);
+        };
+        const int thick[] = {-3, 0, 1, 5, 30};
+        const int sizes[] = {0, 10, 20, 45, 100000};
+        m_app->FondCouleur = colour();
+        m_app->AxeCouleur = colour();
+        m_app->BordureCouleur = colour();
+        m_app->CaracteresCouleur = colour();
+        m_app->CaracteresFond = colour();
+        m_app->BordureEpaisseur = thick[rng.bounded(5)];
+        m_app->CaracteresTaille = sizes[rng.bounded(5)];
+    }
+
+private slots:
+    void init()
+    {
+        m_app.reset();
+        m_app = std::make_unique<CTavrel2App>();
+        m_app->CaracteresPolice = QStringLiteral("DejaVu Sans");
+    }
+    void cleanup() { m_app.reset(); }
+
+    void labelFont()
+    {
+        const QString longName = QStringLiteral("A face name that is much longer than thirty-one");
+        QCOMPARE(LabelFont(longName, 20).family(), longName.left(31));
+        for (int size : {INT_MIN, -5, 0, 100000, INT_MAX}) {
+            const QFont f = LabelFont(QStringLiteral("DejaVu Sans"), size);
+            QVERIFY(f.pixelSize() >= LABEL_FONT_MIN_PX && f.pixelSize() <= LABEL_FONT_MAX_PX);
+        }
+        const QFont f = LabelFont(QStringLiteral("DejaVu Sans"), 20);
+        QVERIFY(f.bold());
+        QVERIFY(QFontMetrics(f).height() <= 20); // the size is the character cell
+        QVERIFY(QFontMetrics(f).height() >= 17);
+
+        // A settings change reaches the words without a restart.
+        CModeChronologie p;
+        const int before = p.labelFont().pixelSize();
+        m_app->CaracteresTaille = 60;
+        send(&p, UM_SETTINGSCHANGED);
+        QVERIFY(p.labelFont().pixelSize() > before);
+    }
+
+    void maskDefaultPicture()
+    {
+        CModeCache p;
+        p.resize(200, 150);
+        const QRgb border = rgb(m_app->BordureCouleur), fond = rgb(m_app->FondCouleur);
+        QCOMPARE(px(p, 10, 10), border);
+        QCOMPARE(px(p, 49, 14), border);
+        QCOMPARE(px(p, 14, 30), border);
+        QCOMPARE(px(p, 15, 15), KEY);
+        QCOMPARE(px(p, 44, 44), KEY);
+        QCOMPARE(px(p, 9, 30), fond);
+        QCOMPARE(px(p, 50, 30), fond);
+        // The handle square (48, 48) to (67, 67).
+        QCOMPARE(px(p, 67, 67), border);
+        QCOMPARE(px(p, 68, 67), fond);
+        QCOMPARE(px(p, 67, 68), fond);
+        QCOMPARE(p.m_rcHandle, (RECT{48, 48, 68, 68}));
+        QCOMPARE(p.keyRegion(), QRegion(15, 15, 30, 30));
+    }
+
+    void maskKeys()
+    {
+        QDialog dlg;
+        dlg.resize(200, 150);
+        auto* p = new CModeCache(&dlg);
+        p->setGeometry(0, 0, 200, 150);
+        dlg.show();
+        p->show();
+        for (int i = 0; i < 10; ++i)
+            key(p, Qt::Key_Left);
+        QCOMPARE(p->m_rcOpening, (RECT{0, 10, 40, 50}));
+        key(p, Qt::Key_Down);
+        key(p, Qt::Key_Down, true); // auto-repeat moves on
+        key(p, Qt::Key_Up);
+        key(p, Qt::Key_Right);
+        QCOMPARE(p->m_rcOpening, (RECT{1, 11, 41, 51}));
+        QCOMPARE(px(*p, 1, 11), rgb(m_app->BordureCouleur));
+        QCOMPARE(px(*p, 0, 11), rgb(m_app->FondCouleur));
+        // Enter and Escape change nothing and never reach the dialog.
+        key(p, Qt::Key_Escape);
+        key(p, Qt::Key_Return);
+        key(p, Qt::Key_Enter);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.result(), 0);
+        QCOMPARE(p->m_rcOpening, (RECT{1, 11, 41, 51}));
+        QVERIFY2(inconsistency(*p).isEmpty(), qPrintable(inconsistency(*p)));
+    }
+
+    void maskDrag()
+    {
+        CModeCache p;
+        p.resize(200, 150);
+        p.show();
+        QSignalSpy changed(&p, &CModeGeneric::keyRegionChanged);
+        // Press in the see-through part, then onto the right edge: from the first move that
+        // lands on it, the right edge follows.
+        press(&p, QPoint(30, 30));
+        drag(&p, QPoint(40, 30));
+        QCOMPARE(p.m_rcOpening, (RECT{10, 10, 50, 50}));
+        drag(&p, QPoint(47, 30));
+        QCOMPARE(p.m_nDragZone, ZONE_RIGHT);
+        QCOMPARE(p.m_rcOpening, (RECT{10, 10, 57, 50}));
+        drag(&p, QPoint(52, 90));
+        QCOMPARE(p.m_rcOpening, (RECT{10, 10, 62, 50}));
+        QVERIFY(changed.count() >= 2);
+        QCOMPARE(p.keyRegion(), QRegion(15, 15, 42, 30));
+        // A release far outside ends the drag: later moves change nothing.
+        release(&p, QPoint(900, 900));
+        QVERIFY(!p.m_bDragging);
+        hover(&p, QPoint(80, 80));
+        drag(&p, QPoint(90, 90));
+        QCOMPARE(p.m_rcOpening, (RECT{10, 10, 62, 50}));
+        // A move without the button, after a release that never came, ends it as well.
+        press(&p, QPoint(60, 60));
+        hover(&p, QPoint(70, 70));
+        QVERIFY(!p.m_bDragging);
+        QCOMPARE(p.m_rcOpening, (RECT{10, 10, 62, 50}));
+        // So does losing the screen.
+        press(&p, QPoint(60, 60));
+        p.hide();
+        QVERIFY(!p.m_bDragging);
+
+        // The frame's top-left corner moves only the top edge.
+        p.show();
+        press(&p, QPoint(10, 10));
+        drag(&p, QPoint(12, 14));
+        release(&p, QPoint(12, 14));
+        QCOMPARE(p.m_rcOpening, (RECT{10, 14, 62, 50}));
+        // The handle moves the whole opening.
+        // The zone is found where each move lands: small steps, as a hand makes them.
+        press(&p, QPoint(62, 52));
+        drag(&p, QPoint(61, 51));
+        drag(&p, QPoint(52, 47));
+        release(&p, QPoint(52, 47));
+        QCOMPARE(p.m_rcOpening, (RECT{0, 9, 52, 45}));
+        QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
+    }
+
+    void maskCursor()
+    {
+        CModeCache p;
+        p.resize(200, 150);
+        p.show();
+        hover(&p, QPoint(49, 30));
+        QCOMPARE(p.cursor().shape(), Qt::SizeHorCursor);
+        hover(&p, QPoint(60, 60));
+        QCOMPARE(p.cursor().shape(), Qt::SizeAllCursor);
+        hover(&p, QPoint(30, 30));
+        QCOMPARE(p.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void maskInvertedStaysUsableAndIsStoredAsIs()
+    {
+        CModeCache p;
+        p.resize(200, 150);
+        p.show();
+        press(&p, QPoint(20, 10));
+        drag(&p, QPoint(20, 11));
+        drag(&p, QPoint(20, 80));
+        release(&p, QPoint(20, 80));
+        QCOMPARE(p.m_rcOpening, (RECT{10, 80, 50, 50}));
+        // Shown between its edges.
+        QCOMPARE(px(p, 30, 52), rgb(m_app->BordureCouleur));
+        QCOMPARE(px(p, 30, 60), KEY);
+        QCOMPARE(px(p, 30, 45), rgb(m_app->FondCouleur));
+        send(&p, UM_SAVESTATE);
+        QCOMPARE(m_app->CacheX, 80);
+        QCOMPARE(m_app->CacheY, 10);
+        QCOMPARE(m_app->CacheCX, 50);
+        QCOMPARE(m_app->CacheCY, 50);
+        // The shown top edge (the stored bottom) can be taken again.
+        press(&p, QPoint(20, 50));
+        drag(&p, QPoint(20, 51));
+        drag(&p, QPoint(20, 45));
+        release(&p, QPoint(20, 45));
+        QCOMPARE(p.m_rcOpening, (RECT{10, 80, 50, 45}));
+        // A frame wider than the opening: all frame, nothing see-through.
+        m_app->BordureEpaisseur = 30;
+        send(&p, UM_SETTINGSCHANGED);
+        QVERIFY((p.keyRegion() & QRect(10, 45, 40, 35)).isEmpty());
+        QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
+    }
+
+    void maskWithoutFrame()
+    {
+        m_app->BordureEpaisseur = 0;
+        CModeCache p;
+        p.resize(200, 150);
+        QCOMPARE(p.keyRegion(), QRegion(10, 10, 40, 40) - QRegion(48, 48, 20, 20));
+        press(&p, QPoint(10, 10));
+        drag(&p, QPoint(15, 15));
+        release(&p, QPoint(15, 15));
+        QCOMPARE(p.m_rcOpening, (RECT{10, 10, 50, 50}));
+    }
+
+    void maskExtremeStoredEdges_data()
+    {
+        QTest::addColumn<QList<int>>("cache");
+        QTest::newRow("all min") << QList<int>{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+        QTest::newRow("all max") << QList<int>{INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+        QTest::newRow("whole plane") << QList<int>{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+        QTest::newRow("inverted plane") << QList<int>{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    }
+    void maskExtremeStoredEdges()
+    {
+        QFETCH(QList<int>, cache);
+        m_app->CacheX = cache[0];
+        m_app->CacheY = cache[1];
+        m_app->CacheCX = cache[2];
+        m_app->CacheCY = cache[3];
+        CModeCache p;
+        p.resize(120, 90);
+        p.show();
+        key(&p, Qt::Key_Left);
+        key(&p, Qt::Key_Up);
+        press(&p, QPoint(5, 5));
+        drag(&p, QPoint(100, 80));
+        drag(&p, QPoint(0, 0));
+        release(&p, QPoint(0, 0));
+        QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
+        send(&p, UM_SAVESTATE);
+        QCOMPARE(m_app->CacheX, p.m_rcOpening.top);
+        QCOMPARE(m_app->CacheCY, p.m_rcOpening.right);
+    }
+
+    void maskRandomUse()
+    {
+        QRandomGenerator rng(7);
+        CModeCache p;
+        p.resize(160, 120);
+        p.show();
+        QPoint at(40, 40);
+        for (int step = 0; step < 400; ++step) {
+            const int op = rng.bounded(10);
+            if (op < 2) {
+                at = QPoint(rng.bounded(-10, 170), rng.bounded(-10, 130));
+                press(&p, at);
+            } else if (op < 6) {
+                at += QPoint(rng.bounded(-15, 16), rng.bounded(-15, 16));
+                drag(&p, at);
+            } else if (op == 6) {
+                release(&p, at);
+            } else if (op == 7) {
+                const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+                key(&p, keys[rng.bounded(4)]);
+            } else if (op == 8) {
+                randomLook(rng);
+                send(&p, UM_SETTINGSCHANGED);
+            } else {
+                p.resize(rng.bounded(1, 220), rng.bounded(1, 160));
+            }
+            const QString why = inconsistency(p);
+            QVERIFY2(why.isEmpty(),
+                     qPrintable(QStringLiteral("step %1 op %2: ").arg(step).arg(op) + why));
+        }
+    }
+
+    void messages()
+    {
+        CModeReperes p;
+        p.resize(400, 300);
+        QSignalSpy changed(&p, &CModeGeneric::keyRegionChanged);
+        const QImage before = p.backingImage().copy();
+        // No axis kind yet: no arrow, no word.
+        QCOMPARE(px(p, 200, 100), KEY);
+        send(&p, UM_MODEGROUP, MODE_AXES);
+        QCOMPARE(p.m_nGroup, MODE_AXES);
+        QCOMPARE(p.backingImage(), before);
+        send(&p, UM_AXISKIND, AXES_SPACE);
+        QCOMPARE(px(p, 200, 100), rgb(m_app->AxeCouleur));
+        QCOMPARE(changed.count(), 1);
+        send(&p, UM_AXISKIND, std::intptr_t(0xFFFFFFFFu));
+        QCOMPARE(p.m_nAxes, AXES_NONE);
+        QCOMPARE(p.backingImage(), before);
+        UMEvent save(UM_SAVESTATE);
+        save.result = 99;
+        QCoreApplication::sendEvent(&p, &save);
+        QCOMPARE(save.result, std::intptr_t(0));
+    }
+
+    void reperesPicture()
+    {
+        m_app->ReperesLargeur = 60;
+        CModeReperes p;
+        p.resize(300, 200); // drawing area 300 x 179
+        send(&p, UM_MODEGROUP, MODE_AXES);
+        send(&p, UM_AXISKIND, AXES_SPACE);
+        QCOMPARE(px(p, 30, 100), rgb(m_app->FondCouleur));
+        QCOMPARE(px(p, 59, 100), rgb(m_app->FondCouleur));
+        QCOMPARE(px(p, 60, 100), rgb(m_app->BordureCouleur));
+        QCOMPARE(px(p, 64, 100), rgb(m_app->BordureCouleur));
+        QCOMPARE(px(p, 100, 70), KEY);
+        QCOMPARE(px(p, 234, 70), KEY);
+        QCOMPARE(px(p, 235, 70), rgb(m_app->BordureCouleur));
+        QCOMPARE(px(p, 100, 113), KEY);
+        QCOMPARE(px(p, 100, 114), rgb(m_app->BordureCouleur));
+        QCOMPARE(px(p, 20, 178), rgb(m_app->FondCouleur));
+        // The button strip is white, between and beside the buttons.
+        QCOMPARE(px(p, 40, 190), 0xFFFFFFu);
+        QCOMPARE(px(p, 100, 199), 0xFFFFFFu);
+        QVERIFY((p.keyRegion() & QRect(0, 179, 300, 21)).isEmpty());
+        QCOMPARE(p.m_btnPlus.geometry(), QRect(0, 179, 21, 21));
+        QCOMPARE(p.m_btnMinus.geometry(), QRect(279, 179, 21, 21));
+        QCOMPARE(p.m_btnVerrou.geometry(), QRect(140, 179, 21, 21));
+        QCOMPARE(p.m_btnVerrou.m_latchedImage, 167);
+        QVERIFY(p.m_btnVerrou.m_latched);
+        QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
+    }
+
+    void rightWordEndsAtTheEdge_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("Droite") << AXES_SPACE;
+        QTest::newRow("Est") << AXES_ORIENTATION;
+    }
+    void rightWordEndsAtTheEdge()
+    {
+        QFETCH(int, kind);
+        m_app->CaracteresFond = 0x0000FF00; // green boxes
+        CModeReperes p;
+        p.resize(400, 321);
+        send(&p, UM_MODEGROUP, MODE_AXES);
+        send(&p, UM_AXISKIND, kind);
+        const QString word = axes::words(kind, MODE_AXES).right;
+        const QFontMetrics fm(p.labelFont());
+        const int cx = fm.horizontalAdvance(word);
+        const QPoint at =
+            axes::labelOrigin(axes::End::Right, 400, 300, p.m_nMarkerWidth, cx, fm.height());
+        auto greenIn = [&](int x) {
+            int n = 0;
+            for (int y = at.y(); y < at.y() + fm.height(); ++y)
+                n += px(p, x, y) == 0x00FF00;
+            return n;
+        };
+        QVERIFY(greenIn(399) > 0);
+        QVERIFY(greenIn(400 - cx) > 0);
+        QCOMPARE(greenIn(400 - cx - 1), 0);
+    }
+
+    void reperesButtonsAndLock()
+    {
+        QWidget host;
+        host.resize(700, 500);
+        auto* p = new CModeReperes(&host);
+        p->setGeometry(0, 0, 600, 400);
+        host.show();
+        p->show();
+        QVERIFY(p->isVisible());
+        p->m_nMarkerWidth = 65;
+        QTest::mouseClick(&p->m_btnMinus, Qt::LeftButton);
+        QCOMPARE(p->m_nMarkerWidth, 60);
+        p->resize(300, 200);
+        QCOMPARE(p->m_nMarkerWidth, 30);
+        QTest::mouseClick(&p->m_btnPlus, Qt::LeftButton);
+        QCOMPARE(p->m_nMarkerWidth, 35);
+        // An empty client keeps m and the proportions.
+        p->resize(0, 0);
+        QCOMPARE(p->m_nMarkerWidth, 35);
+        p->resize(300, 200);
+        QCOMPARE(p->m_nMarkerWidth, 35);
+        // Unlocked: resizing leaves m; the padlock is no longer latched.
+        QTest::mouseClick(&p->m_btnVerrou, Qt::LeftButton);
+        QVERIFY(!p->m_bLocked);
+        QVERIFY(!p->m_btnVerrou.m_latched);
+        p->resize(600, 400);
+        QCOMPARE(p->m_nMarkerWidth, 35);
+        // Locked again, but hidden: resizing leaves m.
+        QTest::mouseClick(&p->m_btnVerrou, Qt::LeftButton);
+        QVERIFY(p->m_bLocked);
+        p->hide();
+        p->resize(300, 200);
+        p->show();
+        QCOMPARE(p->m_nMarkerWidth, 35);
+        send(p, UM_SAVESTATE);
+        QCOMPARE(m_app->ReperesLargeur, 35);
+    }
+
+    void reperesRandomUse()
+    {
+        QRandomGenerator rng(11);
+        QWidget host;
+        host.resize(500, 400);
+        auto* p = new CModeReperes(&host);
+        p->setGeometry(0, 0, 300, 250);
+        host.show();
+        p->show();
+        const int kinds[] = {0, AXES_NONE, AXES_SPACE, AXES_ORIENTATION, AXES_TIME_HORIZONTAL};
+        const int widths[] = {-10, 0, 32, 55, 140, INT_MAX, INT_MIN};
+        for (int step = 0; step < 150; ++step) {
+            const int op = rng.bounded(7);
+            if (op == 0)
+                p->OnPlus();
+            else if (op == 1)
+                p->OnMinus();
+            else if (op == 2)
+                p->OnVerrou();
+            else if (op == 3)
+                p->resize(rng.bounded(0, 400), rng.bounded(0, 320));
+            else if (op == 4) {
+                randomLook(rng);
+                send(p, UM_SETTINGSCHANGED);
+            } else if (op == 5) {
+                send(p, UM_AXISKIND, kinds[rng.bounded(int(std::size(kinds)))]);
+            } else {
+                p->m_nMarkerWidth = widths[rng.bounded(int(std::size(widths)))];
+                p->Redraw(false);
+            }
+            const QString why = inconsistency(*p);
+            QVERIFY2(why.isEmpty(),
+                     qPrintable(QStringLiteral("step %1 op %2: ").arg(step).arg(op) + why));
+        }
+    }
+
+    void timelineHorizontal()
+    {
+        CModeChronologie p;
+        p.resize(1100, 400);
+        // Before the first axis kind: bands and words, no arrow or tick.
+        QCOMPARE(px(p, 550, 200), KEY);
+        QCOMPARE(px(p, 100, 200), KEY);
+        QCOMPARE(px(p, 0, 5), 0x0000FEu);    // nearly blue
+        QCOMPARE(px(p, 1099, 5), 0xFE0000u); // nearly red
+        QCOMPARE(px(p, 550, 5), 0xFFFFFFu);  // last strip of the left band
+        QCOMPARE(px(p, 200, 99), KEY);       // the band's unpainted inner margin
+        QCOMPARE(px(p, 0, 301), 0x0000FEu);
+        send(&p, UM_MODEGROUP, MODE_TIME);
+        send(&p, UM_AXISKIND, AXES_TIME_HORIZONTAL);
+        const QRgb axe = rgb(m_app->AxeCouleur);
+        QCOMPARE(px(p, 100, 200), axe);
+        QCOMPARE(px(p, 100, 198), KEY);
+        QCOMPARE(px(p, 550, 134), axe);
+        QCOMPARE(px(p, 550, 133), KEY);
+        QCOMPARE(px(p, 550, 265), axe);
+        QCOMPARE(px(p, 550, 266), KEY);
+        QCOMPARE(px(p, 1080, 200), axe); // the tip
+        QCOMPARE(px(p, 1081, 200), KEY);
+        QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
+
+        // The words follow the settings; the bands never change.
+        const QRgb band = px(p, 300, 5);
+        m_app->CaracteresFond = 0x0000FF00;
+        send(&p, UM_SETTINGSCHANGED);
+        QCOMPARE(px(p, 300, 5), band);
+        int green = 0;
+        for (int x = 0; x < 400; ++x)
+            green += px(p, x, 50) == 0x00FF00;
+        QVERIFY(green > 0);
+    }
+
+    void timelineVerticalCutsWordsAtCells()
+    {
+        m_app->CaracteresTaille = 70;
+        m_app->CaracteresFond = 0x0000FF00;
+        CModeChronologie p;
+        p.resize(400, 1100);
+        send(&p, UM_MODEGROUP, MODE_TIME);
+        send(&p, UM_AXISKIND, AXES_TIME_VERTICAL);
+        int outside = 0, inside = 0;
+        for (int y = 0; y < 1100; ++y) {
+            for (int x = 100; x < 300; ++x)
+                outside += px(p, x, y) == 0x00FF00;
+            inside += px(p, 99, y) == 0x00FF00;
+        }
+        QCOMPARE(outside, 0);
+        QVERIFY(inside > 0);
+        QCOMPARE(px(p, 200, 1077), rgb(m_app->AxeCouleur)); // the tip, pointing down
+        QCOMPARE(px(p, 200, 1080), KEY);
+        QCOMPARE(px(p, 2, 1098), 0xFE0000u); // nearly red at the bottom
+        QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
+    }
+
+    void timelineRandomUse()
+    {
+        QRandomGenerator rng(5);
+        CModeChronologie p;
+        p.resize(300, 200);
+        p.show();
+        const int kinds[] = {0, AXES_TIME_HORIZONTAL, AXES_TIME_VERTICAL, AXES_SPACE};
+        for (int step = 0; step < 60; ++step) {
+            const int op = rng.bounded(4);
+            if (op == 0)
+                p.resize(rng.bounded(0, 350), rng.bounded(0, 260));
+            else if (op == 1) {
+                randomLook(rng);
+                send(&p, UM_SETTINGSCHANGED);
+            } else if (op == 2) {
+                send(&p, UM_MODEGROUP, rng.bounded(3));
+                send(&p, UM_AXISKIND, kinds[rng.bounded(4)]);
+            } else {
+                p.Redraw(false);
+            }
+            const QString why = inconsistency(p);
+            QVERIFY2(why.isEmpty(),
+                     qPrintable(QStringLiteral("step %1 op %2: ").arg(step).arg(op) + why));
+        }
+    }
+};
+
+TAVREL_TEST_MAIN(TestPanels)
+#include "tst_panels.moc"

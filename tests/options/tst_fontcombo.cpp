@@ -1,0 +1,135 @@
+// Font-name list: the search rule that selects the saved name, the sort order, the
+// installed outline families and the painting of one item.
+#include "options/fontcombo.h"
+#include "testmain.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+class TestFontCombo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void search_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("found");
+        QTest::newRow("Arial family after the first item")
+            << QStringList{"Aharoni", "Arial", "Arial Black", "Arial Narrow"} << "Arial" << 1;
+        QTest::newRow("first item Arial is searched last")
+            << QStringList{"Arial", "Arial Black", "Courier New"} << "Arial" << 1;
+        QTest::newRow("wraps to the first item, ignoring case")
+            << QStringList{"Arial", "Courier New"} << "arial" << 0;
+        QTest::newRow("prefix, not whole name")
+            << QStringList{"Book", "Calibri Light", "Cambria"} << "CALIBRI" << 1;
+        QTest::newRow("no match") << QStringList{"Arial", "Courier New"} << "Calibri" << -1;
+        QTest::newRow("empty list") << QStringList{} << "Arial" << -1;
+        QTest::newRow("single item") << QStringList{"Arial"} << "Arial" << 0;
+    }
+    void search()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QString, name);
+        QFETCH(int, found);
+        QCOMPARE(FindItemByPrefix(items, name, 0), found);
+
+        // The list keeps the order it was given when already sorted.
+        CFontCombo combo;
+        QStringList sorted = items;
+        SortFamilyNames(sorted);
+        combo.SetFamilies(items);
+        if (sorted != items) return;
+        combo.SelectSaved(name);
+        QCOMPARE(combo.currentIndex(), found);
+        QCOMPARE(combo.GetWindowText(), found < 0 ? QString() : items[found]);
+    }
+
+    void sortIgnoresCase()
+    {
+        QStringList names{"zeta", "Beta", "alpha", "Gamma", "delta"};
+        SortFamilyNames(names);
+        QCOMPARE(names, (QStringList{"alpha", "Beta", "delta", "Gamma", "zeta"}));
+        CFontCombo combo;
+        combo.SetFamilies({"zeta", "Beta", "alpha"});
+        QCOMPARE(combo.itemText(0), QStringLiteral("alpha"));
+        QCOMPARE(combo.itemText(2), QStringLiteral("zeta"));
+        QCOMPARE(combo.currentIndex(), -1);
+        QCOMPARE(combo.GetWindowText(), QString());
+    }
+
+    void installedFamilies()
+    {
+        const QStringList families = OutlineFamilies();
+        QVERIFY(!families.isEmpty());
+        for (const QString& f : families)
+            QVERIFY2(QFontDatabase::isSmoothlyScalable(f), qPrintable(f));
+        CFontCombo combo;
+        combo.FillInstalled();
+        QCOMPARE(combo.count(), families.size());
+    }
+
+    // The mark sits at the item's top-left corner for sfnt families only; the name never
+    // starts left of 17 pixels.
+    void itemPainting()
+    {
+        CFontCombo combo;
+        combo.m_ownFace = true;
+        QString withMark, withoutMark;
+        for (const QString& f : OutlineFamilies()) {
+            if (combo.HasOutlineMark(f)) {
+                if (withMark.isEmpty()) withMark = f;
+            } else if (withoutMark.isEmpty()) {
+                withoutMark = f;
+            }
+        }
+        QVERIFY(!withMark.isEmpty());
+        QStringList list{withMark};
+        if (!withoutMark.isEmpty()) list.append(withoutMark);
+        combo.SetFamilies(list);
+        const QRgb background = combo.m_normalBackground.rgb();
+        for (int row = 0; row < combo.count(); ++row) {
+            const bool marked = combo.itemText(row) == withMark;
+            QImage img(220, combo.itemHeight(), QImage::Format_RGB32);
+            img.fill(Qt::magenta);
+            {
+                QPainter p(&img);
+                combo.PaintItem(&p, img.rect(), row, false);
+            }
+            int markPixels = 0, textPixels = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb px = img.pixel(x, y);
+                    QVERIFY(px != qRgb(255, 0, 255)); // mask colour never shows
+                    if (px == background) continue;
+                    if (x < CFontCombo::kTextIndent)
+                        ++markPixels;
+                    else
+                        ++textPixels;
+                }
+            QVERIFY(textPixels > 0);
+            QCOMPARE(markPixels > 0, marked);
+        }
+    }
+
+    void selectedItemColours()
+    {
+        CFontCombo combo;
+        combo.SetFamilies({QStringLiteral("DejaVu Sans")});
+        QImage img(200, combo.itemHeight(), QImage::Format_RGB32);
+        {
+            QPainter p(&img);
+            combo.PaintItem(&p, img.rect(), 0, true);
+        }
+        QCOMPARE(QColor(img.pixel(img.width() - 1, 0)), combo.m_selectedBackground);
+        {
+            QPainter p(&img);
+            combo.PaintItem(&p, img.rect(), -1, false); // nothing selected: background only
+        }
+        for (int x = 0; x < img.width(); x += 7)
+            QCOMPARE(QColor(img.pixel(x, img.height() / 2)), combo.m_normalBackground);
+    }
+};
+
+TAVREL_TEST_MAIN(TestFontCombo)
+#include "tst_fontcombo.moc"

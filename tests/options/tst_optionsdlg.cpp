@@ -1,0 +1,266 @@
+// Settings dialog: values in and out, clamping of the numeric fields, closing without OK,
+// the automatic colour, focus, tab order and placement.
+#include "options/colourpicker.h"
+#include "options/fontcombo.h"
+#include "options/optionsdlg.h"
+#include "testmain.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+
+namespace
+{
+struct Values {
+    COLORREF cache, border;
+    int thickness;
+    COLORREF axis;
+    QString font;
+    int size;
+    COLORREF text, back;
+    bool operator==(const Values&) const = default;
+};
+void put(COptionsDlg& d, const Values& v)
+{
+    d.m_cacheColour = v.cache;
+    d.m_borderColour = v.border;
+    d.m_borderThickness = v.thickness;
+    d.m_axisColour = v.axis;
+    d.m_fontName = v.font;
+    d.m_textSize = v.size;
+    d.m_textColour = v.text;
+    d.m_textBackground = v.back;
+}
+Values get(const COptionsDlg& d)
+{
+    return {d.m_cacheColour, d.m_borderColour, d.m_borderThickness, d.m_axisColour,
+            d.m_fontName,    d.m_textSize,     d.m_textColour,      d.m_textBackground};
+}
+char* toString(const Values& v)
+{
+    return qstrdup(QStringLiteral("%1 %2 %3 %4 '%5' %6 %7 %8")
+                       .arg(v.cache, 0, 16)
+                       .arg(v.border, 0, 16)
+                       .arg(v.thickness)
+                       .arg(v.axis, 0, 16)
+                       .arg(v.font)
+                       .arg(v.size)
+                       .arg(v.text, 0, 16)
+                       .arg(v.back, 0, 16)
+                       .toUtf8()
+                       .constData());
+}
+} // namespace
+
+class TestOptionsDlg : public QObject
+{
+    Q_OBJECT
+
+    static void showAndWait(COptionsDlg& d)
+    {
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+    }
+
+private slots:
+    void numbers_data()
+    {
+        QTest::addColumn<int>("thickness");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("shownThickness");
+        QTest::addColumn<int>("shownSize");
+        QTest::newRow("in range") << 7 << 33 << 7 << 33;
+        QTest::newRow("zero thickness accepted") << 0 << 10 << 0 << 10;
+        QTest::newRow("45 shown as 30, size 5 as 10") << 45 << 5 << 30 << 10;
+        QTest::newRow("above the size range") << 30 << 71 << 30 << 70;
+        QTest::newRow("negative thickness") << -4 << 20 << 0 << 20;
+        QTest::newRow("extreme stored values") << INT_MAX << INT_MIN << 30 << 10;
+    }
+    void numbers()
+    {
+        QFETCH(int, thickness);
+        QFETCH(int, size);
+        QFETCH(int, shownThickness);
+        QFETCH(int, shownSize);
+        COptionsDlg d;
+        d.m_borderThickness = thickness;
+        d.m_textSize = size;
+        showAndWait(d);
+        QCOMPARE(d.thicknessBox()->text(), QString::number(shownThickness));
+        QCOMPARE(d.sizeBox()->text(), QString::number(shownSize));
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.m_borderThickness, shownThickness);
+        QCOMPARE(d.m_textSize, shownSize);
+    }
+
+    void typedText_data()
+    {
+        QTest::addColumn<bool>("typed"); // typed keys (through the validator) or set as text
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("letters typed") << true << "abc" << 12;
+        QTest::newRow("99 typed keeps the first digit only") << true << "99" << 9;
+        QTest::newRow("letters in the box") << false << "abc" << 12;
+        QTest::newRow("99 in the box") << false << "99" << 12;
+        QTest::newRow("negative in the box") << false << "-3" << 12;
+        QTest::newRow("empty box") << false << "" << 12;
+        QTest::newRow("valid number") << false << "25" << 25;
+    }
+    void typedText()
+    {
+        QFETCH(bool, typed);
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        COptionsDlg d;
+        d.m_borderThickness = 12;
+        showAndWait(d);
+        auto* edit = d.thicknessBox()->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        if (typed) {
+            d.thicknessBox()->setFocus();
+            d.thicknessBox()->selectAll();
+            QTest::keyClicks(d.thicknessBox(), text);
+            QTest::keyClick(d.thicknessBox(), Qt::Key_Return); // on to the default button
+        } else {
+            edit->setText(text);
+            d.okButton()->click(); // the box keeps its text: the read-back rule decides
+        }
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.m_borderThickness, expected);
+    }
+
+    void closingKeepsValues_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("close box") << "close";
+        QTest::newRow("reject") << "reject";
+    }
+    void closingKeepsValues()
+    {
+        QFETCH(QString, how);
+        const Values before{0x00123456,     CLR_DEFAULT, 45,         0x000000FF,
+                            "Nowhere Font", 5,           0x00FFFFFF, CLR_DEFAULT};
+        COptionsDlg d;
+        put(d, before);
+        showAndWait(d);
+        // Edit everything first: none of it may come back.
+        d.colourButton(COptionsDlg::IDC_CACHE)->SetColour(0);
+        d.colourButton(COptionsDlg::IDC_TEXTBACK)->SetColour(0x00ABCDEF);
+        d.thicknessBox()->setValue(3);
+        d.sizeBox()->setValue(40);
+        if (d.fontList()->count() > 0) d.fontList()->setCurrentIndex(0);
+        if (how == u"escape")
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else if (how == u"close")
+            d.close();
+        else
+            d.reject();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(get(d), before);
+    }
+
+    void okHandsBackEdits()
+    {
+        COptionsDlg d;
+        put(d, {0x00FFFFFF, 0, 1, 0, "Nowhere Font", 20, 0, 0x00FFFFFF});
+        showAndWait(d);
+        QCOMPARE(d.fontList()->currentIndex(), -1); // no family begins with that name
+        d.colourButton(COptionsDlg::IDC_BORDER)->SetColour(0x00002AA5);
+        d.colourButton(COptionsDlg::IDC_AXIS)->SetColour(0x00404000);
+        d.colourButton(COptionsDlg::IDC_TEXT)->SetColour(0x00800080);
+        d.sizeBox()->setValue(44);
+        d.accept();
+        QCOMPARE(get(d),
+                 (Values{0x00FFFFFF, 0x00002AA5, 1, 0x00404000, "", 44, 0x00800080, 0x00FFFFFF}));
+    }
+
+    void savedFontSelected()
+    {
+        COptionsDlg d;
+        const QStringList families = OutlineFamilies();
+        QVERIFY(!families.isEmpty());
+        d.m_fontName = families.first().left(3);
+        showAndWait(d);
+        CFontCombo* list = d.fontList();
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items.append(list->itemText(i));
+        QCOMPARE(list->currentIndex(), FindItemByPrefix(items, d.m_fontName, 0));
+        QVERIFY(list->currentIndex() >= 0);
+        const QString chosen = list->currentText();
+        d.accept();
+        QCOMPARE(d.m_fontName, chosen);
+    }
+
+    void automaticRoundTrip()
+    {
+        COptionsDlg d;
+        d.m_cacheColour = 0x000000FF;
+        showAndWait(d);
+        CColourPicker* button = d.colourButton(COptionsDlg::IDC_CACHE);
+        QCOMPARE(button->GetColour(), COLORREF(0x000000FF));
+        QTest::mouseClick(button, Qt::LeftButton);
+        CColourPopup* popup = button->popup();
+        QVERIFY(popup);
+        const QPoint at = popup->popupLayout().defaultBox.toQRect().center();
+        QMouseEvent move(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(popup, &move);
+        QTest::mouseRelease(popup, Qt::LeftButton, {}, at);
+        QCOMPARE(button->GetColour(), CLR_DEFAULT);
+        QVERIFY(d.isVisible()); // the pop-up's keys and clicks never end the dialog
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        QCOMPARE(d.m_cacheColour, CLR_DEFAULT);
+    }
+
+    void openingState()
+    {
+        COptionsDlg d;
+        QCOMPARE(get(d), (Values{0x00FFFFFF, 0, 1, 0, "Calibri", 20, 0, 0x00FFFFFF}));
+        showAndWait(d);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Options - Tavrel Quenor"));
+        QCOMPARE(d.focusWidget(), d.colourButton(COptionsDlg::IDC_CACHE));
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+        QVERIFY((d.frameGeometry().center() - screenCentre).manhattanLength() <= 2);
+        QCOMPARE(d.findChildren<QPushButton*>().size(), 6); // five colours and OK: no Cancel
+        QCOMPARE(d.palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(d.palette().color(QPalette::WindowText), QColor(0, 0, 99));
+
+        QStringList texts;
+        for (const auto& s : d.staticTexts()) {
+            QVERIFY(d.rect().contains(s.rect));
+            texts.append(s.text);
+        }
+        QCOMPARE(texts, (QStringList{" Visuel ", "Couleur du cache : ", "Taille de la bordure : ",
+                                     "Couleur de la bordure : ", " Textes ", "Police : ",
+                                     "Taille : ", "Couleur : ", "Fond : ", "Couleur de l'axe : "}));
+
+        // Tab walks the template order.
+        const QList<QWidget*> expected{d.thicknessBox(),
+                                       d.colourButton(COptionsDlg::IDC_BORDER),
+                                       d.sizeBox(),
+                                       d.colourButton(COptionsDlg::IDC_TEXT),
+                                       d.okButton(),
+                                       d.colourButton(COptionsDlg::IDC_TEXTBACK),
+                                       d.fontList(),
+                                       d.colourButton(COptionsDlg::IDC_AXIS),
+                                       d.colourButton(COptionsDlg::IDC_CACHE)};
+        for (QWidget* next : expected) {
+            QWidget* from = QApplication::focusWidget();
+            QVERIFY(from);
+            QTest::keyClick(from, Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            while (now && now != &d && now->parentWidget() != &d)
+                now = now->parentWidget();
+            QCOMPARE(now, next);
+        }
+    }
+};
+
+TAVREL_TEST_MAIN(TestOptionsDlg)
+#include "tst_optionsdlg.moc"
