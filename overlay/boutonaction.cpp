@@ -1,6 +1,5 @@
 #include "overlay/boutonaction.h"
 
-#include "overlay/overlayresources.h"
 #include "platform/resources.h"
 
 #include <QMouseEvent>
@@ -8,7 +7,6 @@
 
 CBoutonAction::CBoutonAction(QWidget* parent) : QAbstractButton(parent)
 {
-    InitOverlayResources();
     // Moves without a button held drive the hot picture.
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

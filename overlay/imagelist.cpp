@@ -1,6 +1,5 @@
 #include "overlay/imagelist.h"
 
-#include "overlay/overlayresources.h"
 #include "platform/resources.h"
 
 #include <QBitmap>
@@ -9,7 +8,6 @@
 bool CImageList::Create(int bitmapId, int cellWidth, int /*grow*/, COLORREF maskColour)
 {
     m_images.clear();
-    InitOverlayResources();
     const QPixmap strip = LoadBitmap(bitmapId);
     if (strip.isNull() || cellWidth <= 0) return false;
     // Work in device pixels so that a high-density variant is cut at the same places.

@@ -8,7 +8,6 @@
 #include "options/optionsdlg.h"
 #include "overlay/keyshape.h"
 #include "overlay/overlaylayout.h"
-#include "overlay/overlayresources.h"
 #include "platform/colorref.h"
 #include "platform/events.h"
 #include "platform/placement.h"
@@ -38,7 +37,6 @@ QString WindowTitleText()
 
 QIcon AppIcon()
 {
-    InitOverlayResources();
     QIcon icon;
     for (int size : {16, 24, 32, 48, 256})
         icon.addFile(QStringLiteral(":/img/icon128_%1.png").arg(size), QSize(size, size));

@@ -1,7 +1,6 @@
 // The overlay on a real X server: what shows through, what the clicks reach, dragging,
 // and what the two ways of closing leave in the profile.
 #include "e2e.h"
-#include "overlay/overlayresources.h"
 #include "platform/colorref.h"
 #include "platform/resources.h"
 
@@ -127,7 +126,6 @@ private slots:
 
     void ownMaximiseMinimiseRestore()
     {
-        InitOverlayResources();
         App app;
         launch(app);
         const QRect full(0, 0, 1280, 800); // the work area: no panel on this desktop
