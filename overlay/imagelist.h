@@ -8,7 +8,8 @@
 
 class QPainter;
 
-class CImageList {
+class CImageList
+{
 public:
     // Cuts bitmap `bitmapId` into pictures `cellWidth` pixels wide; pixels of `maskColour`
     // become transparent. False (and an empty list) when the bitmap is missing or narrower

@@ -16,7 +16,8 @@ class QWidget;
 // `panel` at `panelPos`: everything but the panel's see-through pixels, cut to the panel.
 QRegion WindowShape(const QRect& windowRect, const CModeGeneric* panel, QPoint panelPos);
 
-class CKeyShape : public QObject {
+class CKeyShape : public QObject
+{
     Q_OBJECT
 public:
     explicit CKeyShape(QWidget* window);

@@ -1,12 +1,12 @@
 #include "overlay/languecombo.h"
 
 #include <QAbstractItemView>
-#include <algorithm>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 QFont FontForCellHeight(const QString& family, int cellHeight, bool bold, bool italic)
 {
@@ -16,12 +16,15 @@ QFont FontForCellHeight(const QString& family, int cellHeight, bool bold, bool i
     f.setItalic(italic);
     int px = std::max(1, cellHeight);
     f.setPixelSize(px);
-    while (px > 1 && QFontMetrics(f).height() > cellHeight) f.setPixelSize(--px);
+    while (px > 1 && QFontMetrics(f).height() > cellHeight)
+        f.setPixelSize(--px);
     return f;
 }
 
-namespace {
-class ItemDelegate : public QStyledItemDelegate {
+namespace
+{
+class ItemDelegate : public QStyledItemDelegate
+{
 public:
     explicit ItemDelegate(CLangueCombo* combo) : QStyledItemDelegate(combo), m_combo(combo) {}
 

@@ -6,7 +6,8 @@
 
 #include <QComboBox>
 
-class CLangueCombo : public QComboBox {
+class CLangueCombo : public QComboBox
+{
     Q_OBJECT
 public:
     explicit CLangueCombo(QWidget* parent = nullptr);

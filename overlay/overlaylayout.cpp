@@ -28,11 +28,16 @@ Selection SelectionFor(int modeIndex, int axesIndex, int currentGroup)
 {
     if (modeIndex != 1) return {MODE_MASK, AXES_NONE};
     switch (axesIndex) {
-    case 0: return {MODE_AXES, AXES_SPACE};
-    case 1: return {MODE_AXES, AXES_ORIENTATION};
-    case 2: return {MODE_TIME, AXES_TIME_HORIZONTAL};
-    case 3: return {MODE_TIME, AXES_TIME_VERTICAL};
-    default: return {currentGroup, AXES_NONE};
+    case 0:
+        return {MODE_AXES, AXES_SPACE};
+    case 1:
+        return {MODE_AXES, AXES_ORIENTATION};
+    case 2:
+        return {MODE_TIME, AXES_TIME_HORIZONTAL};
+    case 3:
+        return {MODE_TIME, AXES_TIME_VERTICAL};
+    default:
+        return {currentGroup, AXES_NONE};
     }
 }
 
@@ -44,10 +49,14 @@ Qt::Edges BorderEdgesAt(QSize size, QPoint p)
                           p.x() >= w - kSizingBorder || p.y() >= h - kSizingBorder;
     if (!inBorder) return {};
     Qt::Edges e;
-    if (p.x() < corner) e |= Qt::LeftEdge;
-    else if (p.x() >= w - corner) e |= Qt::RightEdge;
-    if (p.y() < corner) e |= Qt::TopEdge;
-    else if (p.y() >= h - corner) e |= Qt::BottomEdge;
+    if (p.x() < corner)
+        e |= Qt::LeftEdge;
+    else if (p.x() >= w - corner)
+        e |= Qt::RightEdge;
+    if (p.y() < corner)
+        e |= Qt::TopEdge;
+    else if (p.y() >= h - corner)
+        e |= Qt::BottomEdge;
     // Along the middle of an edge only that edge moves.
     if (p.x() >= kSizingBorder && p.x() < w - kSizingBorder) e &= Qt::TopEdge | Qt::BottomEdge;
     if (p.y() >= kSizingBorder && p.y() < h - kSizingBorder) e &= Qt::LeftEdge | Qt::RightEdge;

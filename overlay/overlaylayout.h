@@ -15,8 +15,14 @@ constexpr int kTemplateWidthDlu = 231;
 constexpr int kTemplateHeightDlu = 177;
 constexpr int kDialogBaseUnitX = 6;
 constexpr int kDialogBaseUnitY = 13;
-constexpr int DluToPixelsX(int dlu) { return (dlu * kDialogBaseUnitX * 2 + 4) / 8; }
-constexpr int DluToPixelsY(int dlu) { return (dlu * kDialogBaseUnitY * 2 + 8) / 16; }
+constexpr int DluToPixelsX(int dlu)
+{
+    return (dlu * kDialogBaseUnitX * 2 + 4) / 8;
+}
+constexpr int DluToPixelsY(int dlu)
+{
+    return (dlu * kDialogBaseUnitY * 2 + 8) / 16;
+}
 // Smallest outer size of the window: the template's client size plus the sizing border.
 constexpr QSize MinimumWindowSize()
 {

@@ -20,14 +20,18 @@
 #include <QSizeGrip>
 #include <QWindow>
 
-namespace {
+namespace
+{
 constexpr COLORREF kStripColour = 0x00FFFFFF;
 constexpr COLORREF kCreditColour = 0x007D7D7D;
 constexpr COLORREF kBorderColour = 0x00A0A0A0;
 constexpr QSize kStartSize(300, 300);
 constexpr int kFirstSelectionMs = 500;
 
-void place(QWidget& w, const QRect& r, QPoint origin) { w.setGeometry(r.translated(origin)); }
+void place(QWidget& w, const QRect& r, QPoint origin)
+{
+    w.setGeometry(r.translated(origin));
+}
 } // namespace
 
 QString WindowTitleText()
@@ -68,8 +72,8 @@ CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
 
     // Italic, 13-pixel cell, grey on the white strip; presses on it drag the window.
     m_creditFont = FontForCellHeight(QStringLiteral("Verdana"), 13, false, true);
-    m_credit = new QLabel(QStringLiteral("\u00A9 2009 Quenor \u2014 \u00C9lise Varnier (IPLV)"),
-                          this);
+    m_credit =
+        new QLabel(QStringLiteral("\u00A9 2009 Quenor \u2014 \u00C9lise Varnier (IPLV)"), this);
     m_credit->setFont(m_creditFont);
     QPalette creditPalette = m_credit->palette();
     creditPalette.setColor(QPalette::WindowText, toQColor(kCreditColour));
@@ -244,10 +248,17 @@ void CTavrel2Dlg::ShowPanel(int group)
 {
     if (m_pCurrentPanel) m_pCurrentPanel->hide();
     switch (group) {
-    case MODE_MASK: m_pCurrentPanel = m_pModeCache; break;
-    case MODE_AXES: m_pCurrentPanel = m_pModeReperes; break;
-    case MODE_TIME: m_pCurrentPanel = m_pModeChronologie; break;
-    default: break;
+    case MODE_MASK:
+        m_pCurrentPanel = m_pModeCache;
+        break;
+    case MODE_AXES:
+        m_pCurrentPanel = m_pModeReperes;
+        break;
+    case MODE_TIME:
+        m_pCurrentPanel = m_pModeChronologie;
+        break;
+    default:
+        break;
     }
     if (!m_pCurrentPanel) return;
     m_pCurrentPanel->show();
@@ -272,13 +283,22 @@ void CTavrel2Dlg::OnQuitter()
 void CTavrel2Dlg::postSysCommand(int command)
 {
     // Posted: runs after the button's own click handling has finished.
-    QMetaObject::invokeMethod(this, [this, command] { OnSysCommand(command); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, command] { OnSysCommand(command); }, Qt::QueuedConnection);
 }
 
-void CTavrel2Dlg::OnMaximiser() { postSysCommand(SC_MAXIMIZE); }
-void CTavrel2Dlg::OnMinimiser() { postSysCommand(SC_MINIMIZE); }
-void CTavrel2Dlg::OnRestaurer() { postSysCommand(SC_RESTORE); }
+void CTavrel2Dlg::OnMaximiser()
+{
+    postSysCommand(SC_MAXIMIZE);
+}
+void CTavrel2Dlg::OnMinimiser()
+{
+    postSysCommand(SC_MINIMIZE);
+}
+void CTavrel2Dlg::OnRestaurer()
+{
+    postSysCommand(SC_RESTORE);
+}
 
 void CTavrel2Dlg::setMaximisedButtons(bool maximised)
 {
@@ -399,8 +419,8 @@ void CTavrel2Dlg::mouseMoveEvent(QMouseEvent* e)
         const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
         const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
         if (horizontal && vertical) {
-            const bool main = edges == (Qt::LeftEdge | Qt::TopEdge) ||
-                              edges == (Qt::RightEdge | Qt::BottomEdge);
+            const bool main =
+                edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge);
             setCursor(main ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
         } else if (horizontal) {
             setCursor(Qt::SizeHorCursor);

@@ -28,7 +28,8 @@ QString WindowTitleText();
 // The window icon 128 at every size it is drawn in.
 QIcon AppIcon();
 
-class CTavrel2Dlg : public QDialog {
+class CTavrel2Dlg : public QDialog
+{
     Q_OBJECT
 public:
     explicit CTavrel2Dlg(QWidget* parent = nullptr);

@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace
+{
 QString g_out;
 
 bool save(const QImage& img, const QString& name)
@@ -49,9 +50,12 @@ enum class Look { Normal, Pressed, Hot };
 QColor shade(QColor base, Look look)
 {
     switch (look) {
-    case Look::Pressed: return base.darker(140);
-    case Look::Hot: return base.lighter(135);
-    default: return base;
+    case Look::Pressed:
+        return base.darker(140);
+    case Look::Hot:
+        return base.lighter(135);
+    default:
+        return base;
     }
 }
 
@@ -304,11 +308,14 @@ QImage icon(int size)
     p.scale(size / 32.0, size / 32.0);
     const QPolygonF up({QPointF(16, 0.5), QPointF(23, 7.5), QPointF(18.5, 7.5), QPointF(18.5, 13),
                         QPointF(13.5, 13), QPointF(13.5, 7.5), QPointF(9, 7.5)});
-    const struct { qreal angle; QColor colour; } arms[] = {
-        {0, QColor(30, 80, 220)},    // up: blue
-        {90, QColor(225, 30, 30)},   // right: red
-        {180, QColor(130, 0, 0)},    // down: dark red
-        {270, QColor(30, 160, 50)},  // left: green
+    const struct {
+        qreal angle;
+        QColor colour;
+    } arms[] = {
+        {0, QColor(30, 80, 220)},   // up: blue
+        {90, QColor(225, 30, 30)},  // right: red
+        {180, QColor(130, 0, 0)},   // down: dark red
+        {270, QColor(30, 160, 50)}, // left: green
     };
     for (const auto& arm : arms) {
         p.save();
@@ -335,22 +342,28 @@ int main(int argc, char* argv[])
     QDir().mkpath(g_out);
     const QSize b(21, 21);
     bool ok = true;
-    const struct { int id; void (*draw)(QPainter&, Look); Look look; } windowButtons[] = {
-        {146, drawQuit, Look::Normal},     {147, drawQuit, Look::Pressed},
-        {148, drawQuit, Look::Hot},        {137, drawHelp, Look::Normal},
-        {138, drawHelp, Look::Pressed},    {139, drawHelp, Look::Hot},
-        {140, drawMaximise, Look::Normal}, {141, drawMaximise, Look::Pressed},
-        {142, drawMaximise, Look::Hot},    {143, drawMinimise, Look::Normal},
+    const struct {
+        int id;
+        void (*draw)(QPainter&, Look);
+        Look look;
+    } windowButtons[] = {
+        {146, drawQuit, Look::Normal},      {147, drawQuit, Look::Pressed},
+        {148, drawQuit, Look::Hot},         {137, drawHelp, Look::Normal},
+        {138, drawHelp, Look::Pressed},     {139, drawHelp, Look::Hot},
+        {140, drawMaximise, Look::Normal},  {141, drawMaximise, Look::Pressed},
+        {142, drawMaximise, Look::Hot},     {143, drawMinimise, Look::Normal},
         {144, drawMinimise, Look::Pressed}, {145, drawMinimise, Look::Hot},
-        {149, drawRestore, Look::Normal},  {150, drawRestore, Look::Pressed},
-        {136, drawRestore, Look::Hot},     {152, drawWrench, Look::Normal},
-        {153, drawWrench, Look::Pressed},  {154, drawWrench, Look::Hot},
+        {149, drawRestore, Look::Normal},   {150, drawRestore, Look::Pressed},
+        {136, drawRestore, Look::Hot},      {152, drawWrench, Look::Normal},
+        {153, drawWrench, Look::Pressed},   {154, drawWrench, Look::Hot},
     };
     for (const auto& w : windowButtons)
         ok &= picture(w.id, b, [&](QPainter& p) { w.draw(p, w.look); });
 
-    const struct { int first; void (*draw)(QPainter&, QColor, bool); } tools[] = {
-        {155, drawMinus}, {158, drawPlus}, {164, drawPadlock}};
+    const struct {
+        int first;
+        void (*draw)(QPainter&, QColor, bool);
+    } tools[] = {{155, drawMinus}, {158, drawPlus}, {164, drawPadlock}};
     for (const auto& t : tools) {
         ok &= picture(t.first, b, [&](QPainter& p) { t.draw(p, Qt::white, true); });
         ok &= picture(t.first + 1, b, [&](QPainter& p) { t.draw(p, kPaleYellow, true); });

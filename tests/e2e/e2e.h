@@ -21,10 +21,11 @@
 #include <QThread>
 #include <QWidget>
 #include <csignal>
-#include <sys/prctl.h>
 #include <memory>
+#include <sys/prctl.h>
 
-namespace e2e {
+namespace e2e
+{
 
 // Colour of the window underneath, as a screenshot shows it.
 constexpr QRgb kUnderneath = 0xFF20A040;
@@ -32,7 +33,10 @@ constexpr QRgb kUnderneath = 0xFF20A040;
 // waits poll and return as soon as the condition holds.
 constexpr int kPatienceMs = 30000;
 
-inline void pause(int ms) { QThread::msleep(ms); }
+inline void pause(int ms)
+{
+    QThread::msleep(ms);
+}
 
 // Every process a test starts dies with it, even when the test itself is killed.
 inline void dieWithParent(QProcess& p)
@@ -53,7 +57,8 @@ template <class F> bool waitFor(F condition, int timeoutMs = kPatienceMs)
     }
 }
 
-class Session {
+class Session
+{
 public:
     Session() = default;
     Session(const Session&) = delete;
@@ -94,14 +99,16 @@ public:
         dieWithParent(m_wm);
         m_xvfb.setStandardOutputFile(QProcess::nullDevice());
         m_xvfb.setStandardErrorFile(QProcess::nullDevice());
-        m_xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                              QStringLiteral("1280x800x24"),
+        m_xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"),
+                                              QStringLiteral("0"), QStringLiteral("1280x800x24"),
                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_xvfb.waitForStarted()) return false;
-        const bool up = waitFor([&] {
-            return m_xvfb.state() == QProcess::Running &&
-                   run(QStringLiteral("xdpyinfo"), {}, nullptr, 5000);
-        }, 15000);
+        const bool up = waitFor(
+            [&] {
+                return m_xvfb.state() == QProcess::Running &&
+                       run(QStringLiteral("xdpyinfo"), {}, nullptr, 5000);
+            },
+            15000);
         if (!up) return false;
         m_wm.setProcessEnvironment(environment());
         m_wm.setStandardOutputFile(QProcess::nullDevice());
@@ -109,12 +116,14 @@ public:
         m_wm.start(QStringLiteral("openbox"), {});
         if (!m_wm.waitForStarted()) return false;
         // The window manager is ready once it names itself on the root window.
-        return waitFor([&] {
-            QByteArray out;
-            return m_wm.state() == QProcess::Running &&
-                   run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out) &&
-                   out.contains("window id");
-        }, 15000);
+        return waitFor(
+            [&] {
+                QByteArray out;
+                return m_wm.state() == QProcess::Running &&
+                       run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out) &&
+                       out.contains("window id");
+            },
+            15000);
     }
 
     void stop()
@@ -242,10 +251,7 @@ public:
 
     // The program's profile file in the sandbox.
     QString profilePath() const { return config + QStringLiteral("/Quenor/tavrel.conf"); }
-    void clearProfile() const
-    {
-        QDir(config + QStringLiteral("/Quenor")).removeRecursively();
-    }
+    void clearProfile() const { QDir(config + QStringLiteral("/Quenor")).removeRecursively(); }
     // What the fake opener was asked to open, one call a line.
     QString openerLog() const { return m_root->path() + QStringLiteral("/xdg-open.log"); }
     QString path(const QString& name) const { return m_root->path() + u'/' + name; }
@@ -275,7 +281,8 @@ private:
 };
 
 // A process on the session's display, ended when it goes out of scope.
-class App {
+class App
+{
 public:
     App() = default;
     App(const App&) = delete;
@@ -307,7 +314,8 @@ private:
 };
 
 // The window underneath: green, the size of the screen, logging presses.
-class UnderneathWindow : public QWidget {
+class UnderneathWindow : public QWidget
+{
 public:
     explicit UnderneathWindow(const QString& log) : m_log(log)
     {
@@ -353,22 +361,25 @@ inline QList<QPoint> recordedClicks(const QString& log)
     return points;
 }
 
-inline QString exe() { return qEnvironmentVariable("TAVREL_EXE"); }
+inline QString exe()
+{
+    return qEnvironmentVariable("TAVREL_EXE");
+}
 
 } // namespace e2e
 
 // Entry point of an end-to-end test: either the window underneath, or the test itself on the
 // offscreen platform (it only drives other processes) in a sandbox of its own.
-#define TAVREL_E2E_MAIN(TestObject)                                                           \
-    int main(int argc, char* argv[])                                                          \
-    {                                                                                         \
-        if (argc >= 3 && qstrcmp(argv[1], "--underneath") == 0)                               \
-            return e2e::runUnderneath(argc, argv);                                            \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                              \
-        tavrel_test::Sandbox box;                                                             \
-        tavrel_test::sandbox = &box;                                                          \
-        QApplication app(argc, argv);                                                         \
-        TestObject tc;                                                                        \
-        QTEST_SET_MAIN_SOURCE_PATH                                                            \
-        return QTest::qExec(&tc, argc, argv);                                                 \
+#define TAVREL_E2E_MAIN(TestObject)                                                                \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        if (argc >= 3 && qstrcmp(argv[1], "--underneath") == 0)                                    \
+            return e2e::runUnderneath(argc, argv);                                                 \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
+        tavrel_test::Sandbox box;                                                                  \
+        tavrel_test::sandbox = &box;                                                               \
+        QApplication app(argc, argv);                                                              \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

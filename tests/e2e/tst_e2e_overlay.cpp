@@ -6,16 +6,17 @@
 
 using namespace e2e;
 
-namespace {
+namespace
+{
 constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kMaskBlue = toPixel(0x00FF0000);  // default mask colour
-constexpr QRgb kFrameRed = toPixel(0x000000FF);  // default border colour
+constexpr QRgb kMaskBlue = toPixel(0x00FF0000); // default mask colour
+constexpr QRgb kFrameRed = toPixel(0x000000FF); // default border colour
 constexpr QRgb kKey = toPixel(KEY_COLOUR);
 
 // Stored window and opening of every run: window 500 x 450 at (200, 150); opening from
 // left 40, top 30 to right 160, bottom 130 in panel coordinates.
 const QRect kWindow(200, 150, 500, 450);
-constexpr int kBorder = 4;   // sizing border around the client area
+constexpr int kBorder = 4; // sizing border around the client area
 constexpr int kTopStrip = 51;
 
 // Pixel values only: a screenshot carries a colour space that a picture may not.
@@ -33,13 +34,15 @@ int countPixels(const QImage& img, QRgb colour)
     int n = 0;
     for (int y = 0; y < img.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) n += line[x] == colour;
+        for (int x = 0; x < img.width(); ++x)
+            n += line[x] == colour;
     }
     return n;
 }
 } // namespace
 
-class TestE2EOverlay : public QObject {
+class TestE2EOverlay : public QObject
+{
     Q_OBJECT
     Session m_x;
     App m_underneath;
@@ -92,8 +95,8 @@ private slots:
         m_x.clearProfile();
         QFile::remove(m_clicks);
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
-        s.setValue("Parametres/CacheX", 30);  // top
-        s.setValue("Parametres/CacheY", 40);  // left
+        s.setValue("Parametres/CacheX", 30);   // top
+        s.setValue("Parametres/CacheY", 40);   // left
         s.setValue("Parametres/CacheCX", 130); // bottom
         s.setValue("Parametres/CacheCY", 160); // right
         s.setValue("Window/left", kWindow.left());
@@ -111,10 +114,10 @@ private slots:
         QCOMPARE(m_geo, kWindow);
         // A normal top-level with a taskbar entry, above the others, with its icon.
         QByteArray props;
-        QVERIFY(m_x.run(QStringLiteral("xprop"),
-                        {"-id", QString::number(m_win), "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
-                         "_NET_WM_NAME"},
-                        &props));
+        QVERIFY(m_x.run(
+            QStringLiteral("xprop"),
+            {"-id", QString::number(m_win), "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_NAME"},
+            &props));
         QVERIFY2(props.contains("_NET_WM_WINDOW_TYPE_NORMAL"), props.constData());
         QVERIFY2(props.contains("_NET_WM_STATE_ABOVE"), props.constData());
         QVERIFY2(!props.contains("SKIP_TASKBAR"), props.constData());
@@ -137,7 +140,8 @@ private slots:
         auto showsOneOf = [&](const QRect& geo, std::initializer_list<int> ids) {
             return waitFor([&] {
                 const QImage img = m_x.screenshot();
-                const QImage crop = img.copy(QRect(button(geo, 43) - QPoint(10, 10), QSize(21, 21)));
+                const QImage crop =
+                    img.copy(QRect(button(geo, 43) - QPoint(10, 10), QSize(21, 21)));
                 for (int id : ids)
                     if (samePixels(crop, LoadBitmap(id).toImage())) return true;
                 return false;
@@ -175,7 +179,7 @@ private slots:
             QSKIP("the first selection came before the first screenshot");
         QCOMPARE(at(img, client(300, 10)), kWhite);
         QCOMPARE(at(img, panel(300, 100)), kWhite);
-        QCOMPARE(at(img, panel(100, 80)), kWhite); // no opening yet
+        QCOMPARE(at(img, panel(100, 80)), kWhite);   // no opening yet
         QVERIFY(at(img, client(100, 37)) != kWhite); // both lists show until then
     }
 
@@ -185,12 +189,12 @@ private slots:
         launch(app);
         QImage img;
         QVERIFY2(waitForMask(&img), "the mask panel never showed");
-        QCOMPARE(at(img, client(300, 10)), kWhite);       // strip
-        QCOMPARE(at(img, client(100, 37)), kWhite);       // axis list hidden in "Mode Cache"
-        QCOMPARE(at(img, panel(42, 80)), kFrameRed);      // left frame
-        QCOMPARE(at(img, panel(100, 32)), kFrameRed);     // top frame
-        QCOMPARE(at(img, panel(170, 140)), kFrameRed);    // move handle
-        QCOMPARE(at(img, panel(100, 80)), kUnderneath);   // the opening shows what lies below
+        QCOMPARE(at(img, client(300, 10)), kWhite);     // strip
+        QCOMPARE(at(img, client(100, 37)), kWhite);     // axis list hidden in "Mode Cache"
+        QCOMPARE(at(img, panel(42, 80)), kFrameRed);    // left frame
+        QCOMPARE(at(img, panel(100, 32)), kFrameRed);   // top frame
+        QCOMPARE(at(img, panel(170, 140)), kFrameRed);  // move handle
+        QCOMPARE(at(img, panel(100, 80)), kUnderneath); // the opening shows what lies below
         QCOMPARE(at(img, panel(30, 80)), kMaskBlue);
         QCOMPARE(countPixels(img, kKey), 0); // the key colour is never seen, only cut out
     }
@@ -223,9 +227,10 @@ private slots:
         m_x.drag(panel(168, 138), panel(228, 158), 30);
         QImage img;
         QVERIFY2(waitFor([&] {
-            img = m_x.screenshot();
-            return at(img, panel(200, 140)) == kUnderneath;
-        }), "the moved opening does not show what lies below");
+                     img = m_x.screenshot();
+                     return at(img, panel(200, 140)) == kUnderneath;
+                 }),
+                 "the moved opening does not show what lies below");
         QCOMPARE(at(img, panel(60, 40)), kMaskBlue); // where the opening was: no stale hole
         QCOMPARE(at(img, panel(102, 100)), kFrameRed);
         QCOMPARE(countPixels(img, kKey), 0);
@@ -272,7 +277,8 @@ private slots:
         m_geo = m_x.geometry(m_win);
         const QPoint grip = m_geo.bottomRight() - QPoint(kBorder + 4, kBorder + 4);
         m_x.drag(grip, grip + QPoint(60, 40));
-        QVERIFY(waitFor([&] { return m_x.geometry(m_win).size() == m_geo.size() + QSize(60, 40); }));
+        QVERIFY(
+            waitFor([&] { return m_x.geometry(m_win).size() == m_geo.size() + QSize(60, 40); }));
         // The panel follows: the mask reaches the new bottom strip.
         m_geo = m_x.geometry(m_win);
         QImage img;
@@ -291,9 +297,11 @@ private slots:
         activate();
         m_x.key(QStringLiteral("F1"));
         QVERIFY2(waitFor([&] {
-            QFile log(m_x.openerLog());
-            return log.open(QIODevice::ReadOnly) && log.readAll().contains("/html/explication.htm");
-        }), "F1 did not ask the desktop to open the help page");
+                     QFile log(m_x.openerLog());
+                     return log.open(QIODevice::ReadOnly) &&
+                            log.readAll().contains("/html/explication.htm");
+                 }),
+                 "F1 did not ask the desktop to open the help page");
         const int w = m_geo.width() - 2 * kBorder;
         m_x.click(client(w - 11, 34)); // "Aide"
         const qulonglong about = m_x.waitForWindow(QStringLiteral("^A Propos"));

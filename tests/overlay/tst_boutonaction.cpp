@@ -6,14 +6,13 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 
-namespace {
+namespace
+{
 constexpr int kNormal = 146, kPressed = 147, kHot = 148, kDisabled = 137, kLatched = 154;
 
-void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-           Qt::MouseButtons held)
+void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
 {
-    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held,
-                  Qt::NoModifier);
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
 }
 
@@ -21,25 +20,36 @@ void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
 void act(CBoutonAction& b, const QString& step)
 {
     const QPoint in(10, 10), out(40, 10);
-    if (step == u"in") mouse(&b, QEvent::MouseMove, in, Qt::NoButton, Qt::NoButton);
-    else if (step == u"out") mouse(&b, QEvent::MouseMove, out, Qt::NoButton, Qt::NoButton);
-    else if (step == u"in-held") mouse(&b, QEvent::MouseMove, in, Qt::NoButton, Qt::LeftButton);
-    else if (step == u"out-held") mouse(&b, QEvent::MouseMove, out, Qt::NoButton, Qt::LeftButton);
-    else if (step == u"press") mouse(&b, QEvent::MouseButtonPress, in, Qt::LeftButton, Qt::LeftButton);
-    else if (step == u"release") mouse(&b, QEvent::MouseButtonRelease, in, Qt::LeftButton, Qt::NoButton);
+    if (step == u"in")
+        mouse(&b, QEvent::MouseMove, in, Qt::NoButton, Qt::NoButton);
+    else if (step == u"out")
+        mouse(&b, QEvent::MouseMove, out, Qt::NoButton, Qt::NoButton);
+    else if (step == u"in-held")
+        mouse(&b, QEvent::MouseMove, in, Qt::NoButton, Qt::LeftButton);
+    else if (step == u"out-held")
+        mouse(&b, QEvent::MouseMove, out, Qt::NoButton, Qt::LeftButton);
+    else if (step == u"press")
+        mouse(&b, QEvent::MouseButtonPress, in, Qt::LeftButton, Qt::LeftButton);
+    else if (step == u"release")
+        mouse(&b, QEvent::MouseButtonRelease, in, Qt::LeftButton, Qt::NoButton);
     else if (step == u"leave") {
         QEvent e(QEvent::Leave);
         QCoreApplication::sendEvent(&b, &e);
     } else if (step == u"focus-out") {
         QFocusEvent e(QEvent::FocusOut, Qt::OtherFocusReason);
         QCoreApplication::sendEvent(&b, &e);
-    } else QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+    } else
+        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
 }
 
-QImage picture(int id) { return LoadBitmap(id).toImage().convertToFormat(QImage::Format_RGB32); }
+QImage picture(int id)
+{
+    return LoadBitmap(id).toImage().convertToFormat(QImage::Format_RGB32);
+}
 } // namespace
 
-class TestBoutonAction : public QObject {
+class TestBoutonAction : public QObject
+{
     Q_OBJECT
 
     void configure(CBoutonAction& b, bool withHot)
@@ -60,8 +70,8 @@ private slots:
         QTest::addColumn<int>("clicks");
         auto row = [](const char* name, bool hot, const char* steps, int image, bool hover,
                       int clicks) {
-            QTest::newRow(name) << hot << QString::fromLatin1(steps).split(u' ') << image
-                                << hover << clicks;
+            QTest::newRow(name) << hot << QString::fromLatin1(steps).split(u' ') << image << hover
+                                << clicks;
         };
         row("hover shows hot", true, "in", kHot, true, 0);
         row("no hot image never hovers", false, "in", kNormal, false, 0);
@@ -71,8 +81,8 @@ private slots:
         row("click then normal until next move", true, "in press release", kNormal, false, 1);
         row("next move after click is hot again", true, "in press release in", kHot, true, 1);
         row("held move inside takes hot image", true, "in press in-held", kHot, true, 0);
-        row("dragging out ends the press without click", true,
-            "in press out-held in-held release", kNormal, false, 0);
+        row("dragging out ends the press without click", true, "in press out-held in-held release",
+            kNormal, false, 0);
         row("focus loss restores", true, "in press focus-out", kNormal, false, 0);
     }
     void statesFollowMouse()
@@ -85,7 +95,8 @@ private slots:
         CBoutonAction b;
         configure(b, withHot);
         QSignalSpy clicked(&b, &QAbstractButton::clicked);
-        for (const QString& s : steps) act(b, s);
+        for (const QString& s : steps)
+            act(b, s);
         QCOMPARE(b.m_currentImage, image);
         QCOMPARE(b.m_hover, hover);
         QCOMPARE(clicked.count(), clicks);
@@ -101,9 +112,11 @@ private slots:
         QTest::newRow("never set: white") << -1 << true << -1 << false << -1;
         QTest::newRow("never set but latched: white") << -1 << true << -1 << true << -1;
         QTest::newRow("current") << kHot << true << -1 << false << kHot;
-        QTest::newRow("disabled without its image keeps current") << kNormal << false << -1 << false << kNormal;
+        QTest::newRow("disabled without its image keeps current")
+            << kNormal << false << -1 << false << kNormal;
         QTest::newRow("disabled image") << kNormal << false << kDisabled << false << kDisabled;
-        QTest::newRow("latched beats everything") << kPressed << false << kDisabled << true << kLatched;
+        QTest::newRow("latched beats everything")
+            << kPressed << false << kDisabled << true << kLatched;
     }
     void paintsChosenImage()
     {

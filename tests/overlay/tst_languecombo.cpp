@@ -6,7 +6,8 @@
 #include <QAbstractItemView>
 #include <QPainter>
 
-namespace {
+namespace
+{
 constexpr QRgb kSentinel = 0xFF102030;
 
 QImage drawItem(const CLangueCombo& combo, int index, bool selected)
@@ -21,12 +22,15 @@ QImage drawItem(const CLangueCombo& combo, int index, bool selected)
 // Pixels of a strip cell: its magenta ones and the others.
 QImage cell(int bitmap, int index)
 {
-    return LoadBitmap(bitmap).toImage().convertToFormat(QImage::Format_RGB32).copy(20 * index, 0,
-                                                                                   20, 14);
+    return LoadBitmap(bitmap)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32)
+        .copy(20 * index, 0, 20, 14);
 }
 } // namespace
 
-class TestLangueCombo : public QObject {
+class TestLangueCombo : public QObject
+{
     Q_OBJECT
 private slots:
     void blankWithoutPictures()
@@ -55,7 +59,8 @@ private slots:
         QFETCH(int, index);
         QFETCH(bool, selected);
         CLangueCombo combo;
-        for (int i = 0; i < 4; ++i) combo.addItem(QStringLiteral("Item %1").arg(i));
+        for (int i = 0; i < 4; ++i)
+            combo.addItem(QStringLiteral("Item %1").arg(i));
         combo.m_bHasImages = combo.m_imageList.Create(bitmap, 20, 1, KEY_COLOUR);
         QVERIFY(combo.m_bHasImages);
         QCOMPARE(combo.m_imageList.GetImageCount(), bitmap == 168 ? 3 : 4);
@@ -78,7 +83,8 @@ private slots:
         QCOMPARE(img.pixel(22, 1), back);
         bool text = false;
         for (int x = 25; x < img.width() && !text; ++x)
-            for (int y = 0; y < img.height() && !text; ++y) text = img.pixel(x, y) != back;
+            for (int y = 0; y < img.height() && !text; ++y)
+                text = img.pixel(x, y) != back;
         QVERIFY(text);
     }
 
@@ -96,11 +102,12 @@ private slots:
     void picturesAreDrawnToSize()
     {
         // Button pictures: 21 x 21, opaque, never the see-through colour.
-        const int buttons[] = {136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147,
-                               148, 149, 150, 152, 153, 154, 155, 156, 157, 158, 159, 160,
-                               164, 165, 166, 167};
+        const int buttons[] = {136, 137, 138, 139, 140, 141, 142, 143, 144, 145,
+                               146, 147, 148, 149, 150, 152, 153, 154, 155, 156,
+                               157, 158, 159, 160, 164, 165, 166, 167};
         for (int id : buttons) {
-            for (const QString& path : {BitmapPath(id), BitmapPath(id).replace(".png", "@2x.png")}) {
+            for (const QString& path :
+                 {BitmapPath(id), BitmapPath(id).replace(".png", "@2x.png")}) {
                 const QImage img(path);
                 QVERIFY2(!img.isNull(), qPrintable(path));
                 QCOMPARE(img.size(), path.contains(u'@') ? QSize(42, 42) : QSize(21, 21));

@@ -17,9 +17,11 @@
 #include <QSizeGrip>
 #include <QTimer>
 
-namespace {
+namespace
+{
 // Records the private messages a widget receives, in order, as "message:wParam".
-class MessageLog : public QObject {
+class MessageLog : public QObject
+{
 public:
     QStringList log;
     void watch(QObject* o, const QString& name)
@@ -47,7 +49,8 @@ private:
 // A panel whose see-through pixels are whatever the test says.
 #if __has_include("modes/keypainter.h")
 // Panels that paint into a picture of their own report the key pixels of that picture.
-class FakePanel : public CModeGeneric {
+class FakePanel : public CModeGeneric
+{
 public:
     explicit FakePanel(QWidget* parent) : CModeGeneric(104, parent) {}
     void setKeyRegion(const QRegion& r)
@@ -60,14 +63,16 @@ protected:
     void buildScene(Scene& scene, const Look& look) override
     {
         scene.push_back(SceneItem::fill(rect(), look.FondCouleur));
-        for (const QRect& hole : m_holes) scene.push_back(SceneItem::fill(hole, KEY_COLOUR));
+        for (const QRect& hole : m_holes)
+            scene.push_back(SceneItem::fill(hole, KEY_COLOUR));
     }
 
 private:
     QRegion m_holes;
 };
 #else
-class FakePanel : public CModeGeneric {
+class FakePanel : public CModeGeneric
+{
 public:
     explicit FakePanel(QWidget* parent) : CModeGeneric(104, parent) {}
     void setKeyRegion(const QRegion& r)
@@ -78,10 +83,14 @@ public:
 };
 #endif
 
-QString settingsFile() { return tavrel_test::sandbox->config + QStringLiteral("/Quenor/tst_overlaywindow.conf"); }
+QString settingsFile()
+{
+    return tavrel_test::sandbox->config + QStringLiteral("/Quenor/tst_overlaywindow.conf");
+}
 } // namespace
 
-class TestOverlayWindow : public QObject {
+class TestOverlayWindow : public QObject
+{
     Q_OBJECT
     std::unique_ptr<CTavrel2App> m_app;
 
@@ -110,15 +119,25 @@ private slots:
         dlg.resize(client + QSize(2 * kSizingBorder, 2 * kSizingBorder));
         const int W = client.width(), H = client.height();
         const QPoint o(kSizingBorder, kSizingBorder);
-        const struct { QWidget* w; QRect r; } expected[] = {
-            {&dlg.m_btnQuitter, {W - 21, 0, 21, 21}},  {&dlg.m_btnMaximiser, {W - 43, 0, 21, 21}},
-            {&dlg.m_btnRestaurer, {W - 43, 0, 21, 21}}, {&dlg.m_btnMinimiser, {W - 65, 0, 21, 21}},
-            {&dlg.m_btnAide, {W - 21, 24, 21, 21}},    {&dlg.m_btnReglages, {W - 43, 24, 21, 21}},
-            {dlg.m_credit, {0, H - 15, W - 25, 15}},    {&dlg.m_comboMode, {0, 0, 200, 24}},
-            {&dlg.m_comboAxes, {0, 25, 200, 24}},       {dlg.m_pModeCache, {0, 51, W, H - 68}},
-            {dlg.m_pModeReperes, {0, 51, W, H - 68}},   {dlg.m_pModeChronologie, {0, 51, W, H - 68}},
+        const struct {
+            QWidget* w;
+            QRect r;
+        } expected[] = {
+            {&dlg.m_btnQuitter, {W - 21, 0, 21, 21}},
+            {&dlg.m_btnMaximiser, {W - 43, 0, 21, 21}},
+            {&dlg.m_btnRestaurer, {W - 43, 0, 21, 21}},
+            {&dlg.m_btnMinimiser, {W - 65, 0, 21, 21}},
+            {&dlg.m_btnAide, {W - 21, 24, 21, 21}},
+            {&dlg.m_btnReglages, {W - 43, 24, 21, 21}},
+            {dlg.m_credit, {0, H - 15, W - 25, 15}},
+            {&dlg.m_comboMode, {0, 0, 200, 24}},
+            {&dlg.m_comboAxes, {0, 25, 200, 24}},
+            {dlg.m_pModeCache, {0, 51, W, H - 68}},
+            {dlg.m_pModeReperes, {0, 51, W, H - 68}},
+            {dlg.m_pModeChronologie, {0, 51, W, H - 68}},
         };
-        for (const auto& e : expected) QCOMPARE(e.w->geometry(), e.r.translated(o));
+        for (const auto& e : expected)
+            QCOMPARE(e.w->geometry(), e.r.translated(o));
         // The grip fills the bottom-right corner of the client area.
         QCOMPARE(dlg.m_grip->geometry().bottomRight(), QPoint(W - 1, H - 1) + o);
     }
@@ -160,16 +179,16 @@ private slots:
         QTest::addColumn<QString>("panel");
         QTest::addColumn<bool>("axesListShown");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("Mode Cache") << 0 << 2 << "cache" << false
-                                    << QStringList{"cache 2024:0", "cache 2025:-1"};
-        QTest::newRow("Axes Espace") << 1 << 0 << "reperes" << true
-                                     << QStringList{"reperes 2024:1", "reperes 2025:1"};
-        QTest::newRow("Axes Orientation") << 1 << 1 << "reperes" << true
-                                          << QStringList{"reperes 2024:1", "reperes 2025:3"};
-        QTest::newRow("Axes Temps (Horizontal)") << 1 << 2 << "chrono" << true
-                                                 << QStringList{"chrono 2024:2", "chrono 2025:2"};
-        QTest::newRow("Axes Temps (Vertical)") << 1 << 3 << "chrono" << true
-                                               << QStringList{"chrono 2024:2", "chrono 2025:4"};
+        QTest::newRow("Mode Cache")
+            << 0 << 2 << "cache" << false << QStringList{"cache 2024:0", "cache 2025:-1"};
+        QTest::newRow("Axes Espace")
+            << 1 << 0 << "reperes" << true << QStringList{"reperes 2024:1", "reperes 2025:1"};
+        QTest::newRow("Axes Orientation")
+            << 1 << 1 << "reperes" << true << QStringList{"reperes 2024:1", "reperes 2025:3"};
+        QTest::newRow("Axes Temps (Horizontal)")
+            << 1 << 2 << "chrono" << true << QStringList{"chrono 2024:2", "chrono 2025:2"};
+        QTest::newRow("Axes Temps (Vertical)")
+            << 1 << 3 << "chrono" << true << QStringList{"chrono 2024:2", "chrono 2025:4"};
     }
     void selection()
     {
@@ -196,7 +215,8 @@ private slots:
                                                    {"reperes", dlg.m_pModeReperes},
                                                    {"chrono", dlg.m_pModeChronologie}};
         QCOMPARE(dlg.m_pCurrentPanel, panels[panel]);
-        for (CModeGeneric* p : panels) QCOMPARE(p->isVisible(), p == panels[panel]);
+        for (CModeGeneric* p : panels)
+            QCOMPARE(p->isVisible(), p == panels[panel]);
         QVERIFY(dlg.m_pCurrentPanel->hasFocus());
         QCOMPARE(dlg.m_comboAxes.isVisible(), axesListShown);
         QCOMPARE(dlg.m_comboAxes.currentIndex(), axes); // kept while hidden
