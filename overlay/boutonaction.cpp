@@ -51,7 +51,17 @@ void CBoutonAction::pointerAt(const QPoint& p)
 
 void CBoutonAction::mouseMoveEvent(QMouseEvent* e)
 {
-    pointerAt(e->position().toPoint());
+    const QPoint p = e->position().toPoint();
+    pointerAt(p);
+    if (isDown() && (e->buttons() & Qt::LeftButton) && !rect().contains(p)) {
+        // Leaving with the button held ends the press for good: coming back and releasing
+        // over the button is no click. The base ends a press only through a release.
+        QMouseEvent cancel(QEvent::MouseButtonRelease, e->position(), e->globalPosition(),
+                           Qt::LeftButton, Qt::NoButton, e->modifiers());
+        QAbstractButton::mouseReleaseEvent(&cancel);
+        update();
+        return;
+    }
     QAbstractButton::mouseMoveEvent(e);
 }
 

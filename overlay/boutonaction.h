@@ -4,7 +4,8 @@
 // pictures. Images are resource numbers, -1 meaning none.
 #include <QAbstractButton>
 
-class CBoutonAction : public QAbstractButton {
+class CBoutonAction : public QAbstractButton
+{
     Q_OBJECT
 public:
     explicit CBoutonAction(QWidget* parent = nullptr);

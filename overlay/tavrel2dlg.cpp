@@ -1,7 +1,442 @@
 #include "overlay/tavrel2dlg.h"
 
-CTavrel2Dlg::CTavrel2Dlg(QWidget* parent) : QDialog(parent)
+#include "app/tavrel2app.h"
+#include "info/apropos.h"
+#include "modes/modecache.h"
+#include "modes/modechronologie.h"
+#include "modes/modereperes.h"
+#include "options/optionsdlg.h"
+#include "overlay/keyshape.h"
+#include "overlay/overlaylayout.h"
+#include "platform/colorref.h"
+#include "platform/events.h"
+#include "platform/placement.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSizeGrip>
+#include <QWindow>
+
+namespace
 {
-    setWindowTitle(QStringLiteral("Tavrel Quenor"));
-    resize(300, 300);
+constexpr COLORREF kStripColour = 0x00FFFFFF;
+constexpr COLORREF kCreditColour = 0x007D7D7D;
+constexpr COLORREF kBorderColour = 0x00A0A0A0;
+constexpr QSize kStartSize(300, 300);
+constexpr int kFirstSelectionMs = 500;
+
+void place(QWidget& w, const QRect& r, QPoint origin)
+{
+    w.setGeometry(r.translated(origin));
+}
+} // namespace
+
+QString WindowTitleText()
+{
+    return QStringLiteral("Tavrel Quenor / \u00C9lise Varnier (IPLV)");
+}
+
+QIcon AppIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/img/icon128_%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowMinimizeButtonHint),
+      m_hIcon(AppIcon())
+{
+    // Moves without a button drive the sizing cursors over the border.
+    setMouseTracking(true);
+    setMinimumSize(MinimumWindowSize());
+
+    for (QWidget* w : std::initializer_list<QWidget*>{&m_btnQuitter, &m_btnAide, &m_btnMaximiser,
+                                                      &m_btnMinimiser, &m_btnRestaurer,
+                                                      &m_comboMode, &m_comboAxes, &m_btnReglages})
+        w->setParent(this);
+    m_btnQuitter.setText(QStringLiteral("Quitter"));
+    m_btnAide.setText(QStringLiteral("Aide"));
+    m_btnMaximiser.setText(QStringLiteral("Maximiser"));
+    m_btnMinimiser.setText(QStringLiteral("Minimiser"));
+    m_btnRestaurer.setText(QStringLiteral("Restaurer"));
+    m_btnReglages.setText(QStringLiteral("R\u00E9glages"));
+
+    setWindowIcon(m_hIcon);
+    setWindowTitle(WindowTitleText());
+
+    // Italic, 13-pixel cell, grey on the white strip; presses on it drag the window.
+    m_creditFont = FontForCellHeight(QStringLiteral("Verdana"), 13, false, true);
+    m_credit =
+        new QLabel(QStringLiteral("\u00A9 2009 Quenor \u2014 \u00C9lise Varnier (IPLV)"), this);
+    m_credit->setFont(m_creditFont);
+    QPalette creditPalette = m_credit->palette();
+    creditPalette.setColor(QPalette::WindowText, toQColor(kCreditColour));
+    m_credit->setPalette(creditPalette);
+    m_credit->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    const struct {
+        CBoutonAction* button;
+        int normal, pressed, hot, latched;
+    } pictures[] = {
+        {&m_btnQuitter, 146, 147, 148, -1},   {&m_btnAide, 137, 138, 139, -1},
+        {&m_btnMaximiser, 140, 141, 142, -1}, {&m_btnMinimiser, 143, 144, 145, -1},
+        {&m_btnRestaurer, 149, 150, 136, -1}, {&m_btnReglages, 152, 153, 154, 154},
+    };
+    for (const auto& b : pictures) {
+        b.button->m_currentImage = b.button->m_normalImage = b.normal;
+        b.button->m_pressedImage = b.pressed;
+        b.button->m_hotImage = b.hot;
+        b.button->m_disabledImage = -1;
+        if (b.latched != -1) b.button->m_latchedImage = b.latched;
+    }
+    m_comboMode.m_imageList.DeleteImageList();
+    m_comboMode.m_bHasImages = m_comboMode.m_imageList.Create(168, 20, 1, KEY_COLOUR);
+    m_comboAxes.m_imageList.DeleteImageList();
+    m_comboAxes.m_bHasImages = m_comboAxes.m_imageList.Create(169, 20, 1, KEY_COLOUR);
+
+    m_pModeCache = new CModeCache(this);
+    m_pModeReperes = new CModeReperes(this);
+    m_pModeChronologie = new CModeChronologie(this);
+    for (CModeGeneric* panel :
+         std::initializer_list<CModeGeneric*>{m_pModeCache, m_pModeReperes, m_pModeChronologie})
+        panel->hide();
+
+    m_comboMode.addItem(QStringLiteral("Mode Cache"));
+    m_comboMode.addItem(QStringLiteral("Mode Rep\u00E8re"));
+    m_comboMode.setCurrentIndex(0);
+    m_comboAxes.addItem(QStringLiteral("Axes Espace"));
+    m_comboAxes.addItem(QStringLiteral("Axes Orientation"));
+    m_comboAxes.addItem(QStringLiteral("Axes Temps (Horizontal)"));
+    m_comboAxes.addItem(QStringLiteral("Axes Temps (Vertical)"));
+    m_comboAxes.setCurrentIndex(0);
+    m_btnRestaurer.hide();
+
+    m_grip = new QSizeGrip(this);
+
+    connect(&m_btnQuitter, &QAbstractButton::clicked, this, &CTavrel2Dlg::OnQuitter);
+    connect(&m_btnAide, &QAbstractButton::clicked, this, &CTavrel2Dlg::OnAide);
+    connect(&m_btnMaximiser, &QAbstractButton::clicked, this, &CTavrel2Dlg::OnMaximiser);
+    connect(&m_btnMinimiser, &QAbstractButton::clicked, this, &CTavrel2Dlg::OnMinimiser);
+    connect(&m_btnRestaurer, &QAbstractButton::clicked, this, &CTavrel2Dlg::OnRestaurer);
+    connect(&m_btnReglages, &QAbstractButton::clicked, this, &CTavrel2Dlg::OnReglages);
+    // User choices only, as a selection-change notification is.
+    connect(&m_comboMode, &QComboBox::activated, this, &CTavrel2Dlg::OnModeSelChange);
+    connect(&m_comboAxes, &QComboBox::activated, this, &CTavrel2Dlg::OnAxesSelChange);
+
+    // The shape follows the visible panel's see-through pixels.
+    m_shape = new CKeyShape(this);
+    m_shape->addPanel(m_pModeCache);
+    m_shape->addPanel(m_pModeReperes);
+    m_shape->addPanel(m_pModeChronologie);
+
+    // The start size, held to the minimum, centred on the primary screen's work area.
+    resize(kStartSize.expandedTo(minimumSize()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+    LayoutControls();
+
+    if (CTavrel2App* app = AfxGetApp()) {
+        app->LoadWindowPlacement(this);
+        SetWindowPlacement(this, app->m_placement);
+    }
+    m_rcRestore = RECT::fromQRect(geometry());
+
+    m_firstSelection.setSingleShot(true);
+    m_firstSelection.setInterval(kFirstSelectionMs);
+    connect(&m_firstSelection, &QTimer::timeout, this, &CTavrel2Dlg::OnModeSelChange);
+}
+
+CTavrel2Dlg::~CTavrel2Dlg() = default;
+
+QRect CTavrel2Dlg::clientRect() const
+{
+    return rect().adjusted(kSizingBorder, kSizingBorder, -kSizingBorder, -kSizingBorder);
+}
+
+void CTavrel2Dlg::LayoutControls()
+{
+    const QRect client = clientRect();
+    const QPoint o = client.topLeft();
+    const StripLayout l = LayoutFor(client.width(), client.height());
+    place(m_btnQuitter, l.quitter, o);
+    place(m_btnMaximiser, l.maximiser, o);
+    place(m_btnRestaurer, l.restaurer, o);
+    place(m_btnMinimiser, l.minimiser, o);
+    place(m_btnAide, l.aide, o);
+    place(m_btnReglages, l.reglages, o);
+    place(*m_credit, l.credit, o);
+    place(m_comboMode, l.comboMode, o);
+    place(m_comboAxes, l.comboAxes, o);
+    for (CModeGeneric* panel :
+         std::initializer_list<CModeGeneric*>{m_pModeCache, m_pModeReperes, m_pModeChronologie})
+        place(*panel, l.panel, o);
+    // The grip sits in the client area's bottom-right corner, right of the credit line.
+    const QSize g = m_grip->sizeHint();
+    m_grip->setGeometry(QRect(client.right() + 1 - g.width(), client.bottom() + 1 - g.height(),
+                              g.width(), g.height()));
+    m_grip->raise();
+}
+
+void CTavrel2Dlg::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(kBorderColour));
+    p.fillRect(clientRect(), toQColor(kStripColour));
+}
+
+void CTavrel2Dlg::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    LayoutControls();
+    update();
+    if (m_pCurrentPanel == m_pModeReperes) m_pModeReperes->update();
+}
+
+void CTavrel2Dlg::moveEvent(QMoveEvent* e)
+{
+    QDialog::moveEvent(e);
+    // The axes panel redraws itself wherever the window goes.
+    if (m_pCurrentPanel == m_pModeReperes) m_pModeReperes->update();
+}
+
+void CTavrel2Dlg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_started) {
+        m_started = true;
+        m_firstSelection.start();
+    }
+}
+
+// ---- Selection ---------------------------------------------------------------------------
+
+void CTavrel2Dlg::OnModeSelChange()
+{
+    if (m_comboMode.currentIndex() == 1) {
+        m_comboAxes.show();
+        m_nModeGroup = MODE_AXES;
+    } else {
+        m_comboAxes.hide();
+        m_nModeGroup = MODE_MASK;
+    }
+    OnAxesSelChange();
+}
+
+void CTavrel2Dlg::OnAxesSelChange()
+{
+    const Selection s =
+        SelectionFor(m_comboMode.currentIndex(), m_comboAxes.currentIndex(), m_nModeGroup);
+    m_nModeGroup = s.group;
+    ShowPanel(m_nModeGroup);
+    if (!m_pCurrentPanel) return;
+    QCoreApplication::postEvent(m_pCurrentPanel, new UMEvent(UM_MODEGROUP, m_nModeGroup, 0));
+    QCoreApplication::postEvent(m_pCurrentPanel,
+                                new UMEvent(UM_AXISKIND, std::intptr_t(s.axisKind), 0));
+    m_pCurrentPanel->setFocus(Qt::OtherFocusReason);
+}
+
+void CTavrel2Dlg::ShowPanel(int group)
+{
+    if (m_pCurrentPanel) m_pCurrentPanel->hide();
+    switch (group) {
+    case MODE_MASK:
+        m_pCurrentPanel = m_pModeCache;
+        break;
+    case MODE_AXES:
+        m_pCurrentPanel = m_pModeReperes;
+        break;
+    case MODE_TIME:
+        m_pCurrentPanel = m_pModeChronologie;
+        break;
+    default:
+        break;
+    }
+    if (!m_pCurrentPanel) return;
+    m_pCurrentPanel->show();
+    m_pCurrentPanel->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Commands ----------------------------------------------------------------------------
+
+void CTavrel2Dlg::OnQuitter()
+{
+    UMEvent toMask(UM_SAVESTATE, 0, 0);
+    QCoreApplication::sendEvent(m_pModeCache, &toMask);
+    UMEvent toAxes(UM_SAVESTATE, 0, 0);
+    QCoreApplication::sendEvent(m_pModeReperes, &toAxes);
+    if (CTavrel2App* app = AfxGetApp()) {
+        app->m_placement = GetWindowPlacement(this);
+        app->SaveWindowPlacement();
+    }
+    accept();
+}
+
+void CTavrel2Dlg::postSysCommand(int command)
+{
+    // Posted: runs after the button's own click handling has finished.
+    QMetaObject::invokeMethod(
+        this, [this, command] { OnSysCommand(command); }, Qt::QueuedConnection);
+}
+
+void CTavrel2Dlg::OnMaximiser()
+{
+    postSysCommand(SC_MAXIMIZE);
+}
+void CTavrel2Dlg::OnMinimiser()
+{
+    postSysCommand(SC_MINIMIZE);
+}
+void CTavrel2Dlg::OnRestaurer()
+{
+    postSysCommand(SC_RESTORE);
+}
+
+void CTavrel2Dlg::setMaximisedButtons(bool maximised)
+{
+    m_btnMaximiser.setVisible(!maximised);
+    m_btnRestaurer.setVisible(maximised);
+}
+
+void CTavrel2Dlg::OnSysCommand(int command)
+{
+    switch (command) {
+    case SC_MINIMIZE:
+        if (!m_bMaximised) m_rcRestore = RECT::fromQRect(geometry());
+        showMinimized();
+        break;
+    case SC_MAXIMIZE: {
+        // The window's own maximised state: it covers the work area and stays a normal,
+        // movable, resizable window.
+        m_rcRestore = RECT::fromQRect(geometry());
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+        setMaximisedButtons(true);
+        m_bMaximised = true;
+        break;
+    }
+    case SC_RESTORE: {
+        if (isMinimized()) showNormal();
+        const QRect r = m_rcRestore.toQRect();
+        if (r.isValid()) setGeometry(r);
+        setMaximisedButtons(false);
+        m_bMaximised = false;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CTavrel2Dlg::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+    // Brought back from the taskbar: a restore, as if asked through the window's own button.
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+        postSysCommand(SC_RESTORE);
+}
+
+void CTavrel2Dlg::OnReglages()
+{
+    CTavrel2App* app = AfxGetApp();
+    if (!app) return;
+    COptionsDlg dlg(this);
+    dlg.m_cacheColour = app->FondCouleur;
+    dlg.m_axisColour = app->AxeCouleur;
+    dlg.m_borderColour = app->BordureCouleur;
+    dlg.m_borderThickness = app->BordureEpaisseur;
+    dlg.m_fontName = app->CaracteresPolice;
+    dlg.m_textSize = app->CaracteresTaille;
+    dlg.m_textColour = app->CaracteresCouleur;
+    dlg.m_textBackground = app->CaracteresFond;
+    dlg.exec(); // the values come back whichever way it was closed
+    app->FondCouleur = dlg.m_cacheColour;
+    app->AxeCouleur = dlg.m_axisColour;
+    app->BordureCouleur = dlg.m_borderColour;
+    app->BordureEpaisseur = dlg.m_borderThickness;
+    app->CaracteresPolice = dlg.m_fontName;
+    app->CaracteresTaille = dlg.m_textSize;
+    app->CaracteresCouleur = dlg.m_textColour;
+    app->CaracteresFond = dlg.m_textBackground;
+    for (CModeGeneric* panel :
+         std::initializer_list<CModeGeneric*>{m_pModeCache, m_pModeReperes, m_pModeChronologie})
+        QCoreApplication::postEvent(panel, new UMEvent(UM_SETTINGSCHANGED, 0, 0));
+    repaint();
+}
+
+void CTavrel2Dlg::OnAide()
+{
+    CAPropos dlg(this);
+    dlg.exec();
+}
+
+// ---- Dragging by the background, sizing by the border ------------------------------------
+
+void CTavrel2Dlg::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return QDialog::mousePressEvent(e);
+    const QPoint p = e->position().toPoint();
+    // Only the window's own background drags it: a press a child let through (a panel's,
+    // on its mask) is not one. Taken all the same, so that the child keeps the moves that
+    // follow. The credit line is no child for the mouse.
+    e->accept();
+    if (childAt(p)) return;
+    // Asked at the press, the window manager moves the window by exactly the pointer's
+    // movement from the press point.
+    const Qt::Edges edges = BorderEdgesAt(size(), p);
+    QWindow* w = windowHandle();
+    m_dragEdges = edges;
+    m_dragStart = e->globalPosition().toPoint();
+    m_dragGeometry = geometry();
+    if (edges)
+        m_drag = (w && w->startSystemResize(edges)) ? Drag::None : Drag::Size;
+    else
+        m_drag = (w && w->startSystemMove()) ? Drag::None : Drag::Move;
+}
+
+void CTavrel2Dlg::mouseMoveEvent(QMouseEvent* e)
+{
+    switch (m_drag) {
+    case Drag::Move:
+        move(m_dragGeometry.topLeft() + e->globalPosition().toPoint() - m_dragStart);
+        break;
+    case Drag::Size:
+        setGeometry(ResizedRect(m_dragGeometry, m_dragEdges,
+                                e->globalPosition().toPoint() - m_dragStart, minimumSize()));
+        break;
+    case Drag::None: {
+        const Qt::Edges edges = BorderEdgesAt(size(), e->position().toPoint());
+        const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
+        const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+        if (horizontal && vertical) {
+            const bool main =
+                edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge);
+            setCursor(main ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
+        } else if (horizontal) {
+            setCursor(Qt::SizeHorCursor);
+        } else if (vertical) {
+            setCursor(Qt::SizeVerCursor);
+        } else {
+            unsetCursor();
+        }
+        break;
+    }
+    }
+    e->accept();
+}
+
+void CTavrel2Dlg::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) m_drag = Drag::None;
+    e->accept();
 }

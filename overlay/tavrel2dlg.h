@@ -1,9 +1,102 @@
 #pragma once
-// Placeholder main window until the overlay lands: a plain dialog.
-#include <QDialog>
+// The main overlay window: a frameless, always-on-top, resizable window made of a white
+// control strip around a panel area where one of the three mode panels shows. Its shape
+// leaves out every key-coloured pixel, so the program underneath is seen and clicked there.
+#include "overlay/boutonaction.h"
+#include "overlay/languecombo.h"
+#include "platform/rect.h"
 
-class CTavrel2Dlg : public QDialog {
+#include <QDialog>
+#include <QIcon>
+#include <QTimer>
+
+class CModeCache;
+class CModeGeneric;
+class CModeReperes;
+class CModeChronologie;
+class CKeyShape;
+class QLabel;
+class QSizeGrip;
+
+// The window's own size commands, with the numbers they have always had.
+constexpr int SC_MINIMIZE = 0xF020;
+constexpr int SC_MAXIMIZE = 0xF030;
+constexpr int SC_RESTORE = 0xF120;
+
+// String 134: the product and its author's credit, shown on the taskbar.
+QString WindowTitleText();
+// The window icon 128 at every size it is drawn in.
+QIcon AppIcon();
+
+class CTavrel2Dlg : public QDialog
+{
     Q_OBJECT
 public:
     explicit CTavrel2Dlg(QWidget* parent = nullptr);
+    ~CTavrel2Dlg() override;
+
+    // Command handlers, public so that the picture buttons and tests reach them alike.
+    void OnQuitter();
+    void OnMaximiser();
+    void OnMinimiser();
+    void OnRestaurer();
+    void OnAide();
+    void OnReglages();
+    void OnModeSelChange();
+    void OnAxesSelChange();
+    void ShowPanel(int group);
+    // The size commands as the window's own queue delivers them.
+    void OnSysCommand(int command);
+
+    // Client area: the window less its sizing border.
+    QRect clientRect() const;
+    void LayoutControls();
+
+    QIcon m_hIcon;
+    bool m_bMaximised = false;
+    int m_nModeGroup = 0;
+    QFont m_creditFont;
+    // Where a restore goes back to (screen coordinates); the start-up rectangle until the
+    // first minimise or maximise.
+    RECT m_rcRestore;
+
+    CModeCache* m_pModeCache = nullptr;
+    CModeReperes* m_pModeReperes = nullptr;
+    CModeChronologie* m_pModeChronologie = nullptr;
+    CModeGeneric* m_pCurrentPanel = nullptr;
+
+    CBoutonAction m_btnQuitter;
+    CBoutonAction m_btnAide;
+    CBoutonAction m_btnMaximiser;
+    CBoutonAction m_btnMinimiser;
+    CBoutonAction m_btnRestaurer;
+    CLangueCombo m_comboMode;
+    CLangueCombo m_comboAxes;
+    CBoutonAction m_btnReglages;
+    QLabel* m_credit = nullptr;
+    QSizeGrip* m_grip = nullptr;
+    // Timer 0: the first selection, once, half a second after start.
+    QTimer m_firstSelection;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void changeEvent(QEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    void postSysCommand(int command);
+    void setMaximisedButtons(bool maximised);
+
+    CKeyShape* m_shape = nullptr;
+    bool m_started = false;
+    // Moving or sizing by hand, where the window manager cannot do it.
+    enum class Drag { None, Move, Size } m_drag = Drag::None;
+    Qt::Edges m_dragEdges;
+    QPoint m_dragStart;
+    QRect m_dragGeometry;
 };

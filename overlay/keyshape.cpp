@@ -1,0 +1,68 @@
+#include "overlay/keyshape.h"
+
+#include "modes/modegeneric.h"
+
+#include <QEvent>
+#include <QWidget>
+
+QRegion WindowShape(const QRect& windowRect, const CModeGeneric* panel, QPoint panelPos)
+{
+    QRegion shape(windowRect);
+    if (panel) {
+        const QRegion holes = panel->keyRegion().intersected(QRect(QPoint(0, 0), panel->size()));
+        shape -= holes.translated(panelPos);
+    }
+    return shape;
+}
+
+CKeyShape::CKeyShape(QWidget* window) : QObject(window), m_window(window)
+{
+    window->installEventFilter(this);
+}
+
+void CKeyShape::addPanel(CModeGeneric* panel)
+{
+    m_panels.emplace_back(panel);
+    panel->installEventFilter(this);
+    // Direct: the shape must change before the panel's new pixels are shown.
+    connect(panel, &CModeGeneric::keyRegionChanged, this, &CKeyShape::refresh,
+            Qt::DirectConnection);
+}
+
+void CKeyShape::refresh()
+{
+    const CModeGeneric* visible = nullptr;
+    for (const auto& p : m_panels)
+        if (p && !p->isHidden()) {
+            visible = p;
+            break;
+        }
+    const QRegion shape = WindowShape(m_window->rect(), visible,
+                                      visible ? visible->mapTo(m_window, QPoint(0, 0)) : QPoint());
+    const QRegion current = m_window->mask();
+    if (current == shape) return;
+    const QRegion old = current.isEmpty() ? QRegion(m_window->rect()) : current;
+    m_window->setMask(shape);
+    // Pixels that were holes and are now opaque must be painted afresh: whatever the paint
+    // under way is clipped to, they may not be in it.
+    const QRegion uncovered = shape - old;
+    if (!uncovered.isEmpty()) m_window->update(uncovered);
+}
+
+bool CKeyShape::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ShowToParent: // also while the window itself is hidden
+    case QEvent::HideToParent:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (watched == m_window && event->type() == QEvent::Move) break; // shape is relative
+        refresh();
+        break;
+    default:
+        break;
+    }
+    return false;
+}

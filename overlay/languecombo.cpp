@@ -1,0 +1,86 @@
+#include "overlay/languecombo.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+QFont FontForCellHeight(const QString& family, int cellHeight, bool bold, bool italic)
+{
+    QFont f(family);
+    f.setStyleHint(QFont::SansSerif);
+    f.setBold(bold);
+    f.setItalic(italic);
+    int px = std::max(1, cellHeight);
+    f.setPixelSize(px);
+    while (px > 1 && QFontMetrics(f).height() > cellHeight)
+        f.setPixelSize(--px);
+    return f;
+}
+
+namespace
+{
+class ItemDelegate : public QStyledItemDelegate
+{
+public:
+    explicit ItemDelegate(CLangueCombo* combo) : QStyledItemDelegate(combo), m_combo(combo) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        m_combo->DrawItem(*p, option.rect, index.row(),
+                          option.state.testFlag(QStyle::State_Selected));
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(),
+                     CLangueCombo::kItemHeight);
+    }
+
+private:
+    CLangueCombo* m_combo;
+};
+} // namespace
+
+CLangueCombo::CLangueCombo(QWidget* parent)
+    : QComboBox(parent), m_font(FontForCellHeight(QStringLiteral("Calibri"), 20, true, false))
+{
+    setItemDelegate(new ItemDelegate(this));
+    setFont(m_font);
+}
+
+void CLangueCombo::DrawItem(QPainter& p, const QRect& r, int index, bool selected) const
+{
+    if (!m_bHasImages || count() < 1 || index < 0 || index >= count()) return;
+    p.save();
+    const QPalette& pal = palette();
+    const QColor back = pal.color(selected ? QPalette::Highlight : QPalette::Base);
+    const QColor text = pal.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    p.fillRect(r, back);
+    // The 14-pixel picture is centred on the item (edges exclusive, division truncating).
+    const int top = r.top(), bottom = r.top() + r.height();
+    m_imageList.Draw(p, index, QPoint(r.left(), (top + bottom) / 2 - 7));
+    p.setFont(m_font);
+    p.setPen(text);
+    p.drawText(r.adjusted(25, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               itemText(index));
+    p.restore();
+}
+
+void CLangueCombo::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText.clear();
+    opt.currentIcon = QIcon();
+    opt.state &= ~QStyle::State_HasFocus; // never a focus rectangle
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    // The closed list shows its current item as the list does, highlighted while focused.
+    DrawItem(painter, field, currentIndex(), hasFocus());
+}

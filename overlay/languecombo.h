@@ -1,0 +1,32 @@
+#pragma once
+// Drop-down list whose items show a picture from an image strip at their left and their text
+// in a bold font, on the system's window or highlight colours. Nothing is drawn for any item,
+// nor in the selection field, until the owner has given it its pictures.
+#include "overlay/imagelist.h"
+
+#include <QComboBox>
+
+class CLangueCombo : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit CLangueCombo(QWidget* parent = nullptr);
+
+    // Filled by the owner; item i shows picture i.
+    CImageList m_imageList;
+    // Set by the owner: the image strip was created.
+    bool m_bHasImages = false;
+    QFont m_font;
+
+    static constexpr int kItemHeight = 22;
+
+    // Paints item `index` into `r` as selected (highlight colours) or not.
+    void DrawItem(QPainter& p, const QRect& r, int index, bool selected) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// A font of `family` whose cell (ascent + descent) is at most `cellHeight` pixels: what a
+// positive font height asks for.
+QFont FontForCellHeight(const QString& family, int cellHeight, bool bold, bool italic);

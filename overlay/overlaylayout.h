@@ -1,0 +1,55 @@
+#pragma once
+// Pure geometry and selection rules of the main window, callable without a window.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <Qt>
+
+// Width of the painted sizing border around the client area (the window has no frame).
+constexpr int kSizingBorder = 4;
+
+// Template 102 is 231 x 177 dialog units in an 8-point dialog font. That font's base units at
+// 96 dpi are 6 x 13 pixels, so a horizontal unit is 6/4 and a vertical one 13/8 pixel,
+// rounded to the nearest pixel as the platform maps dialog units: 347 x 288 client pixels.
+constexpr int kTemplateWidthDlu = 231;
+constexpr int kTemplateHeightDlu = 177;
+constexpr int kDialogBaseUnitX = 6;
+constexpr int kDialogBaseUnitY = 13;
+constexpr int DluToPixelsX(int dlu)
+{
+    return (dlu * kDialogBaseUnitX * 2 + 4) / 8;
+}
+constexpr int DluToPixelsY(int dlu)
+{
+    return (dlu * kDialogBaseUnitY * 2 + 8) / 16;
+}
+// Smallest outer size of the window: the template's client size plus the sizing border.
+constexpr QSize MinimumWindowSize()
+{
+    return QSize(DluToPixelsX(kTemplateWidthDlu) + 2 * kSizingBorder,
+                 DluToPixelsY(kTemplateHeightDlu) + 2 * kSizingBorder);
+}
+
+// Rectangles of every control for a client area of w x h pixels, client coordinates.
+struct StripLayout {
+    QRect quitter, maximiser, restaurer, minimiser, aide, reglages;
+    QRect credit, comboMode, comboAxes, panel;
+};
+StripLayout LayoutFor(int w, int h);
+
+// What a selection shows: the mode group, the axis kind told to the panel.
+struct Selection {
+    int group;
+    int axisKind;
+    friend constexpr bool operator==(const Selection&, const Selection&) = default;
+};
+// `modeIndex` and `axesIndex` are the two lists' current items (-1: none); `currentGroup` the
+// group shown now, kept where the lists name none.
+Selection SelectionFor(int modeIndex, int axesIndex, int currentGroup);
+
+// The window edges a press at `p` (window coordinates) grabs in a window of `size`; none for
+// a point inside the sizing border's inner edge. Near a corner both edges are taken.
+Qt::Edges BorderEdgesAt(QSize size, QPoint p);
+// A window rectangle after dragging `edges` by `delta`, never smaller than `minimum`: the
+// opposite edges stay where they are.
+QRect ResizedRect(const QRect& start, Qt::Edges edges, QPoint delta, QSize minimum);

@@ -1,0 +1,385 @@
+#pragma once
+// End-to-end test kit: a virtual X server with a window manager of the test's own, the
+// program started on it with a sandboxed home and profile, xdotool for input, root-window
+// screenshots, and a window underneath the overlay that records the clicks it receives.
+//
+// The test executable doubles as that window: started with "--underneath <file>" it shows a
+// plain green window over the whole screen and appends "x y" for every press it gets.
+#include "testmain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+#include <csignal>
+#include <memory>
+#include <sys/prctl.h>
+
+namespace e2e
+{
+
+// Colour of the window underneath, as a screenshot shows it.
+constexpr QRgb kUnderneath = 0xFF20A040;
+// How long a wait for the program or the server may last before the test gives up; the
+// waits poll and return as soon as the condition holds.
+constexpr int kPatienceMs = 30000;
+
+inline void pause(int ms)
+{
+    QThread::msleep(ms);
+}
+
+// Every process a test starts dies with it, even when the test itself is killed.
+inline void dieWithParent(QProcess& p)
+{
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+// Polls `condition` until it holds or the patience runs out.
+template <class F> bool waitFor(F condition, int timeoutMs = kPatienceMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (true) {
+        if (condition()) return true;
+        if (t.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents();
+        pause(50);
+    }
+}
+
+class Session
+{
+public:
+    Session() = default;
+    Session(const Session&) = delete;
+    ~Session() { stop(); }
+
+    // Starts Xvfb on a free display in a high, random range, then openbox. False on failure.
+    bool start()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        if (!m_root->isValid()) return false;
+        home = m_root->path() + QStringLiteral("/home");
+        config = home + QStringLiteral("/.config");
+        QDir().mkpath(config);
+        QDir().mkpath(m_root->path() + QStringLiteral("/xdg"));
+        QDir().mkpath(m_root->path() + QStringLiteral("/runtime"));
+        QFile::setPermissions(m_root->path() + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        makeFakeOpener();
+
+        // Another test may take a display number between our check and our server's start,
+        // or its server may not come up on a loaded machine: try again on another number.
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const int n = 200 + int(QRandomGenerator::global()->bounded(5000));
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            if (startOn(n)) return true;
+            stop();
+            display.clear();
+        }
+        return false;
+    }
+
+    bool startOn(int n)
+    {
+        display = QStringLiteral(":%1").arg(n);
+        dieWithParent(m_xvfb);
+        dieWithParent(m_wm);
+        m_xvfb.setStandardOutputFile(QProcess::nullDevice());
+        m_xvfb.setStandardErrorFile(QProcess::nullDevice());
+        m_xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"),
+                                              QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_xvfb.waitForStarted()) return false;
+        const bool up = waitFor(
+            [&] {
+                return m_xvfb.state() == QProcess::Running &&
+                       run(QStringLiteral("xdpyinfo"), {}, nullptr, 5000);
+            },
+            15000);
+        if (!up) return false;
+        m_wm.setProcessEnvironment(environment());
+        m_wm.setStandardOutputFile(QProcess::nullDevice());
+        m_wm.setStandardErrorFile(QProcess::nullDevice());
+        m_wm.start(QStringLiteral("openbox"), {});
+        if (!m_wm.waitForStarted()) return false;
+        // The window manager is ready once it names itself on the root window.
+        return waitFor(
+            [&] {
+                QByteArray out;
+                return m_wm.state() == QProcess::Running &&
+                       run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out) &&
+                       out.contains("window id");
+            },
+            15000);
+    }
+
+    void stop()
+    {
+        for (QProcess* p : {&m_wm, &m_xvfb}) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished();
+            }
+        }
+    }
+
+    // Environment of every process started on this display: sandboxed home and config
+    // folders, the fake opener first in PATH, the real X platform.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), m_root->path() + QStringLiteral("/xdg"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root->path() + QStringLiteral("/runtime"));
+        env.insert(QStringLiteral("PATH"), binDir() + u':' + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("XDG_SESSION_TYPE"));
+        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        return env;
+    }
+
+    // Runs a tool on this display; true when it exited with status 0.
+    bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr,
+             int timeoutMs = kPatienceMs) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        p.setProcessEnvironment(env);
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(program, args);
+        if (!p.waitForStarted() || !p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished();
+            return false;
+        }
+        if (out) *out = p.readAllStandardOutput();
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    bool xdotool(const QStringList& args, QByteArray* out = nullptr) const
+    {
+        return run(QStringLiteral("xdotool"), args, out);
+    }
+
+    QImage screenshot() const
+    {
+        const QString path = m_root->path() + QStringLiteral("/shot.png");
+        QFile::remove(path);
+        if (!run(QStringLiteral("import"), {"-window", "root", "png:" + path})) return QImage();
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Ids of the visible windows whose title matches `pattern` (a regular expression).
+    QList<qulonglong> windows(const QString& pattern) const
+    {
+        QByteArray out;
+        xdotool({"search", "--onlyvisible", "--name", pattern}, &out);
+        QList<qulonglong> ids;
+        for (const QByteArray& line : out.split('\n'))
+            if (!line.trimmed().isEmpty()) ids << line.trimmed().toULongLong();
+        return ids;
+    }
+    qulonglong waitForWindow(const QString& pattern) const
+    {
+        qulonglong id = 0;
+        waitFor([&] {
+            const auto ids = windows(pattern);
+            id = ids.isEmpty() ? 0 : ids.first();
+            return id != 0;
+        });
+        return id;
+    }
+    // Outer rectangle of a window on the screen.
+    QRect geometry(qulonglong id) const
+    {
+        QByteArray out;
+        if (!xdotool({"getwindowgeometry", "--shell", QString::number(id)}, &out)) return QRect();
+        QHash<QByteArray, int> v;
+        for (const QByteArray& line : out.split('\n')) {
+            const int eq = line.indexOf('=');
+            if (eq > 0) v[line.left(eq)] = line.mid(eq + 1).trimmed().toInt();
+        }
+        return QRect(v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT"));
+    }
+
+    void moveMouse(QPoint p) const
+    {
+        xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
+    }
+    void click(QPoint p) const
+    {
+        moveMouse(p);
+        xdotool({"click", "1"});
+    }
+    // Presses at `from`, moves in steps to `to`, releases there.
+    void drag(QPoint from, QPoint to, int steps = 8) const
+    {
+        moveMouse(from);
+        xdotool({"mousedown", "1"});
+        pause(150);
+        for (int i = 1; i <= steps; ++i) {
+            moveMouse(from + (to - from) * i / steps);
+            pause(20);
+        }
+        pause(150);
+        xdotool({"mouseup", "1"});
+    }
+    // Key names separated by blanks, typed one after the other.
+    void key(const QString& keys) const
+    {
+        xdotool(QStringList{"key", "--delay", "60"} + keys.split(u' ', Qt::SkipEmptyParts));
+    }
+
+    // The program's profile file in the sandbox.
+    QString profilePath() const { return config + QStringLiteral("/Quenor/tavrel.conf"); }
+    void clearProfile() const { QDir(config + QStringLiteral("/Quenor")).removeRecursively(); }
+    // What the fake opener was asked to open, one call a line.
+    QString openerLog() const { return m_root->path() + QStringLiteral("/xdg-open.log"); }
+    QString path(const QString& name) const { return m_root->path() + u'/' + name; }
+
+    QString display;
+    QString home;
+    QString config;
+
+private:
+    QString binDir() const { return m_root->path() + QStringLiteral("/bin"); }
+    void makeFakeOpener()
+    {
+        QDir().mkpath(binDir());
+        const QString script = binDir() + QStringLiteral("/xdg-open");
+        QFile f(script);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + openerLog().toLocal8Bit() +
+                    "'\nexit 0\n");
+            f.close();
+            f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        }
+    }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    QProcess m_xvfb;
+    QProcess m_wm;
+};
+
+// A process on the session's display, ended when it goes out of scope.
+class App
+{
+public:
+    App() = default;
+    App(const App&) = delete;
+    ~App() { kill(); }
+    bool start(const Session& s, const QString& program, const QStringList& args = {})
+    {
+        dieWithParent(m_p);
+        m_p.setProcessEnvironment(s.environment());
+        m_p.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_p.start(program, args);
+        return m_p.waitForStarted();
+    }
+    // Waits for the process to end by itself; true when it did.
+    bool waitForExit() { return m_p.waitForFinished(kPatienceMs); }
+    int exitCode() const { return m_p.exitCode(); }
+    bool running() const { return m_p.state() == QProcess::Running; }
+    void kill()
+    {
+        if (m_p.state() == QProcess::NotRunning) return;
+        m_p.terminate();
+        if (!m_p.waitForFinished(5000)) {
+            m_p.kill();
+            m_p.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_p;
+};
+
+// The window underneath: green, the size of the screen, logging presses.
+class UnderneathWindow : public QWidget
+{
+public:
+    explicit UnderneathWindow(const QString& log) : m_log(log)
+    {
+        setWindowTitle(QStringLiteral("Underneath recorder"));
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setGeometry(0, 0, 1280, 800);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(kUnderneath)); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QFile f(m_log);
+        if (f.open(QIODevice::Append)) {
+            const QPoint g = e->globalPosition().toPoint();
+            f.write(QStringLiteral("%1 %2\n").arg(g.x()).arg(g.y()).toLatin1());
+        }
+    }
+
+private:
+    QString m_log;
+};
+
+inline int runUnderneath(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QFile(QString::fromLocal8Bit(argv[2])).open(QIODevice::WriteOnly); // empty log: ready
+    UnderneathWindow w(QString::fromLocal8Bit(argv[2]));
+    w.show();
+    return app.exec();
+}
+
+// Presses the window underneath received, as screen points.
+inline QList<QPoint> recordedClicks(const QString& log)
+{
+    QList<QPoint> points;
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly)) return points;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> xy = line.split(' ');
+        if (xy.size() == 2) points << QPoint(xy[0].toInt(), xy[1].toInt());
+    }
+    return points;
+}
+
+inline QString exe()
+{
+    return qEnvironmentVariable("TAVREL_EXE");
+}
+
+} // namespace e2e
+
+// Entry point of an end-to-end test: either the window underneath, or the test itself on the
+// offscreen platform (it only drives other processes) in a sandbox of its own.
+#define TAVREL_E2E_MAIN(TestObject)                                                                \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        if (argc >= 3 && qstrcmp(argv[1], "--underneath") == 0)                                    \
+            return e2e::runUnderneath(argc, argv);                                                 \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
+        tavrel_test::Sandbox box;                                                                  \
+        tavrel_test::sandbox = &box;                                                               \
+        QApplication app(argc, argv);                                                              \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }

@@ -1,0 +1,366 @@
+// The overlay on a real X server: what shows through, what the clicks reach, dragging,
+// and what the two ways of closing leave in the profile.
+#include "e2e.h"
+#include "platform/colorref.h"
+#include "platform/resources.h"
+
+using namespace e2e;
+
+namespace
+{
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kMaskBlue = toPixel(0x00FF0000); // default mask colour
+constexpr QRgb kFrameRed = toPixel(0x000000FF); // default border colour
+constexpr QRgb kKey = toPixel(KEY_COLOUR);
+
+// Stored window and opening of every run: window 500 x 450 at (200, 150); opening from
+// left 40, top 30 to right 160, bottom 130 in panel coordinates.
+const QRect kWindow(200, 150, 500, 450);
+constexpr int kBorder = 4; // sizing border around the client area
+constexpr int kTopStrip = 51;
+
+// Pixel values only: a screenshot carries a colour space that a picture may not.
+bool samePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) | 0xFF000000u) != (b.pixel(x, y) | 0xFF000000u)) return false;
+    return true;
+}
+
+int countPixels(const QImage& img, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            n += line[x] == colour;
+    }
+    return n;
+}
+} // namespace
+
+class TestE2EOverlay : public QObject
+{
+    Q_OBJECT
+    Session m_x;
+    App m_underneath;
+    QString m_clicks;
+    qulonglong m_win = 0;
+    QRect m_geo;
+
+    QPoint client(int x, int y) const { return m_geo.topLeft() + QPoint(kBorder + x, kBorder + y); }
+    QPoint panel(int x, int y) const { return client(x, kTopStrip + y); }
+    static QRgb at(const QImage& img, QPoint p) { return img.pixel(p); }
+
+    void launch(App& app)
+    {
+        QVERIFY(app.start(m_x, exe()));
+        m_win = m_x.waitForWindow(QStringLiteral("^Tavrel Quenor"));
+        QVERIFY2(m_win, "the overlay window did not appear");
+        m_geo = m_x.geometry(m_win);
+    }
+    // The user gives the overlay the keyboard (the window manager may have left it elsewhere).
+    void activate() const { m_x.xdotool({"windowactivate", "--sync", QString::number(m_win)}); }
+    // Waits for the mask panel's first picture: blue right of the opening.
+    bool waitForMask(QImage* shot = nullptr) const
+    {
+        QImage img;
+        const bool ok = waitFor([&] {
+            img = m_x.screenshot();
+            return !img.isNull() && at(img, panel(300, 100)) == kMaskBlue;
+        });
+        if (shot) *shot = img;
+        return ok;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!exe().isEmpty(), "TAVREL_EXE names no program");
+        QVERIFY2(m_x.start(), "no X server with a window manager");
+        m_clicks = m_x.path(QStringLiteral("clicks.log"));
+        QVERIFY(m_underneath.start(m_x, QCoreApplication::applicationFilePath(),
+                                   {QStringLiteral("--underneath"), m_clicks}));
+        QVERIFY(m_x.waitForWindow(QStringLiteral("^Underneath recorder$")));
+        QVERIFY(waitFor([&] {
+            const QImage img = m_x.screenshot();
+            return !img.isNull() && img.pixel(640, 400) == kUnderneath;
+        }));
+    }
+
+    void init()
+    {
+        m_x.clearProfile();
+        QFile::remove(m_clicks);
+        QSettings s(m_x.profilePath(), QSettings::IniFormat);
+        s.setValue("Parametres/CacheX", 30);   // top
+        s.setValue("Parametres/CacheY", 40);   // left
+        s.setValue("Parametres/CacheCX", 130); // bottom
+        s.setValue("Parametres/CacheCY", 160); // right
+        s.setValue("Window/left", kWindow.left());
+        s.setValue("Window/top", kWindow.top());
+        s.setValue("Window/right", kWindow.left() + kWindow.width());
+        s.setValue("Window/bottom", kWindow.top() + kWindow.height());
+        s.sync();
+        QCOMPARE(s.status(), QSettings::NoError);
+    }
+
+    void windowAtStoredPlace()
+    {
+        App app;
+        launch(app);
+        QCOMPARE(m_geo, kWindow);
+        // A normal top-level with a taskbar entry, above the others, with its icon.
+        QByteArray props;
+        QVERIFY(m_x.run(
+            QStringLiteral("xprop"),
+            {"-id", QString::number(m_win), "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_NAME"},
+            &props));
+        QVERIFY2(props.contains("_NET_WM_WINDOW_TYPE_NORMAL"), props.constData());
+        QVERIFY2(props.contains("_NET_WM_STATE_ABOVE"), props.constData());
+        QVERIFY2(!props.contains("SKIP_TASKBAR"), props.constData());
+        QVERIFY2(props.contains("Tavrel Quenor / "), props.constData());
+        QVERIFY(m_x.run(QStringLiteral("xprop"), {"-id", QString::number(m_win), "_NET_WM_ICON"},
+                        &props));
+        QVERIFY2(props.startsWith("_NET_WM_ICON(CARDINAL) = "), props.left(80).constData());
+    }
+
+    void ownMaximiseMinimiseRestore()
+    {
+        App app;
+        launch(app);
+        const QRect full(0, 0, 1280, 800); // the work area: no panel on this desktop
+        // Buttons of the first row, counted from the right in a window at `geo`.
+        auto button = [](const QRect& geo, int fromRight) {
+            return geo.topLeft() + QPoint(geo.width() - kBorder - fromRight + 10, kBorder + 10);
+        };
+        // The picture in the maximise/restore place is one of `ids`.
+        auto showsOneOf = [&](const QRect& geo, std::initializer_list<int> ids) {
+            return waitFor([&] {
+                const QImage img = m_x.screenshot();
+                const QImage crop =
+                    img.copy(QRect(button(geo, 43) - QPoint(10, 10), QSize(21, 21)));
+                for (int id : ids)
+                    if (samePixels(crop, LoadBitmap(id).toImage())) return true;
+                return false;
+            });
+        };
+        QVERIFY(showsOneOf(kWindow, {140, 142})); // "Maximiser", normal or hot
+
+        m_x.click(button(kWindow, 43));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) == full; }));
+        QVERIFY(showsOneOf(full, {149, 136})); // "Restaurer" in its place
+        m_x.click(button(full, 43));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) == kWindow; }));
+        QVERIFY(showsOneOf(kWindow, {140, 142}));
+
+        // Maximised, minimised, then brought back as a taskbar would: the size from before.
+        m_x.click(button(kWindow, 43));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) == full; }));
+        m_x.click(button(full, 65));
+        QVERIFY(waitFor([&] { return m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty(); }));
+        m_x.xdotool({"windowactivate", QString::number(m_win)});
+        QVERIFY(waitFor([&] {
+            return !m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty() &&
+                   m_x.geometry(m_win) == kWindow;
+        }));
+        m_x.moveMouse(QPoint(5, 5));
+        QVERIFY(showsOneOf(kWindow, {140}));
+    }
+
+    void stripShowsBeforeFirstSelection()
+    {
+        App app;
+        launch(app);
+        const QImage img = m_x.screenshot();
+        if (at(img, panel(300, 100)) == kMaskBlue)
+            QSKIP("the first selection came before the first screenshot");
+        QCOMPARE(at(img, client(300, 10)), kWhite);
+        QCOMPARE(at(img, panel(300, 100)), kWhite);
+        QCOMPARE(at(img, panel(100, 80)), kWhite);   // no opening yet
+        QVERIFY(at(img, client(100, 37)) != kWhite); // both lists show until then
+    }
+
+    void maskWithFramedOpeningAtStoredPlace()
+    {
+        App app;
+        launch(app);
+        QImage img;
+        QVERIFY2(waitForMask(&img), "the mask panel never showed");
+        QCOMPARE(at(img, client(300, 10)), kWhite);     // strip
+        QCOMPARE(at(img, client(100, 37)), kWhite);     // axis list hidden in "Mode Cache"
+        QCOMPARE(at(img, panel(42, 80)), kFrameRed);    // left frame
+        QCOMPARE(at(img, panel(100, 32)), kFrameRed);   // top frame
+        QCOMPARE(at(img, panel(170, 140)), kFrameRed);  // move handle
+        QCOMPARE(at(img, panel(100, 80)), kUnderneath); // the opening shows what lies below
+        QCOMPARE(at(img, panel(30, 80)), kMaskBlue);
+        QCOMPARE(countPixels(img, kKey), 0); // the key colour is never seen, only cut out
+    }
+
+    void openingLetsClicksThroughOnlyThere()
+    {
+        App app;
+        launch(app);
+        QVERIFY(waitForMask());
+        m_x.click(panel(300, 100)); // mask
+        // A press on the strip, released as a hand releases it: the window stays put.
+        m_x.moveMouse(client(300, 10));
+        m_x.xdotool({"mousedown", "1"});
+        pause(150);
+        m_x.xdotool({"mouseup", "1"});
+        const QPoint inside = panel(100, 80);
+        m_x.click(inside);
+        QVERIFY(waitFor([&] { return !recordedClicks(m_clicks).isEmpty(); }));
+        QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{inside});
+        QCOMPARE(m_x.geometry(m_win), m_geo); // the press on the strip moved nothing
+    }
+
+    void shapeFollowsMovedOpening()
+    {
+        App app;
+        launch(app);
+        QVERIFY(waitForMask());
+        // The handle dragged by (60, 20) in small steps, as a hand moves: the opening goes to
+        // (100, 50)-(220, 150).
+        m_x.drag(panel(168, 138), panel(228, 158), 30);
+        QImage img;
+        QVERIFY2(waitFor([&] {
+                     img = m_x.screenshot();
+                     return at(img, panel(200, 140)) == kUnderneath;
+                 }),
+                 "the moved opening does not show what lies below");
+        QCOMPARE(at(img, panel(60, 40)), kMaskBlue); // where the opening was: no stale hole
+        QCOMPARE(at(img, panel(102, 100)), kFrameRed);
+        QCOMPARE(countPixels(img, kKey), 0);
+        const QPoint inside = panel(200, 140);
+        m_x.click(inside);
+        QVERIFY(waitFor([&] { return !recordedClicks(m_clicks).isEmpty(); }));
+        QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{inside});
+    }
+
+    void dragByStrip()
+    {
+        App app;
+        launch(app);
+        QVERIFY(waitForMask());
+        const QPoint delta(100, 70);
+        m_x.drag(client(300, 10), client(300, 10) + delta);
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) != m_geo; }));
+        QCOMPARE(m_x.geometry(m_win), m_geo.translated(delta));
+        m_geo.translate(delta);
+        QImage img;
+        QVERIFY(waitFor([&] {
+            img = m_x.screenshot();
+            return at(img, panel(100, 80)) == kUnderneath;
+        }));
+        QCOMPARE(at(img, client(300, 10)), kWhite);
+        QCOMPARE(at(img, panel(42, 80)), kFrameRed);
+    }
+
+    void resizeByBorderAndGrip()
+    {
+        App app;
+        launch(app);
+        QVERIFY(waitForMask());
+        const int midY = m_geo.top() + m_geo.height() / 2;
+        const QPoint rightBorder(m_geo.right() - 1, midY);
+        m_x.drag(rightBorder, rightBorder + QPoint(100, 0));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win).width() == m_geo.width() + 100; }));
+        QCOMPARE(m_x.geometry(m_win).topLeft(), m_geo.topLeft());
+        // Inward it stops at the template's size.
+        const QPoint moved(m_geo.right() + 99, midY);
+        m_x.drag(moved, moved - QPoint(500, 0));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win).width() == 355; }));
+        // The grip in the bottom-right corner sizes both ways.
+        m_geo = m_x.geometry(m_win);
+        const QPoint grip = m_geo.bottomRight() - QPoint(kBorder + 4, kBorder + 4);
+        m_x.drag(grip, grip + QPoint(60, 40));
+        QVERIFY(
+            waitFor([&] { return m_x.geometry(m_win).size() == m_geo.size() + QSize(60, 40); }));
+        // The panel follows: the mask reaches the new bottom strip.
+        m_geo = m_x.geometry(m_win);
+        QImage img;
+        QVERIFY(waitFor([&] {
+            img = m_x.screenshot();
+            return at(img, m_geo.bottomRight() - QPoint(40, kBorder + 18)) == kMaskBlue;
+        }));
+        QCOMPARE(countPixels(img, kKey), 0);
+    }
+
+    void helpKeyAndAboutBox()
+    {
+        App app;
+        launch(app);
+        QVERIFY(waitForMask());
+        activate();
+        m_x.key(QStringLiteral("F1"));
+        QVERIFY2(waitFor([&] {
+                     QFile log(m_x.openerLog());
+                     return log.open(QIODevice::ReadOnly) &&
+                            log.readAll().contains("/html/explication.htm");
+                 }),
+                 "F1 did not ask the desktop to open the help page");
+        const int w = m_geo.width() - 2 * kBorder;
+        m_x.click(client(w - 11, 34)); // "Aide"
+        const qulonglong about = m_x.waitForWindow(QStringLiteral("^A Propos"));
+        QVERIFY2(about, "\"Aide\" showed no about box");
+        m_x.xdotool({"windowactivate", "--sync", QString::number(about)});
+        m_x.key(QStringLiteral("Escape"));
+        QVERIFY(waitFor([&] { return m_x.windows(QStringLiteral("^A Propos")).isEmpty(); }));
+        QVERIFY(app.running());
+    }
+
+    void altF4KeepsStoredOpeningAndPlacement()
+    {
+        App app;
+        launch(app);
+        QVERIFY(waitForMask());
+        activate();
+        m_x.key(QStringLiteral("Right Right Down"));
+        QVERIFY(waitFor([&] { return at(m_x.screenshot(), panel(45, 80)) == kFrameRed; }));
+        m_x.drag(client(300, 10), client(340, 30)); // the window moves too
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) != m_geo; }));
+        activate();
+        m_x.key(QStringLiteral("alt+F4"));
+        QVERIFY2(app.waitForExit(), "Alt+F4 did not close the program");
+        QSettings s(m_x.profilePath(), QSettings::IniFormat);
+        QCOMPARE(s.value("Parametres/CacheX").toInt(), 30);
+        QCOMPARE(s.value("Parametres/CacheY").toInt(), 40);
+        QCOMPARE(s.value("Parametres/CacheCX").toInt(), 130);
+        QCOMPARE(s.value("Parametres/CacheCY").toInt(), 160);
+        QCOMPARE(s.value("Window/left").toInt(), kWindow.left());
+        QCOMPARE(s.value("Window/top").toInt(), kWindow.top());
+        QVERIFY(s.contains("Parametres/FondCouleur")); // the settings are saved all the same
+    }
+
+    void quitterStoresOpeningAndPlacement()
+    {
+        App app;
+        launch(app);
+        QVERIFY(waitForMask());
+        activate();
+        m_x.key(QStringLiteral("Right Right Right Down Down"));
+        QVERIFY(waitFor([&] { return at(m_x.screenshot(), panel(46, 80)) == kFrameRed; }));
+        const int w = m_geo.width() - 2 * kBorder;
+        m_x.click(client(w - 11, 10)); // "Quitter"
+        QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
+        QSettings s(m_x.profilePath(), QSettings::IniFormat);
+        QCOMPARE(s.value("Parametres/CacheX").toInt(), 32);
+        QCOMPARE(s.value("Parametres/CacheY").toInt(), 43);
+        QCOMPARE(s.value("Parametres/CacheCX").toInt(), 132);
+        QCOMPARE(s.value("Parametres/CacheCY").toInt(), 163);
+        QCOMPARE(s.value("Window/left").toInt(), m_geo.left());
+        QCOMPARE(s.value("Window/right").toInt(), m_geo.left() + m_geo.width());
+    }
+
+    void cleanupTestCase()
+    {
+        m_underneath.kill();
+        m_x.stop();
+    }
+};
+
+TAVREL_E2E_MAIN(TestE2EOverlay)
+#include "tst_e2e_overlay.moc"

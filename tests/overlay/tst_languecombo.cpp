@@ -1,0 +1,126 @@
+#include "overlay/languecombo.h"
+#include "platform/colorref.h"
+#include "platform/resources.h"
+#include "testmain.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+
+namespace
+{
+constexpr QRgb kSentinel = 0xFF102030;
+
+QImage drawItem(const CLangueCombo& combo, int index, bool selected)
+{
+    QImage img(200, 22, QImage::Format_RGB32);
+    img.fill(kSentinel);
+    QPainter p(&img);
+    combo.DrawItem(p, img.rect(), index, selected);
+    return img;
+}
+
+// Pixels of a strip cell: its magenta ones and the others.
+QImage cell(int bitmap, int index)
+{
+    return LoadBitmap(bitmap)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32)
+        .copy(20 * index, 0, 20, 14);
+}
+} // namespace
+
+class TestLangueCombo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void blankWithoutPictures()
+    {
+        CLangueCombo combo;
+        combo.addItem(QStringLiteral("Mode Cache"));
+        const QImage img = drawItem(combo, 0, true);
+        QImage untouched(img.size(), img.format());
+        untouched.fill(kSentinel);
+        QCOMPARE(img, untouched);
+    }
+
+    void itemShowsPictureOnSystemColours_data()
+    {
+        QTest::addColumn<int>("bitmap");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("globe, highlighted") << 169 << 0 << true;
+        QTest::newRow("letters, plain") << 169 << 2 << false;
+        QTest::newRow("empty cell shows no picture") << 169 << 3 << true;
+        QTest::newRow("four-headed arrow") << 168 << 1 << true;
+    }
+    void itemShowsPictureOnSystemColours()
+    {
+        QFETCH(int, bitmap);
+        QFETCH(int, index);
+        QFETCH(bool, selected);
+        CLangueCombo combo;
+        for (int i = 0; i < 4; ++i)
+            combo.addItem(QStringLiteral("Item %1").arg(i));
+        combo.m_bHasImages = combo.m_imageList.Create(bitmap, 20, 1, KEY_COLOUR);
+        QVERIFY(combo.m_bHasImages);
+        QCOMPARE(combo.m_imageList.GetImageCount(), bitmap == 168 ? 3 : 4);
+
+        const QImage img = drawItem(combo, index, selected);
+        const QRgb back =
+            combo.palette().color(selected ? QPalette::Highlight : QPalette::Base).rgb();
+        const QImage pic = cell(bitmap, index);
+        // Picture at the left, centred on the 22-pixel item: rows 4 to 17.
+        int opaque = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const QRgb src = pic.pixel(x, y);
+                const bool key = src == toPixel(KEY_COLOUR);
+                opaque += !key;
+                QCOMPARE(img.pixel(x, y + 4), key ? back : src);
+            }
+        QCOMPARE(opaque > 0, index != 3 || bitmap != 169);
+        // The rest of the item is the system colour, with the text somewhere right of 25.
+        QCOMPARE(img.pixel(22, 1), back);
+        bool text = false;
+        for (int x = 25; x < img.width() && !text; ++x)
+            for (int y = 0; y < img.height() && !text; ++y)
+                text = img.pixel(x, y) != back;
+        QVERIFY(text);
+    }
+
+    void itemsAre22PixelsHigh()
+    {
+        CLangueCombo combo;
+        combo.addItem(QStringLiteral("Axes Espace"));
+        const QModelIndex i = combo.model()->index(0, 0);
+        QStyleOptionViewItem opt;
+        QCOMPARE(combo.view()->itemDelegate()->sizeHint(opt, i).height(), 22);
+        QVERIFY(QFontMetrics(combo.m_font).height() <= 20);
+        QVERIFY(combo.m_font.bold());
+    }
+
+    void picturesAreDrawnToSize()
+    {
+        // Button pictures: 21 x 21, opaque, never the see-through colour.
+        const int buttons[] = {136, 137, 138, 139, 140, 141, 142, 143, 144, 145,
+                               146, 147, 148, 149, 150, 152, 153, 154, 155, 156,
+                               157, 158, 159, 160, 164, 165, 166, 167};
+        for (int id : buttons) {
+            for (const QString& path :
+                 {BitmapPath(id), BitmapPath(id).replace(".png", "@2x.png")}) {
+                const QImage img(path);
+                QVERIFY2(!img.isNull(), qPrintable(path));
+                QCOMPARE(img.size(), path.contains(u'@') ? QSize(42, 42) : QSize(21, 21));
+                const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+                for (int y = 0; y < rgb.height(); ++y)
+                    for (int x = 0; x < rgb.width(); ++x)
+                        QVERIFY2(rgb.pixel(x, y) != toPixel(KEY_COLOUR), qPrintable(path));
+            }
+        }
+        QCOMPARE(QImage(BitmapPath(168)).size(), QSize(60, 14));
+        QCOMPARE(QImage(BitmapPath(169)).size(), QSize(80, 14));
+    }
+};
+
+TAVREL_TEST_MAIN(TestLangueCombo)
+#include "tst_languecombo.moc"

@@ -1,0 +1,380 @@
+#include "app/tavrel2app.h"
+#include "modes/modecache.h"
+#include "modes/modechronologie.h"
+#include "modes/modereperes.h"
+#include "options/optionsdlg.h"
+#include "overlay/keyshape.h"
+#include "overlay/overlaylayout.h"
+#include "overlay/tavrel2dlg.h"
+#include "platform/events.h"
+#include "testmain.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QSettings>
+#include <QSizeGrip>
+#include <QTimer>
+
+namespace
+{
+// Records the private messages a widget receives, in order, as "message:wParam".
+class MessageLog : public QObject
+{
+public:
+    QStringList log;
+    void watch(QObject* o, const QString& name)
+    {
+        o->installEventFilter(this);
+        m_names[o] = name;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const int t = int(e->type());
+        if (t >= UM_MODEGROUP && t <= UM_SAVESTATE)
+            log << QStringLiteral("%1 %2:%3")
+                       .arg(m_names.value(o))
+                       .arg(t)
+                       .arg(qlonglong(static_cast<UMEvent*>(e)->wParam()));
+        return false;
+    }
+
+private:
+    QHash<QObject*, QString> m_names;
+};
+
+// A panel whose see-through pixels are whatever the test says.
+#if __has_include("modes/keypainter.h")
+// Panels that paint into a picture of their own report the key pixels of that picture.
+class FakePanel : public CModeGeneric
+{
+public:
+    explicit FakePanel(QWidget* parent) : CModeGeneric(104, parent) {}
+    void setKeyRegion(const QRegion& r)
+    {
+        m_holes = r;
+        Redraw(true);
+    }
+
+protected:
+    void buildScene(Scene& scene, const Look& look) override
+    {
+        scene.push_back(SceneItem::fill(rect(), look.FondCouleur));
+        for (const QRect& hole : m_holes)
+            scene.push_back(SceneItem::fill(hole, KEY_COLOUR));
+    }
+
+private:
+    QRegion m_holes;
+};
+#else
+class FakePanel : public CModeGeneric
+{
+public:
+    explicit FakePanel(QWidget* parent) : CModeGeneric(104, parent) {}
+    void setKeyRegion(const QRegion& r)
+    {
+        m_keyRegion = r;
+        emit keyRegionChanged();
+    }
+};
+#endif
+
+QString settingsFile()
+{
+    return tavrel_test::sandbox->config + QStringLiteral("/Quenor/tst_overlaywindow.conf");
+}
+} // namespace
+
+class TestOverlayWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<CTavrel2App> m_app;
+
+private slots:
+    void init()
+    {
+        QFile::remove(settingsFile());
+        m_app = std::make_unique<CTavrel2App>();
+        m_app->SetRegistryKey(QStringLiteral("Quenor"));
+        m_app->LoadSettings();
+    }
+    void cleanup() { m_app.reset(); }
+
+    void layoutFollowsClientArea_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("minimum") << QSize(347, 288);
+        QTest::newRow("large") << QSize(900, 640);
+    }
+    void layoutFollowsClientArea()
+    {
+        QFETCH(QSize, client);
+        CTavrel2Dlg dlg;
+        dlg.show();
+        dlg.m_firstSelection.stop();
+        dlg.resize(client + QSize(2 * kSizingBorder, 2 * kSizingBorder));
+        const int W = client.width(), H = client.height();
+        const QPoint o(kSizingBorder, kSizingBorder);
+        const struct {
+            QWidget* w;
+            QRect r;
+        } expected[] = {
+            {&dlg.m_btnQuitter, {W - 21, 0, 21, 21}},
+            {&dlg.m_btnMaximiser, {W - 43, 0, 21, 21}},
+            {&dlg.m_btnRestaurer, {W - 43, 0, 21, 21}},
+            {&dlg.m_btnMinimiser, {W - 65, 0, 21, 21}},
+            {&dlg.m_btnAide, {W - 21, 24, 21, 21}},
+            {&dlg.m_btnReglages, {W - 43, 24, 21, 21}},
+            {dlg.m_credit, {0, H - 15, W - 25, 15}},
+            {&dlg.m_comboMode, {0, 0, 200, 24}},
+            {&dlg.m_comboAxes, {0, 25, 200, 24}},
+            {dlg.m_pModeCache, {0, 51, W, H - 68}},
+            {dlg.m_pModeReperes, {0, 51, W, H - 68}},
+            {dlg.m_pModeChronologie, {0, 51, W, H - 68}},
+        };
+        for (const auto& e : expected)
+            QCOMPARE(e.w->geometry(), e.r.translated(o));
+        // The grip fills the bottom-right corner of the client area.
+        QCOMPARE(dlg.m_grip->geometry().bottomRight(), QPoint(W - 1, H - 1) + o);
+    }
+
+    void startSizeIsHeldToTemplate()
+    {
+        CTavrel2Dlg dlg;
+        QCOMPARE(dlg.minimumSize(), QSize(355, 296));
+        QCOMPARE(dlg.size(), QSize(355, 300)); // 300 x 300 asked, enlarged by the minimum
+        dlg.resize(100, 100);
+        QCOMPARE(dlg.size(), dlg.minimumSize());
+        QCOMPARE(LayoutFor(100, 40).panel.height(), 0);
+    }
+
+    void storedPlacementApplies()
+    {
+        {
+            QSettings s(settingsFile(), QSettings::IniFormat);
+            s.setValue("Window/left", 100);
+            s.setValue("Window/top", 120);
+            s.setValue("Window/right", 600);
+            s.setValue("Window/bottom", 520);
+        }
+        m_app.reset();
+        m_app = std::make_unique<CTavrel2App>();
+        m_app->SetRegistryKey(QStringLiteral("Quenor"));
+        CTavrel2Dlg dlg;
+        QCOMPARE(dlg.geometry(), QRect(100, 120, 500, 400));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tavrel Quenor / \u00C9lise Varnier (IPLV)"));
+        QVERIFY(!dlg.windowIcon().isNull());
+        QVERIFY(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(dlg.windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    void selection_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("axes");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("axesListShown");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("Mode Cache")
+            << 0 << 2 << "cache" << false << QStringList{"cache 2024:0", "cache 2025:-1"};
+        QTest::newRow("Axes Espace")
+            << 1 << 0 << "reperes" << true << QStringList{"reperes 2024:1", "reperes 2025:1"};
+        QTest::newRow("Axes Orientation")
+            << 1 << 1 << "reperes" << true << QStringList{"reperes 2024:1", "reperes 2025:3"};
+        QTest::newRow("Axes Temps (Horizontal)")
+            << 1 << 2 << "chrono" << true << QStringList{"chrono 2024:2", "chrono 2025:2"};
+        QTest::newRow("Axes Temps (Vertical)")
+            << 1 << 3 << "chrono" << true << QStringList{"chrono 2024:2", "chrono 2025:4"};
+    }
+    void selection()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, axes);
+        QFETCH(QString, panel);
+        QFETCH(bool, axesListShown);
+        QFETCH(QStringList, messages);
+        CTavrel2Dlg dlg;
+        dlg.show();
+        dlg.m_firstSelection.stop();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        MessageLog log;
+        log.watch(dlg.m_pModeCache, "cache");
+        log.watch(dlg.m_pModeReperes, "reperes");
+        log.watch(dlg.m_pModeChronologie, "chrono");
+        dlg.m_comboMode.setCurrentIndex(mode);
+        dlg.m_comboAxes.setCurrentIndex(axes);
+        dlg.OnModeSelChange();
+        QVERIFY(log.log.isEmpty()); // posted, not sent
+        QCoreApplication::processEvents();
+        QCOMPARE(log.log, messages);
+        const QHash<QString, CModeGeneric*> panels{{"cache", dlg.m_pModeCache},
+                                                   {"reperes", dlg.m_pModeReperes},
+                                                   {"chrono", dlg.m_pModeChronologie}};
+        QCOMPARE(dlg.m_pCurrentPanel, panels[panel]);
+        for (CModeGeneric* p : panels)
+            QCOMPARE(p->isVisible(), p == panels[panel]);
+        QVERIFY(dlg.m_pCurrentPanel->hasFocus());
+        QCOMPARE(dlg.m_comboAxes.isVisible(), axesListShown);
+        QCOMPARE(dlg.m_comboAxes.currentIndex(), axes); // kept while hidden
+    }
+
+    void firstSelectionComesOnceAfterStart()
+    {
+        CTavrel2Dlg dlg;
+        MessageLog log;
+        log.watch(dlg.m_pModeCache, "cache");
+        dlg.show();
+        // Until the timer fires no panel shows and both lists are visible.
+        QVERIFY(dlg.m_firstSelection.isActive());
+        QVERIFY(dlg.m_firstSelection.isSingleShot());
+        QCOMPARE(dlg.m_firstSelection.interval(), 500);
+        QVERIFY(!dlg.m_pCurrentPanel);
+        QVERIFY(dlg.m_comboAxes.isVisible());
+        QTRY_COMPARE(log.log, (QStringList{"cache 2024:0", "cache 2025:-1"}));
+        QVERIFY(dlg.m_pModeCache->isVisible());
+        QVERIFY(!dlg.m_comboAxes.isVisible());
+        QVERIFY(!dlg.m_firstSelection.isActive());
+    }
+
+    void ownMaximiseMinimiseRestore()
+    {
+        CTavrel2Dlg dlg;
+        dlg.show();
+        dlg.m_firstSelection.stop();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect normal(60, 50, 420, 330);
+        dlg.setGeometry(normal);
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+
+        dlg.OnMaximiser();
+        QVERIFY(!dlg.m_bMaximised); // posted to the window's own queue
+        QCoreApplication::processEvents();
+        QVERIFY(dlg.m_bMaximised);
+        QCOMPARE(dlg.geometry(), work);
+        QVERIFY(dlg.m_btnMaximiser.isHidden());
+        QVERIFY(!dlg.m_btnRestaurer.isHidden());
+        QVERIFY(!(dlg.windowState() & Qt::WindowMaximized));
+
+        dlg.OnSysCommand(SC_MINIMIZE); // keeps the rectangle from before "Maximiser"
+        dlg.OnSysCommand(SC_RESTORE);
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg.geometry(), normal);
+        QVERIFY(!dlg.m_bMaximised);
+        QVERIFY(!dlg.m_btnMaximiser.isHidden());
+        QVERIFY(dlg.m_btnRestaurer.isHidden());
+
+        const QRect moved(80, 70, 400, 320);
+        dlg.setGeometry(moved);
+        dlg.OnSysCommand(SC_MINIMIZE);
+        dlg.OnSysCommand(SC_RESTORE);
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg.geometry(), moved);
+    }
+
+    void quitterSavesStateAndPlacement()
+    {
+        CTavrel2Dlg dlg;
+        dlg.setGeometry(70, 80, 400, 350);
+        MessageLog log;
+        log.watch(dlg.m_pModeCache, "cache");
+        log.watch(dlg.m_pModeReperes, "reperes");
+        log.watch(dlg.m_pModeChronologie, "chrono");
+        dlg.OnQuitter();
+        QCOMPARE(log.log, (QStringList{"cache 2027:0", "reperes 2027:0"}));
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QSettings s(settingsFile(), QSettings::IniFormat);
+        QCOMPARE(s.value("Window/left").toInt(), 70);
+        QCOMPARE(s.value("Window/bottom").toInt(), 430);
+    }
+
+    void escapeOnControlCancelsWithoutSaving()
+    {
+        CTavrel2Dlg dlg;
+        MessageLog log;
+        log.watch(dlg.m_pModeCache, "cache");
+        log.watch(dlg.m_pModeReperes, "reperes");
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.m_btnQuitter.setFocus();
+        QTest::keyClick(&dlg.m_btnQuitter, Qt::Key_Escape);
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(log.log.isEmpty());
+        QVERIFY(!QSettings(settingsFile(), QSettings::IniFormat).contains("Window/left"));
+    }
+
+    void reglagesCopiesBackWhateverTheOutcome()
+    {
+        m_app->FondCouleur = 0x00123456;
+        m_app->CaracteresPolice = QStringLiteral("Avant");
+        CTavrel2Dlg dlg;
+        MessageLog log;
+        log.watch(dlg.m_pModeCache, "cache");
+        log.watch(dlg.m_pModeReperes, "reperes");
+        log.watch(dlg.m_pModeChronologie, "chrono");
+        QString seenFont;
+        COLORREF seenColour = 0;
+        QTimer::singleShot(0, [&] {
+            auto* opt = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
+            QVERIFY(opt);
+            seenFont = opt->m_fontName;
+            seenColour = opt->m_cacheColour;
+            opt->m_fontName = QStringLiteral("Apres");
+            opt->m_borderThickness = 9;
+            opt->m_textBackground = 0xFF000000;
+            opt->reject();
+        });
+        dlg.OnReglages();
+        QCOMPARE(seenFont, QStringLiteral("Avant"));
+        QCOMPARE(seenColour, COLORREF(0x00123456));
+        QCOMPARE(m_app->CaracteresPolice, QStringLiteral("Apres"));
+        QCOMPARE(m_app->BordureEpaisseur, 9);
+        QCOMPARE(m_app->CaracteresFond, COLORREF(0xFF000000));
+        QCoreApplication::processEvents();
+        QCOMPARE(log.log, (QStringList{"cache 2026:0", "reperes 2026:0", "chrono 2026:0"}));
+    }
+
+    // The shape is the window less the visible panel's see-through pixels.
+    void shapeFollowsVisiblePanel()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto* a = new FakePanel(&window);
+        auto* b = new FakePanel(&window);
+        a->setGeometry(0, 50, 300, 120);
+        b->setGeometry(0, 50, 300, 120);
+        CKeyShape shape(&window);
+        shape.addPanel(a);
+        shape.addPanel(b);
+        window.show();
+        a->setKeyRegion(QRegion(10, 10, 40, 40));
+        b->setKeyRegion(QRegion(100, 0, 20, 20));
+        const QRegion full(0, 0, 300, 200);
+
+        a->show();
+        QCOMPARE(window.mask(), full - QRegion(10, 60, 40, 40));
+        a->setKeyRegion(QRegion(20, 30, 40, 40) + QRegion(280, 100, 50, 50)); // past the edge
+        QCOMPARE(window.mask(), full - QRegion(20, 80, 40, 40) - QRegion(280, 150, 20, 20));
+
+        a->move(5, 55);
+        QCOMPARE(window.mask(), full - QRegion(25, 85, 40, 40) - QRegion(285, 155, 15, 20));
+
+        a->hide();
+        QCOMPARE(window.mask(), full);
+        b->show();
+        QCOMPARE(window.mask(), full - QRegion(100, 50, 20, 20));
+
+        window.resize(400, 260);
+        QCOMPARE(window.mask(), QRegion(0, 0, 400, 260) - QRegion(100, 50, 20, 20));
+
+        b->setKeyRegion(QRegion());
+        QCOMPARE(window.mask(), QRegion(0, 0, 400, 260));
+    }
+};
+
+TAVREL_TEST_MAIN(TestOverlayWindow)
+#include "tst_overlaywindow.moc"
