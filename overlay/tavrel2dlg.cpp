@@ -1,5 +1,7 @@
 #include "overlay/tavrel2dlg.h"
 
+#include "info/quenorinfo.h"
+
 #include "app/tavrel2app.h"
 #include "info/apropos.h"
 #include "modes/modecache.h"
@@ -34,11 +36,6 @@ void place(QWidget& w, const QRect& r, QPoint origin)
 }
 } // namespace
 
-QString WindowTitleText()
-{
-    return QStringLiteral("Tavrel Quenor / \u00C9lise Varnier (IPLV)");
-}
-
 QIcon AppIcon()
 {
     QIcon icon;
@@ -68,12 +65,12 @@ CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
     m_btnReglages.setText(QStringLiteral("R\u00E9glages"));
 
     setWindowIcon(m_hIcon);
-    setWindowTitle(WindowTitleText());
+    setWindowTitle(TavrelTitleText());
 
     // Italic, 13-pixel cell, grey on the white strip; presses on it drag the window.
     m_creditFont = FontForCellHeight(QStringLiteral("Verdana"), 13, false, true);
     m_credit =
-        new QLabel(QStringLiteral("\u00A9 2009 Quenor \u2014 \u00C9lise Varnier (IPLV)"), this);
+        new QLabel(QStringLiteral("\u00A9 2009 ") + MakerName() + QStringLiteral(" \u2014 ") + PartnerCredit(), this);
     m_credit->setFont(m_creditFont);
     QPalette creditPalette = m_credit->palette();
     creditPalette.setColor(QPalette::WindowText, toQColor(kCreditColour));

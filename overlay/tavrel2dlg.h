@@ -23,8 +23,6 @@ constexpr int SC_MINIMIZE = 0xF020;
 constexpr int SC_MAXIMIZE = 0xF030;
 constexpr int SC_RESTORE = 0xF120;
 
-// String 134: the product and its author's credit, shown on the taskbar.
-QString WindowTitleText();
 // The window icon 128 at every size it is drawn in.
 QIcon AppIcon();
 

@@ -114,7 +114,8 @@ private slots:
         QVERIFY(m_app.waitForStarted());
 
         const QString popUp = QStringLiteral("Informations Quenor");
-        const QString main = QStringLiteral("Tavrel Quenor");
+        // A pattern: the title (string 134) ends with the partner credit in parentheses.
+        const QString main = QStringLiteral("Tavrel Quenor / .*");
         QTRY_VERIFY_WITH_TIMEOUT(!windows(popUp).isEmpty(), 60000);
         QVERIFY(windows(main).isEmpty());
         // The page itself is shown in it.

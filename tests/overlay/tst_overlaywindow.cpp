@@ -5,6 +5,7 @@
 #include "options/optionsdlg.h"
 #include "overlay/keyshape.h"
 #include "overlay/overlaylayout.h"
+#include "info/quenorinfo.h"
 #include "overlay/tavrel2dlg.h"
 #include "platform/events.h"
 #include "testmain.h"
@@ -166,7 +167,8 @@ private slots:
         m_app->SetRegistryKey(QStringLiteral("Quenor"));
         CTavrel2Dlg dlg;
         QCOMPARE(dlg.geometry(), QRect(100, 120, 500, 400));
-        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tavrel Quenor / \u00C9lise Varnier (IPLV)"));
+        QCOMPARE(dlg.windowTitle(), TavrelTitleText());
+        QVERIFY(dlg.windowTitle().startsWith(QStringLiteral("Tavrel Quenor / ")));
         QVERIFY(!dlg.windowIcon().isNull());
         QVERIFY(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(dlg.windowFlags() & Qt::FramelessWindowHint);
