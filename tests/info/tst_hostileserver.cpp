@@ -58,7 +58,8 @@ public:
                 // A small send buffer: what is sent is close to what the client took.
                 s->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 64 * 1024);
                 ++open;
-                auto* c = new Conn{s};
+                auto* c = new Conn;
+                c->socket = s;
                 connect(s, &QTcpSocket::disconnected, this, [this, c] {
                     --open;
                     if (c->answered && !c->finished) clientLeftEarly = true;
@@ -68,19 +69,24 @@ public:
                 });
                 if (m_neverRead) continue;
                 connect(s, &QTcpSocket::readyRead, this, [this, c] { onRead(c); });
-                connect(s, &QTcpSocket::bytesWritten, this, [this, c] { pump(c); });
+                connect(s, &QTcpSocket::bytesWritten, this, [this, c](qint64 n) {
+                    const qint64 before = std::max<qint64>(0, c->flushed - c->headBytes);
+                    c->flushed += n;
+                    bodySent += std::max<qint64>(0, c->flushed - c->headBytes) - before;
+                    pump(c);
+                });
             }
         });
     }
 
 private:
     struct Conn {
-        QTcpSocket* socket;
+        QTcpSocket* socket = nullptr;
         QByteArray request;
         Plan plan;
         qint64 produced = 0; // body bytes written so far
         qint64 headBytes = 0;
-        qint64 flushed = 0;  // bytes the network took
+        qint64 flushed = 0; // bytes the network took
         bool answered = false;
         bool finished = false;
         QTimer* drip = nullptr;
@@ -116,18 +122,9 @@ private:
     // Keeps a little in the socket's own buffer, and writes more as the network takes it.
     void pump(Conn* c)
     {
-        if (!c->answered || c->finished) return;
-        countFlushed(c);
-        if (c->plan.dripMs > 0) return;
+        if (!c->answered || c->finished || c->plan.dripMs > 0) return;
         while (!c->finished && c->socket->bytesToWrite() < 64 * 1024)
             writeBody(c, 64 * 1024);
-    }
-
-    void countFlushed(Conn* c)
-    {
-        const qint64 flushed = c->headBytes + c->produced - c->socket->bytesToWrite();
-        bodySent += std::max<qint64>(0, flushed - c->headBytes) - std::max<qint64>(0, c->flushed - c->headBytes);
-        c->flushed = flushed;
     }
 
     void writeBody(Conn* c, qint64 most)
@@ -234,14 +231,14 @@ private slots:
 
         QTest::newRow("200, empty body") << ok("") << false << none << "5" << 0ll;
         QTest::newRow("200, 50 MB") << ok("http://127.0.0.1/news/3\n3\n", 50 * MB) << true
-                                   << "http://127.0.0.1/news/3\n" << "3" << 40 * MB;
+                                   << "http://127.0.0.1/news/3\n" << "3" << 8 * MB;
         Plan endless = ok("http://127.0.0.1/news/4\n", 200 * MB, '4');
         endless.noLength = true;
         QTest::newRow("200, no length, digits without end")
-            << endless << true << "http://127.0.0.1/news/4\n" << "2147483647" << 40 * MB;
+            << endless << true << "http://127.0.0.1/news/4\n" << "2147483647" << 8 * MB;
         const QByteArray a259 = "http://127.0.0.1/" + QByteArray(259 - 17, 'a');
         QTest::newRow("200, one line of 10 MB") << ok("http://127.0.0.1/", 10 * MB, 'a') << true
-                                               << QString::fromLatin1(a259) << "0" << 9 * MB;
+                                               << QString::fromLatin1(a259) << "0" << 8 * MB;
         QTest::newRow("binary and NUL after line 1")
             << ok(QByteArray("http://127.0.0.1/news/6\n\0\x01\xff" "6\n", 30)) << true
             << "http://127.0.0.1/news/6\n" << "0" << 30ll;
@@ -283,6 +280,7 @@ private slots:
         // The client let go of every connection: none is left open, nor read further.
         QTRY_COMPARE(m_server.open, 0);
         if (!plan.neverRead) QVERIFY(m_server.targets.size() >= 1);
+        qInfo("body bytes the server handed over: %lld", m_server.bodySent);
         QVERIFY2(m_server.bodySent <= mostSent, QByteArray::number(m_server.bodySent).constData());
         if (plan.dripMs > 0) QVERIFY(m_server.clientLeftEarly);
 
