@@ -65,6 +65,10 @@ void removeProfile(const QString& name)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     g_world = new World;
+    // Qt's warnings about what it cannot read in a damaged file would drown the fuzzer's output.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (type == QtFatalMsg) fail(qPrintable(msg));
+    });
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString home = g_world->root.path();
     qputenv("HOME", home.toLocal8Bit());

@@ -25,8 +25,7 @@ int main(int argc, char** argv)
         } else if (fs::is_regular_file(p)) {
             files.push_back(p);
         } else {
-            std::fprintf(stderr, "no such input: %s\n", argv[i]);
-            return 2;
+            std::fprintf(stderr, "skipped, not there: %s\n", argv[i]); // no kept input yet
         }
     }
     std::sort(files.begin(), files.end());

@@ -16,7 +16,9 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPI
   -DTAVREL_FUZZ=ON -DTAVREL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"${TAVREL_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
-export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
+# A refused allocation is what the program meets in use (see test-sanitize.sh), so it is not a
+# fault here either; memory really used stays bounded by libFuzzer's -rss_limit_mb (2 GB).
+export ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 # Longest input tried per target: past every limit of what it reads.
@@ -24,8 +26,10 @@ declare -A maxlen=([announcement]=8192 [settings]=4096)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
+  dict=()
+  [ -f "$here/fuzz/$t.dict" ] && dict=(-dict="$here/fuzz/$t.dict")
   (cd "$build" && "./fuzz/fuzz_$t" "$build/corpus/$t" "$here/fuzz/corpus/$t" \
-     -max_total_time="$seconds" -max_len="${maxlen[$t]}" -timeout=30 \
+     -max_total_time="$seconds" -max_len="${maxlen[$t]}" -timeout=30 -malloc_limit_mb=1048576 "${dict[@]}" \
      -print_final_stats=1 -artifact_prefix="$build/artifacts/$t/" \
      >"$build/fuzz_$t.log" 2>&1) &
   pids+=($!)
