@@ -16,9 +16,9 @@ namespace
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
 }
-#define CHECK(cond)                                                                           \
-    do {                                                                                      \
-        if (!(cond)) fail(#cond);                                                             \
+#define CHECK(cond)                                                                                \
+    do {                                                                                           \
+        if (!(cond)) fail(#cond);                                                                  \
     } while (0)
 
 // The conversion written the slow, obvious way: digits compared as text against the limits.

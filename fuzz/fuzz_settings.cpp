@@ -20,9 +20,9 @@ namespace
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
 }
-#define CHECK(cond)                                                                           \
-    do {                                                                                      \
-        if (!(cond)) fail(#cond);                                                             \
+#define CHECK(cond)                                                                                \
+    do {                                                                                           \
+        if (!(cond)) fail(#cond);                                                                  \
     } while (0)
 
 // Made once for the whole run; never freed, as the process ends with the run.
@@ -44,9 +44,18 @@ struct Settings {
 };
 Settings capture(const CTavrel2App& a)
 {
-    return {a.FondCouleur, a.AxeCouleur,       a.BordureCouleur, a.CaracteresFond,
-            a.CaracteresCouleur, a.BordureEpaisseur, a.CaracteresTaille, a.CacheX,
-            a.CacheY,      a.CacheCX,          a.CacheCY,        a.ReperesLargeur,
+    return {a.FondCouleur,
+            a.AxeCouleur,
+            a.BordureCouleur,
+            a.CaracteresFond,
+            a.CaracteresCouleur,
+            a.BordureEpaisseur,
+            a.CaracteresTaille,
+            a.CacheX,
+            a.CacheY,
+            a.CacheCX,
+            a.CacheCY,
+            a.ReperesLargeur,
             a.CaracteresPolice};
 }
 

@@ -17,13 +17,13 @@ namespace
 {
 // What the server does with each request.
 struct Plan {
-    QByteArray head;       // status line and headers, without the blank line
-    QByteArray prefix;     // the body's first bytes
-    char filler = 'x';     // then this, up to `length` bytes in all
-    qint64 length = 0;     // whole body; announced as Content-Length unless `noLength`
+    QByteArray head;   // status line and headers, without the blank line
+    QByteArray prefix; // the body's first bytes
+    char filler = 'x'; // then this, up to `length` bytes in all
+    qint64 length = 0; // whole body; announced as Content-Length unless `noLength`
     bool noLength = false;
-    qint64 cutAt = -1;     // closes the connection after this much of the body
-    int dripMs = 0;        // one byte of the body at a time, this far apart
+    qint64 cutAt = -1;      // closes the connection after this much of the body
+    int dripMs = 0;         // one byte of the body at a time, this far apart
     bool neverRead = false; // takes the connection and does nothing with it
     bool silent = false;    // reads the request and never answers
 };
@@ -40,7 +40,10 @@ public:
     int open = 0;
 
     bool start() { return m_server.listen(QHostAddress::LocalHost, 0); }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QString base() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
     void reset()
     {
         targets.clear();
@@ -130,8 +133,8 @@ private:
     void writeBody(Conn* c, qint64 most)
     {
         if (c->finished) return;
-        const qint64 limit = c->plan.cutAt >= 0 ? std::min(c->plan.cutAt, c->plan.length)
-                                                : c->plan.length;
+        const qint64 limit =
+            c->plan.cutAt >= 0 ? std::min(c->plan.cutAt, c->plan.length) : c->plan.length;
         const qint64 n = std::min(most, limit - c->produced);
         if (n > 0) {
             QByteArray chunk(n, c->plan.filler);
@@ -206,8 +209,8 @@ private slots:
     {
         QTest::addColumn<Plan>("plan");
         QTest::addColumn<bool>("announced");
-        QTest::addColumn<QString>("page");   // expected line 1, when announced
-        QTest::addColumn<QString>("stored"); // the number kept afterwards
+        QTest::addColumn<QString>("page");    // expected line 1, when announced
+        QTest::addColumn<QString>("stored");  // the number kept afterwards
         QTest::addColumn<qint64>("mostSent"); // body bytes the server may have handed over
 
         const QString none;
@@ -216,7 +219,8 @@ private slots:
         QTest::newRow("reads the request, never answers") << silent << false << none << "5" << 0ll;
         Plan neverRead;
         neverRead.neverRead = true;
-        QTest::newRow("takes the connection, never reads") << neverRead << false << none << "5" << 0ll;
+        QTest::newRow("takes the connection, never reads")
+            << neverRead << false << none << "5" << 0ll;
 
         Plan drip = ok("http://127.0.0.1/news/1\n1\n");
         drip.dripMs = 1000;
@@ -227,38 +231,47 @@ private slots:
         QTest::newRow("closes within line 1") << cut << false << none << "5" << 8ll;
         cut.cutAt = 30;
         // Both lines arrived: what was needed was read before the connection broke.
-        QTest::newRow("closes after line 2") << cut << true << "http://127.0.0.1/news/2\n" << "2" << 30ll;
+        QTest::newRow("closes after line 2") << cut << true << "http://127.0.0.1/news/2\n"
+                                             << "2" << 30ll;
 
         QTest::newRow("200, empty body") << ok("") << false << none << "5" << 0ll;
-        QTest::newRow("200, 50 MB") << ok("http://127.0.0.1/news/3\n3\n", 50 * MB) << true
-                                   << "http://127.0.0.1/news/3\n" << "3" << 8 * MB;
+        QTest::newRow("200, 50 MB")
+            << ok("http://127.0.0.1/news/3\n3\n", 50 * MB) << true << "http://127.0.0.1/news/3\n"
+            << "3" << 8 * MB;
         Plan endless = ok("http://127.0.0.1/news/4\n", 200 * MB, '4');
         endless.noLength = true;
         QTest::newRow("200, no length, digits without end")
-            << endless << true << "http://127.0.0.1/news/4\n" << "2147483647" << 8 * MB;
+            << endless << true << "http://127.0.0.1/news/4\n"
+            << "2147483647" << 8 * MB;
         const QByteArray a259 = "http://127.0.0.1/" + QByteArray(259 - 17, 'a');
         QTest::newRow("200, one line of 10 MB") << ok("http://127.0.0.1/", 10 * MB, 'a') << true
-                                               << QString::fromLatin1(a259) << "0" << 8 * MB;
+                                                << QString::fromLatin1(a259) << "0" << 8 * MB;
         QTest::newRow("binary and NUL after line 1")
-            << ok(QByteArray("http://127.0.0.1/news/6\n\0\x01\xff" "6\n", 30)) << true
-            << "http://127.0.0.1/news/6\n" << "0" << 30ll;
-        QTest::newRow("binary line 1") << ok(QByteArray("\0\xff\xfe\x80zz\n7\n", 10)) << true
-                                      << QString::fromUtf8(QByteArray("\0\xff\xfe\x80zz\n", 7))
-                                      << "7" << 10ll;
+            << ok(QByteArray("http://127.0.0.1/news/6\n\0\x01\xff"
+                             "6\n",
+                             30))
+            << true << "http://127.0.0.1/news/6\n"
+            << "0" << 30ll;
+        QTest::newRow("binary line 1")
+            << ok(QByteArray("\0\xff\xfe\x80zz\n7\n", 10)) << true
+            << QString::fromUtf8(QByteArray("\0\xff\xfe\x80zz\n", 7)) << "7" << 10ll;
         QTest::newRow("carriage returns as line ends")
             << ok("http://127.0.0.1/news/8\r8\r") << true << "http://127.0.0.1/news/88"
             << "5" << 26ll;
 
-        QTest::newRow("redirect to itself") << redirect("/infoTavrel.php?v=5") << false << none
-                                           << "5" << 0ll;
-        QTest::newRow("redirect to file:///etc/passwd") << redirect("file:///etc/passwd") << false
-                                                       << none << "5" << 0ll;
-        QTest::newRow("announces file:") << ok("file:///etc/passwd\n9\n") << true
-                                        << "file:///etc/passwd\n" << "9" << 21ll;
-        QTest::newRow("announces javascript:") << ok("javascript:alert(1)\n9\n") << true
-                                              << "javascript:alert(1)\n" << "9" << 22ll;
-        QTest::newRow("announces data:") << ok("data:text/html,<b>x</b>\n9\n") << true
-                                        << "data:text/html,<b>x</b>\n" << "9" << 26ll;
+        QTest::newRow("redirect to itself")
+            << redirect("/infoTavrel.php?v=5") << false << none << "5" << 0ll;
+        QTest::newRow("redirect to file:///etc/passwd")
+            << redirect("file:///etc/passwd") << false << none << "5" << 0ll;
+        QTest::newRow("announces file:")
+            << ok("file:///etc/passwd\n9\n") << true << "file:///etc/passwd\n"
+            << "9" << 21ll;
+        QTest::newRow("announces javascript:")
+            << ok("javascript:alert(1)\n9\n") << true << "javascript:alert(1)\n"
+            << "9" << 22ll;
+        QTest::newRow("announces data:")
+            << ok("data:text/html,<b>x</b>\n9\n") << true << "data:text/html,<b>x</b>\n"
+            << "9" << 26ll;
     }
 
     void hostile()
@@ -275,7 +288,8 @@ private slots:
         QCOMPARE(CheckAnnouncement(popup), announced);
         QCOMPARE(popup.m_hasAnnouncement, announced);
         if (announced) QCOMPARE(popup.m_pageAddress, page);
-        QCOMPARE(settings(QSettings::UserScope).value(QStringLiteral("Annnonce")).toString(), stored);
+        QCOMPARE(settings(QSettings::UserScope).value(QStringLiteral("Annnonce")).toString(),
+                 stored);
 
         // The client let go of every connection: none is left open, nor read further.
         QTRY_COMPARE(m_server.open, 0);
@@ -316,7 +330,8 @@ private slots:
         const quint16 port = gone.serverPort();
         gone.close();
         QSettings machine = settings(QSettings::SystemScope);
-        machine.setValue(QStringLiteral("Service"), QStringLiteral("http://127.0.0.1:%1").arg(port));
+        machine.setValue(QStringLiteral("Service"),
+                         QStringLiteral("http://127.0.0.1:%1").arg(port));
         machine.sync();
         CPopUpOnLine popup;
         QVERIFY(!CheckAnnouncement(popup));
