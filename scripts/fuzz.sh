@@ -16,9 +16,9 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPI
   -DTAVREL_FUZZ=ON -DTAVREL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"${TAVREL_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
-# A refused allocation is what the program meets in use (see test-sanitize.sh), so it is not a
-# fault here either; memory really used stays bounded by libFuzzer's -rss_limit_mb (2 GB).
-export ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1:${ASAN_OPTIONS:-}"
+# Reservations over 2 GB are refused, and a refusal is not a fault (see test-sanitize.sh); memory
+# really used stays bounded by libFuzzer's -rss_limit_mb (2 GB).
+export ASAN_OPTIONS="allocator_may_return_null=1:max_allocation_size_mb=2048:detect_leaks=1:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 # Longest input tried per target: past every limit of what it reads.

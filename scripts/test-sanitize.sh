@@ -14,11 +14,13 @@ cmake --build "$build" -j"$jobs"
 # Leaks inside the platform's own libraries (fontconfig, the X and GL stacks) are listed,
 # each with its reason, in the suppressions file; leaks in Tavrel's code are never listed.
 supp="$here/tests/lsan.supp"
-# allocator_may_return_null: a count read from a file (a settings value "@Variant(...)" holding a
-# list of four billion texts) makes Qt reserve room for it; the allocation is refused, Qt goes
-# on with an empty list and the program with it, as in the ordinary build. Without this option
-# the sanitizer would stop at the refusal itself. Memory that is really used is still checked.
-export ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
+# A count read from a file (a settings value "@Variant(...)" holding a list of billions of
+# texts) makes Qt reserve room for all of them before reading one. In the ordinary build that
+# is address space never touched (or a refusal Qt copes with): the program goes on with an
+# empty list. Under the sanitizer the reservation would be charged in full (its shadow memory),
+# so reservations over 2 GB are refused here as a strict system would, and the refusal is not
+# a fault. Memory really used is still checked.
+export ASAN_OPTIONS="allocator_may_return_null=1:max_allocation_size_mb=2048:detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/tests/ubsan.supp:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 
