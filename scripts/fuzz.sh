@@ -9,7 +9,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-600}"
 source "$here/scripts/deps.sh"
-tavrel_install_deps
+tavrel_install_deps "${TAVREL_FUZZ_PACKAGES[@]}"
 build="$here/build-fuzz"
 targets=(announcement settings)
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
