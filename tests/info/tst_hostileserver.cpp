@@ -318,9 +318,11 @@ private slots:
         };
         CPopUpOnLine popup;
         QVERIFY(!CheckAnnouncement(popup));
-        // The first request and a handful of redirects, no more.
+        // The first request and a handful of redirects, no more. The network layer may send a
+        // request again on a fresh connection when the server closed the old one, so the bound
+        // allows each of the six requests twice.
         QVERIFY(m_server.targets.size() >= 2);
-        QVERIFY2(m_server.targets.size() <= 7, QByteArray::number(m_server.targets.size()));
+        QVERIFY2(m_server.targets.size() <= 12, QByteArray::number(m_server.targets.size()));
     }
 
     void refused()
