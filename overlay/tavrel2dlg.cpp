@@ -129,7 +129,7 @@ CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
         {&m_comboMode, "Mode", "Choisit le mode d'affichage : cache ou rep\u00E8re"},
         {&m_comboAxes, "Axes", "Choisit les axes dessin\u00E9s dans le rep\u00E8re"},
         {&m_btnReglages, "R\u00E9glages", "Ouvre les r\u00E9glages des couleurs, de la bordure et des textes"},
-        {&m_btnAide, "Aide", "Ouvre la page d'aide"},
+        {&m_btnAide, "Aide", "Ouvre la fen\u00EAtre \u00AB A propos \u00BB, qui m\u00E8ne \u00E0 la page d'aide"},
         {&m_btnMinimiser, "Minimiser", "R\u00E9duit la fen\u00EAtre dans la barre des t\u00E2ches"},
         {&m_btnMaximiser, "Maximiser", "Agrandit la fen\u00EAtre \u00E0 tout l'\u00E9cran"},
         {&m_btnRestaurer, "Restaurer", "Rend \u00E0 la fen\u00EAtre sa taille d'avant"},

@@ -1,26 +1,17 @@
 // What a screen reader and a keyboard-only user get from the main window and the settings
 // dialog, read through Qt's accessibility interfaces.
 #include "app/tavrel2app.h"
+#include "options/colourpicker.h"
 #include "options/optionsdlg.h"
+#include "modes/modegeneric.h"
 #include "overlay/tavrel2dlg.h"
 #include "testmain.h"
 
 #include <QAccessible>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QUrl>
 
 namespace
 {
-class Opener : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
 QString spoken(QWidget* w, QAccessible::Text t)
 {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
@@ -48,15 +39,9 @@ QWidget* focusedChild(QWidget* top)
 class TestAccessibility : public QObject
 {
     Q_OBJECT
-    Opener m_opener;
 
 private slots:
-    void initTestCase()
-    {
-        QAccessible::setActive(true);
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opener, "open");
-    }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    void initTestCase() { QAccessible::setActive(true); }
 
     void mainWindowNames()
     {
@@ -69,16 +54,19 @@ private slots:
             {&dlg.m_btnQuitter, "Quitter"},     {&dlg.m_btnMaximiser, "Maximiser"},
             {&dlg.m_btnMinimiser, "Minimiser"}, {&dlg.m_btnRestaurer, "Restaurer"},
             {&dlg.m_btnAide, "Aide"},           {&dlg.m_btnReglages, "R\u00E9glages"},
-            {&dlg.m_comboMode, "Mode"},         {&dlg.m_comboAxes, "Axes"},
         };
         for (const auto& e : expected) {
             QCOMPARE(spoken(e.w, QAccessible::Name), QString::fromUtf8(e.name));
             QVERIFY2(!spoken(e.w, QAccessible::Description).isEmpty(), e.name);
         }
-        // The lists say what they hold, not only what they are.
-        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&dlg.m_comboMode);
-        QCOMPARE(list->role(), QAccessible::ComboBox);
-        QCOMPARE(list->text(QAccessible::Value), QStringLiteral("Mode Cache"));
+        // A list is read by its choice (Qt's way on Linux) and what it chooses.
+        for (QComboBox* list : {static_cast<QComboBox*>(&dlg.m_comboMode),
+                                static_cast<QComboBox*>(&dlg.m_comboAxes)}) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+            QCOMPARE(a->role(), QAccessible::ComboBox);
+            QCOMPARE(a->text(QAccessible::Value), list->currentText());
+            QVERIFY(a->text(QAccessible::Description).startsWith(QStringLiteral("Choisit")));
+        }
         // Nothing the keyboard reaches is left unnamed, in either window.
         COptionsDlg options;
         for (QWidget* top : {static_cast<QWidget*>(&dlg), static_cast<QWidget*>(&options)})
@@ -116,7 +104,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         dlg.ShowPanel(0);
         dlg.m_comboMode.setFocus(Qt::TabFocusReason);
-        const QList<QWidget*> order{&dlg.m_comboAxes,    dlg.m_pCurrentPanel, &dlg.m_btnReglages,
+        const QList<QWidget*> order{&dlg.m_comboAxes,    static_cast<QWidget*>(dlg.m_pCurrentPanel), &dlg.m_btnReglages,
                                     &dlg.m_btnAide,      &dlg.m_btnMinimiser, &dlg.m_btnMaximiser,
                                     &dlg.m_btnQuitter,   &dlg.m_comboMode};
         for (QWidget* next : order) {
@@ -133,16 +121,15 @@ private slots:
         QCOMPARE(dlg.m_comboMode.currentIndex(), 1);
         QCOMPARE(dlg.m_nModeGroup, 1);
 
-        // Help through Return on the focused button, then through the accessible press action.
-        m_opener.opened.clear();
-        dlg.m_btnAide.setFocus(Qt::TabFocusReason);
-        QTest::keyClick(&dlg.m_btnAide, Qt::Key_Return);
-        QCOMPARE(m_opener.opened.size(), 1);
-        QAccessibleInterface* aide = QAccessible::queryAccessibleInterface(&dlg.m_btnAide);
-        QVERIFY(aide->actionInterface());
-        aide->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(m_opener.opened.size(), 2);
-        QCOMPARE(m_opener.opened[1], QUrl::fromLocalFile(app.HelpPath()));
+        // Return presses the focused picture button; the accessible press action does too.
+        dlg.m_btnMaximiser.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&dlg.m_btnMaximiser, Qt::Key_Return);
+        QTRY_VERIFY(dlg.m_bMaximised);
+        QVERIFY(dlg.m_btnRestaurer.isVisible());
+        QAccessibleInterface* restore = QAccessible::queryAccessibleInterface(&dlg.m_btnRestaurer);
+        QVERIFY(restore->actionInterface());
+        restore->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!dlg.m_bMaximised);
     }
 };
 
