@@ -222,6 +222,8 @@ void CTavrel2Dlg::LayoutControls()
 void CTavrel2Dlg::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // Translucent (Wayland), what lies outside the shape must stay transparent.
+    if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty()) p.setClipRegion(mask());
     p.fillRect(rect(), toQColor(kBorderColour));
     p.fillRect(clientRect(), toQColor(kStripColour));
 }
