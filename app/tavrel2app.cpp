@@ -5,6 +5,7 @@
 #include "platform/shell.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QSettings>
@@ -182,7 +183,14 @@ void CTavrel2App::SaveWindowPlacement()
 
 QString CTavrel2App::HelpPath() const
 {
-    return m_programDir + QStringLiteral("/html/explication.htm");
+    const QString beside = m_programDir + QStringLiteral("/html/explication.htm");
+    // Installed, the page is in the program's data folder rather than among the executables.
+    if (!m_programDir.isEmpty() && !QFileInfo::exists(beside)) {
+        const QString installed = QDir::cleanPath(
+            m_programDir + QStringLiteral("/../share/tavrel/html/explication.htm"));
+        if (QFileInfo::exists(installed)) return installed;
+    }
+    return beside;
 }
 
 void CTavrel2App::OpenHelp()

@@ -49,7 +49,8 @@ public:
     void LoadWindowPlacement(const QWidget* mainWindow);
     void SaveWindowPlacement();
 
-    // Help command: opens html/explication.htm beside the executable.
+    // Help command: opens html/explication.htm beside the executable, or installed in
+    // ../share/tavrel/html.
     void OpenHelp();
     // The installed "Version" text of the machine-wide product settings, if any.
     std::optional<QString> GetVersionText() const;

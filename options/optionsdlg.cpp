@@ -137,8 +137,30 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent)
     label("Couleur de l'axe : ", 15, 40, 66, 8);
     m_btnAxis = colourButton("Axe", IDC_AXIS, 104, 36, 66, 14);
 
-    QWidget* tabOrder[] = {m_btnCache, m_spinThickness, m_btnBorder, m_spinSize, m_btnText,
-                           m_ok,       m_btnTextBack,   m_fontList,  m_btnAxis};
+    // The labels are painted, not widgets: each control carries its own spoken name (two
+    // buttons both read "Fond").
+    const struct {
+        QWidget* widget;
+        const char* name;
+        const char* description;
+    } spoken[] = {
+        {m_btnCache, "Couleur du cache", "Couleur du cache en mode cache"},
+        {m_btnAxis, "Couleur de l'axe", "Couleur des axes du rep\u00E8re"},
+        {m_spinThickness, "Taille de la bordure", "\u00C9paisseur de la bordure, en pixels"},
+        {m_btnBorder, "Couleur de la bordure", "Couleur de la bordure du cache"},
+        {m_fontList, "Police", "Police des textes du rep\u00E8re"},
+        {m_spinSize, "Taille des textes", "Hauteur des caract\u00E8res, en pixels"},
+        {m_btnText, "Couleur des textes", "Couleur des caract\u00E8res"},
+        {m_btnTextBack, "Fond des textes", "Couleur du fond derri\u00E8re les caract\u00E8res"},
+        {m_ok, "OK", "Enregistre les r\u00E9glages et ferme la fen\u00EAtre"},
+    };
+    for (const auto& c : spoken) {
+        c.widget->setAccessibleName(QString::fromUtf8(c.name));
+        c.widget->setAccessibleDescription(QString::fromUtf8(c.description));
+    }
+    // Tab follows the page: the "Visuel" group top to bottom, then the "Textes" group, then OK.
+    QWidget* tabOrder[] = {m_btnCache, m_btnAxis,   m_spinThickness, m_btnBorder, m_fontList,
+                           m_spinSize, m_btnText, m_btnTextBack,   m_ok};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 

@@ -2,6 +2,7 @@
 
 #include "platform/resources.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -87,6 +88,26 @@ void CBoutonAction::mouseReleaseEvent(QMouseEvent* e)
     }
     QAbstractButton::mouseReleaseEvent(e);
     update();
+}
+
+void CBoutonAction::focusInEvent(QFocusEvent* e)
+{
+    // A picture button has no focus frame: the keyboard user sees the hot picture instead.
+    const Qt::FocusReason r = e->reason();
+    if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason) && m_hotImage != -1) {
+        m_currentImage = m_hotImage;
+        update();
+    }
+    QAbstractButton::focusInEvent(e);
+}
+
+void CBoutonAction::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == 0) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
 }
 
 void CBoutonAction::focusOutEvent(QFocusEvent* e)

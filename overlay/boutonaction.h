@@ -1,7 +1,8 @@
 #pragma once
 // Image-only push button whose picture follows the mouse: normal, hot while the pointer is
 // over it, pressed while the left button is down, and owner-controlled disabled and latched
-// pictures. Images are resource numbers, -1 meaning none.
+// pictures. Images are resource numbers, -1 meaning none. Reached with the keyboard, it shows
+// its hot picture while it has the focus, and Space, Enter or Return press it.
 #include <QAbstractButton>
 
 class CBoutonAction : public QAbstractButton
@@ -30,7 +31,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void pointerAt(const QPoint& p);

@@ -36,9 +36,14 @@ void CBoutonUtilitaires::PreparePictures()
         m_hotPicture = m_normalPicture = QPixmap();
         return;
     }
+    // Kept at the picture's own density, so a doubled picture stays sharp.
+    const qreal dpr = source.devicePixelRatio();
+    const int side = qRound(30 * dpr);
     const auto build = [&](COLORREF back) {
-        return QPixmap::fromImage(
-            MapWhite(source, back).scaled(30, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QPixmap pm = QPixmap::fromImage(MapWhite(source, back).scaled(
+            side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        pm.setDevicePixelRatio(dpr);
+        return pm;
     };
     m_hotPicture = build(kHoverBack);
     m_normalPicture = build(m_normalBack);

@@ -51,6 +51,10 @@ CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
 {
     // Moves without a button drive the sizing cursors over the border.
     setMouseTracking(true);
+    // A Wayland compositor does not cut the picture to the shape (the shape only takes the
+    // input there): pixels left out of it must be transparent in the window's own buffer.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(MinimumWindowSize());
 
     for (QWidget* w : std::initializer_list<QWidget*>{&m_btnQuitter, &m_btnAide, &m_btnMaximiser,
@@ -115,6 +119,38 @@ CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
     m_btnRestaurer.hide();
 
     m_grip = new QSizeGrip(this);
+
+    // What a screen reader says of each control; the pictures say nothing by themselves.
+    const struct {
+        QWidget* widget;
+        const char* name;
+        const char* description;
+    } spoken[] = {
+        {&m_comboMode, "Mode", "Choisit le mode d'affichage : cache ou rep\u00E8re"},
+        {&m_comboAxes, "Axes", "Choisit les axes dessin\u00E9s dans le rep\u00E8re"},
+        {&m_btnReglages, "R\u00E9glages", "Ouvre les r\u00E9glages des couleurs, de la bordure et des textes"},
+        {&m_btnAide, "Aide", "Ouvre la fen\u00EAtre \u00AB A propos \u00BB, qui m\u00E8ne \u00E0 la page d'aide"},
+        {&m_btnMinimiser, "Minimiser", "R\u00E9duit la fen\u00EAtre dans la barre des t\u00E2ches"},
+        {&m_btnMaximiser, "Maximiser", "Agrandit la fen\u00EAtre \u00E0 tout l'\u00E9cran"},
+        {&m_btnRestaurer, "Restaurer", "Rend \u00E0 la fen\u00EAtre sa taille d'avant"},
+        {&m_btnQuitter, "Quitter", "Ferme Tavrel"},
+        {m_pModeCache, "Cache", "Cache color\u00E9 dont la fen\u00EAtre laisse voir le programme en dessous"},
+        {m_pModeReperes, "Rep\u00E8re", "Axes et rep\u00E8res pos\u00E9s sur le programme en dessous"},
+        {m_pModeChronologie, "Chronologie", "Axe du temps pos\u00E9 sur le programme en dessous"},
+        {m_grip, "Redimensionner", "Poign\u00E9e qui change la taille de la fen\u00EAtre"},
+    };
+    for (const auto& s : spoken) {
+        s.widget->setAccessibleName(QString::fromUtf8(s.name));
+        s.widget->setAccessibleDescription(QString::fromUtf8(s.description));
+    }
+    // Keyboard order: the two lists, the panel they drive, then the buttons from the
+    // settings to the window's own commands.
+    QWidget* const tabOrder[] = {&m_comboMode,    &m_comboAxes,    m_pModeCache,
+                                 m_pModeReperes,  m_pModeChronologie, &m_btnReglages,
+                                 &m_btnAide,      &m_btnMinimiser, &m_btnMaximiser,
+                                 &m_btnRestaurer, &m_btnQuitter};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     connect(&m_btnQuitter, &QAbstractButton::clicked, this, &CTavrel2Dlg::OnQuitter);
     connect(&m_btnAide, &QAbstractButton::clicked, this, &CTavrel2Dlg::OnAide);
@@ -186,6 +222,8 @@ void CTavrel2Dlg::LayoutControls()
 void CTavrel2Dlg::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // Translucent (Wayland), what lies outside the shape must stay transparent.
+    if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty()) p.setClipRegion(mask());
     p.fillRect(rect(), toQColor(kBorderColour));
     p.fillRect(clientRect(), toQColor(kStripColour));
 }

@@ -8,6 +8,7 @@ TAVREL_PACKAGES=(
   libbenchmark-dev
   xvfb xauth openbox xdotool imagemagick x11-utils x11-xserver-utils
   fontconfig fonts-dejavu-core python3
+  desktop-file-utils weston qt6-wayland dpkg-dev fakeroot
 )
 
 # Only for scripts/fuzz.sh (libFuzzer comes with clang's runtime libraries). The sanitizer run

@@ -287,10 +287,14 @@ public:
     App() = default;
     App(const App&) = delete;
     ~App() { kill(); }
-    bool start(const Session& s, const QString& program, const QStringList& args = {})
+    // `extra` is added to the session's environment (a scale factor, another platform).
+    bool start(const Session& s, const QString& program, const QStringList& args = {},
+               const QProcessEnvironment& extra = {})
     {
         dieWithParent(m_p);
-        m_p.setProcessEnvironment(s.environment());
+        QProcessEnvironment env = s.environment();
+        env.insert(extra);
+        m_p.setProcessEnvironment(env);
         m_p.setProcessChannelMode(QProcess::ForwardedChannels);
         m_p.start(program, args);
         return m_p.waitForStarted();

@@ -240,15 +240,15 @@ private slots:
                                      "Couleur de la bordure : ", " Textes ", "Police : ",
                                      "Taille : ", "Couleur : ", "Fond : ", "Couleur de l'axe : "}));
 
-        // Tab walks the template order.
-        const QList<QWidget*> expected{d.thicknessBox(),
+        // Tab walks the page top to bottom, one group after the other, and comes round.
+        const QList<QWidget*> expected{d.colourButton(COptionsDlg::IDC_AXIS),
+                                       d.thicknessBox(),
                                        d.colourButton(COptionsDlg::IDC_BORDER),
+                                       d.fontList(),
                                        d.sizeBox(),
                                        d.colourButton(COptionsDlg::IDC_TEXT),
-                                       d.okButton(),
                                        d.colourButton(COptionsDlg::IDC_TEXTBACK),
-                                       d.fontList(),
-                                       d.colourButton(COptionsDlg::IDC_AXIS),
+                                       d.okButton(),
                                        d.colourButton(COptionsDlg::IDC_CACHE)};
         for (QWidget* next : expected) {
             QWidget* from = QApplication::focusWidget();

@@ -1,0 +1,137 @@
+// What a screen reader and a keyboard-only user get from the main window and the settings
+// dialog, read through Qt's accessibility interfaces.
+#include "app/tavrel2app.h"
+#include "options/colourpicker.h"
+#include "options/optionsdlg.h"
+#include "modes/modegeneric.h"
+#include "overlay/tavrel2dlg.h"
+#include "testmain.h"
+
+#include <QAccessible>
+#include <QComboBox>
+
+namespace
+{
+QString spoken(QWidget* w, QAccessible::Text t)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(t) : QString();
+}
+
+// Every control the keyboard can reach, below `top`.
+QList<QWidget*> reachable(QWidget* top)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : top->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus) out << w;
+    return out;
+}
+
+// The widget of `top` that has the focus, or the child of `top` holding it.
+QWidget* focusedChild(QWidget* top)
+{
+    QWidget* w = QApplication::focusWidget();
+    while (w && w->parentWidget() != top) w = w->parentWidget();
+    return w;
+}
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QAccessible::setActive(true); }
+
+    void mainWindowNames()
+    {
+        CTavrel2App app;
+        CTavrel2Dlg dlg;
+        const struct {
+            QWidget* w;
+            const char* name;
+        } expected[] = {
+            {&dlg.m_btnQuitter, "Quitter"},     {&dlg.m_btnMaximiser, "Maximiser"},
+            {&dlg.m_btnMinimiser, "Minimiser"}, {&dlg.m_btnRestaurer, "Restaurer"},
+            {&dlg.m_btnAide, "Aide"},           {&dlg.m_btnReglages, "R\u00E9glages"},
+        };
+        for (const auto& e : expected) {
+            QCOMPARE(spoken(e.w, QAccessible::Name), QString::fromUtf8(e.name));
+            QVERIFY2(!spoken(e.w, QAccessible::Description).isEmpty(), e.name);
+        }
+        // A list is read by its choice (Qt's way on Linux) and what it chooses.
+        for (QComboBox* list : {static_cast<QComboBox*>(&dlg.m_comboMode),
+                                static_cast<QComboBox*>(&dlg.m_comboAxes)}) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+            QCOMPARE(a->role(), QAccessible::ComboBox);
+            QCOMPARE(a->text(QAccessible::Value), list->currentText());
+            QVERIFY(a->text(QAccessible::Description).startsWith(QStringLiteral("Choisit")));
+        }
+        // Nothing the keyboard reaches is left unnamed, in either window.
+        COptionsDlg options;
+        for (QWidget* top : {static_cast<QWidget*>(&dlg), static_cast<QWidget*>(&options)})
+            for (QWidget* w : reachable(top)) {
+                if (w->parentWidget() != top) continue; // parts of a control (a list's view)
+                QVERIFY2(!spoken(w, QAccessible::Name).isEmpty(), w->metaObject()->className());
+                QVERIFY2(!spoken(w, QAccessible::Description).isEmpty(),
+                         qPrintable(spoken(w, QAccessible::Name)));
+            }
+    }
+
+    void optionsNames()
+    {
+        CTavrel2App app;
+        COptionsDlg d;
+        // Two buttons read "Fond": their spoken names tell them apart.
+        QCOMPARE(d.colourButton(COptionsDlg::IDC_CACHE)->text(),
+                 d.colourButton(COptionsDlg::IDC_TEXTBACK)->text());
+        QStringList names;
+        for (QWidget* w : reachable(&d))
+            if (w->parentWidget() == &d) names << spoken(w, QAccessible::Name);
+        names.sort();
+        QCOMPARE(names, (QStringList{"Couleur de l'axe", "Couleur de la bordure",
+                                     "Couleur des textes", "Couleur du cache", "Fond des textes",
+                                     "OK", "Police", "Taille de la bordure", "Taille des textes"}));
+    }
+
+    // Tab walks the strip in reading order and comes round; a picture button reached so
+    // shows its hot picture and is pressed with Return.
+    void stripFromTheKeyboard()
+    {
+        CTavrel2App app;
+        CTavrel2Dlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        dlg.ShowPanel(0);
+        dlg.m_comboMode.setFocus(Qt::TabFocusReason);
+        const QList<QWidget*> order{&dlg.m_comboAxes,    static_cast<QWidget*>(dlg.m_pCurrentPanel), &dlg.m_btnReglages,
+                                    &dlg.m_btnAide,      &dlg.m_btnMinimiser, &dlg.m_btnMaximiser,
+                                    &dlg.m_btnQuitter,   &dlg.m_comboMode};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(focusedChild(&dlg), next);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(focusedChild(&dlg), &dlg.m_btnQuitter);
+        QCOMPARE(dlg.m_btnQuitter.imageToDraw(), dlg.m_btnQuitter.m_hotImage);
+
+        // The list changes mode from the keyboard, as a choice of the user's.
+        dlg.m_comboMode.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&dlg.m_comboMode, Qt::Key_Down);
+        QCOMPARE(dlg.m_comboMode.currentIndex(), 1);
+        QCOMPARE(dlg.m_nModeGroup, 1);
+
+        // Return presses the focused picture button; the accessible press action does too.
+        dlg.m_btnMaximiser.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&dlg.m_btnMaximiser, Qt::Key_Return);
+        QTRY_VERIFY(dlg.m_bMaximised);
+        QVERIFY(dlg.m_btnRestaurer.isVisible());
+        QAccessibleInterface* restore = QAccessible::queryAccessibleInterface(&dlg.m_btnRestaurer);
+        QVERIFY(restore->actionInterface());
+        restore->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!dlg.m_bMaximised);
+    }
+};
+
+TAVREL_TEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
