@@ -405,6 +405,61 @@ private slots:
             // The second start reads what the first one saved: the same values.
         }
     }
+
+    // Accepted unchanged over extreme values, the settings dialog gives back values of its
+    // own ranges and the colours as they were.
+    void settingsDialogAcceptedOverExtremes_data()
+    {
+        QTest::addColumn<int>("thickness");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<COLORREF>("colour");
+        QTest::newRow("int-min") << INT_MIN << INT_MIN << QString("-2147483648") << COLORREF(0x80000000);
+        QTest::newRow("int-max") << INT_MAX << INT_MAX << QString("2147483647") << COLORREF(0x7FFFFFFF);
+        QTest::newRow("huge") << 1000000 << 100000 << QString(100000, QChar('W')) << COLORREF(0xFFFFFFFF);
+        QTest::newRow("zero") << 0 << 0 << QString() << COLORREF(CLR_DEFAULT);
+        QTest::newRow("control-chars") << -1 << -1 << QString::fromUtf8("A\x01\t\n\x1b") + QChar(0)
+                                       << COLORREF(0x01FF00FF);
+    }
+    void settingsDialogAcceptedOverExtremes()
+    {
+        QFETCH(int, thickness);
+        QFETCH(int, size);
+        QFETCH(QString, font);
+        QFETCH(COLORREF, colour);
+        CTavrel2App app;
+        app.m_appName = QStringLiteral("hostile-dialog-") + QTest::currentDataTag();
+        app.SetRegistryKey(QStringLiteral("Quenor"));
+        app.BordureEpaisseur = thickness;
+        app.CaracteresTaille = size;
+        app.CaracteresPolice = font;
+        app.FondCouleur = app.AxeCouleur = app.BordureCouleur = colour;
+        app.CaracteresCouleur = app.CaracteresFond = colour;
+        CTavrel2Dlg dlg;
+        app.m_pMainWnd = &dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        bool accepted = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != &dlg) {
+                d->grab();
+                d->accept();
+                accepted = true;
+            }
+        });
+        dlg.OnReglages();
+        QVERIFY(accepted);
+        QVERIFY(app.BordureEpaisseur >= 0 && app.BordureEpaisseur <= 30);
+        QVERIFY(app.CaracteresTaille >= 10 && app.CaracteresTaille <= 70);
+        for (COLORREF c : {app.FondCouleur, app.AxeCouleur, app.BordureCouleur,
+                           app.CaracteresCouleur, app.CaracteresFond})
+            QCOMPARE(c, colour);
+        QCoreApplication::processEvents(); // the panels repaint on the new values
+        dlg.close();
+        app.m_pMainWnd = nullptr;
+        app.SaveSettings();
+        QCOMPARE(savedIn(app.profile().fileName()), settingsOf(app));
+    }
 };
 
 TAVREL_TEST_MAIN(TestHostileProfile)

@@ -30,6 +30,8 @@
 #endif
 #ifdef TAVREL_ASAN
 #include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
 #endif
 
 namespace
@@ -43,13 +45,13 @@ long long residentKb()
     return -1;
 }
 
-// Heap in use, where the allocator can tell it apart from what it holds back.
+// Heap in use, apart from what the allocator holds back.
 long long liveHeapKb()
 {
 #ifdef TAVREL_ASAN
     return (long long)(__sanitizer_get_current_allocated_bytes() / 1024);
 #else
-    return -1;
+    return (long long)(mallinfo2().uordblks / 1024);
 #endif
 }
 
@@ -68,6 +70,7 @@ class TestSoak : public QObject
     CTavrel2Dlg* m_dlg = nullptr;
     QRandomGenerator m_rng;
     int m_modals = 0;
+    int m_openingDrags = 0; // drags that moved or sized the opening
 
     int pick(int n) { return int(m_rng.bounded(n)); }
     QWindow* window() const { return m_dlg->windowHandle(); }
@@ -92,6 +95,7 @@ class TestSoak : public QObject
 
     void drag()
     {
+        const RECT before = m_dlg->m_pModeCache->m_rcOpening;
         const QPoint start = pick(3) ? onOpening() : anywhere();
         QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, start);
         QPoint p = start;
@@ -100,6 +104,7 @@ class TestSoak : public QObject
             QTest::mouseMove(window(), p);
         }
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, p);
+        if (m_dlg->m_pModeCache->m_rcOpening != before) ++m_openingDrags;
     }
 
     void clickButton()
@@ -223,17 +228,20 @@ private slots:
                 checkShape(i);
                 if (QTest::currentTestFailed()) return;
             }
-            if (i % 2000 == 0) qInfo("soak: %d actions, resident %lld kB, live heap %lld kB", i, residentKb(), liveHeapKb());
+            if (i % std::max(1, actions / 10) == 0)
+                qInfo("soak: %d actions, resident %lld kB, live heap %lld kB", i, residentKb(),
+                      liveHeapKb());
             if (i == warmUp) {
                 rssWarm = residentKb();
                 heapWarm = liveHeapKb();
             }
         }
         const long long rssEnd = residentKb(), heapEnd = liveHeapKb();
-        qInfo("soak: %d modal boxes; resident %lld kB after warm-up, %lld kB at the end; "
+        qInfo("soak: %d modal boxes, %d drags of the opening; resident %lld kB after warm-up, %lld kB at the end; "
               "live heap %lld kB, %lld kB",
-              m_modals, rssWarm, rssEnd, heapWarm, heapEnd);
+              m_modals, m_openingDrags, rssWarm, rssEnd, heapWarm, heapEnd);
         QVERIFY(m_modals > 0);
+        QVERIFY(m_openingDrags > 0);
 
         // Ends the normal way and saves.
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(&dlg.m_btnQuitter));
@@ -243,12 +251,10 @@ private slots:
         m_dlg = nullptr;
 
         constexpr long long kGrowthKb = 20 * 1024;
-#ifdef TAVREL_ASAN
-        // Freed blocks wait in the sanitizer's quarantine and count as resident: judge the
-        // heap in use instead.
         QVERIFY2(heapEnd - heapWarm <= kGrowthKb,
                  qPrintable(QStringLiteral("live heap grew by %1 kB").arg(heapEnd - heapWarm)));
-#else
+#ifndef TAVREL_ASAN
+        // (Under the sanitizer freed blocks wait in its quarantine and count as resident.)
         QVERIFY2(rssEnd - rssWarm <= kGrowthKb,
                  qPrintable(QStringLiteral("resident memory grew by %1 kB").arg(rssEnd - rssWarm)));
 #endif
