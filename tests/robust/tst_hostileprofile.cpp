@@ -20,6 +20,8 @@
 #include <climits>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(RECT)
+
 namespace
 {
 enum Kind { PlainFile, FileIsDirectory, FolderNotWritable };
@@ -404,6 +406,26 @@ private slots:
             }
             // The second start reads what the first one saved: the same values.
         }
+    }
+
+    // The see-through part of the opening for frames of any thickness, a negative one
+    // widening it.
+    void openingInsideFrame_data()
+    {
+        QTest::addColumn<int>("thickness");
+        QTest::addColumn<RECT>("inside");
+        QTest::newRow("5") << 5 << RECT{15, 15, 45, 45};
+        QTest::newRow("-7") << -7 << RECT{3, 3, 57, 57};
+        QTest::newRow("1000000") << 1000000 << RECT{};
+        QTest::newRow("int-max") << INT_MAX << RECT{};
+        QTest::newRow("int-min") << INT_MIN << RECT{INT_MIN + 10, INT_MIN + 10, INT_MAX, INT_MAX};
+    }
+    void openingInsideFrame()
+    {
+        QFETCH(int, thickness);
+        QFETCH(RECT, inside);
+        QCOMPARE(mask::inner(RECT{10, 10, 50, 50}, thickness), inside);
+        QCOMPARE(mask::inner(RECT{50, 50, 10, 10}, thickness), inside); // inverted edges
     }
 
     // Accepted unchanged over extreme values, the settings dialog gives back values of its
