@@ -14,7 +14,20 @@ class QObject;
 
 constexpr int ID_HELP = 57670;
 
-class CTavrel2App {
+// The eight settings that decide the look, named after their profile values; the settings
+// dialog edits them and every paint reads them.
+struct LookSettings {
+    COLORREF FondCouleur = 0x00FF0000;
+    COLORREF AxeCouleur = 0x00000000;
+    COLORREF BordureCouleur = 0x000000FF;
+    int BordureEpaisseur = 5;
+    QString CaracteresPolice = QStringLiteral("Calibri");
+    int CaracteresTaille = 20;
+    COLORREF CaracteresCouleur = 0x00000000;
+    COLORREF CaracteresFond = 0x00FFFFFF;
+};
+
+class CTavrel2App : public LookSettings {
 public:
     CTavrel2App();
     ~CTavrel2App();
@@ -50,15 +63,8 @@ public:
     // The main window while it runs (F1 reaches the help only while it exists).
     QWidget* m_pMainWnd = nullptr;
 
-    // Shared settings, named after their profile values in section "Parametres".
-    COLORREF FondCouleur = 0x00FF0000;
-    COLORREF AxeCouleur = 0x00000000;
-    COLORREF BordureCouleur = 0x000000FF;
-    int BordureEpaisseur = 5;
-    QString CaracteresPolice = QStringLiteral("Calibri");
-    int CaracteresTaille = 20;
-    COLORREF CaracteresCouleur = 0x00000000;
-    COLORREF CaracteresFond = 0x00FFFFFF;
+    // Shared settings, named after their profile values in section "Parametres": the eight
+    // of the look (inherited), then these.
     // Stored edges of the mask opening; the names do not follow their meaning:
     // CacheX = top, CacheY = left, CacheCX = bottom, CacheCY = right.
     int CacheX = 10;

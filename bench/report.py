@@ -15,6 +15,7 @@ for f in sorted(out.glob("*.json")):
         if b.get("run_type") == "aggregate":
             continue
         name = b["run_name"] if "run_name" in b else b["name"]
+        name = name.split("/repeats:")[0]
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
         runs.setdefault(name, []).append(b["real_time"] * scale)
     for name, values in runs.items():

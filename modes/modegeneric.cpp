@@ -12,16 +12,7 @@
 Look Look::current()
 {
     Look l;
-    if (const CTavrel2App* app = AfxGetApp()) {
-        l.FondCouleur = app->FondCouleur;
-        l.AxeCouleur = app->AxeCouleur;
-        l.BordureCouleur = app->BordureCouleur;
-        l.BordureEpaisseur = app->BordureEpaisseur;
-        l.CaracteresPolice = app->CaracteresPolice;
-        l.CaracteresTaille = app->CaracteresTaille;
-        l.CaracteresCouleur = app->CaracteresCouleur;
-        l.CaracteresFond = app->CaracteresFond;
-    }
+    if (const CTavrel2App* app = AfxGetApp()) static_cast<LookSettings&>(l) = *app;
     return l;
 }
 

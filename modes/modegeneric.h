@@ -13,6 +13,7 @@
 // A panel paints into a backing image (see modes/keypainter.h) and knows at every moment
 // which of its pixels have the key colour. Its picture is described by buildScene(); a
 // repaint paints only the pixels that differ from the picture on screen.
+#include "app/tavrel2app.h"
 #include "modes/keypainter.h"
 #include "platform/colorref.h"
 #include "platform/rect.h"
@@ -33,16 +34,7 @@ constexpr int AXES_ORIENTATION = 3;
 constexpr int AXES_TIME_VERTICAL = 4;
 
 // The look settings a paint reads, taken from the application object (defaults without one).
-struct Look {
-    COLORREF FondCouleur = 0x00FF0000;
-    COLORREF AxeCouleur = 0x00000000;
-    COLORREF BordureCouleur = 0x000000FF;
-    int BordureEpaisseur = 5;
-    QString CaracteresPolice = QStringLiteral("Calibri");
-    int CaracteresTaille = 20;
-    COLORREF CaracteresCouleur = 0x00000000;
-    COLORREF CaracteresFond = 0x00FFFFFF;
-
+struct Look : LookSettings {
     static Look current();
 };
 

@@ -10,9 +10,14 @@ TAVREL_PACKAGES=(
   fontconfig fonts-dejavu-core python3
 )
 
+# Only for scripts/fuzz.sh (libFuzzer comes with clang's runtime libraries). The sanitizer run
+# needs nothing more: g++ brings its own sanitizer runtimes.
+TAVREL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# Installs TAVREL_PACKAGES and any further packages named as arguments.
 tavrel_install_deps() {
   local missing=()
-  for p in "${TAVREL_PACKAGES[@]}"; do
+  for p in "${TAVREL_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

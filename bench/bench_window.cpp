@@ -1,0 +1,103 @@
+// A drag step as the user sees it: the panel's repaint plus the main window's shape update,
+// against a whole repaint of the panel with its whole shape, at 1080p and 4K.
+// Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_window
+#include "app/tavrel2app.h"
+#include "modes/keypainter.h"
+#include "modes/modecache.h"
+#include "modes/modereperes.h"
+#include "overlay/tavrel2dlg.h"
+
+#include <QApplication>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace
+{
+const QSize kSizes[] = {QSize(1920, 1080), QSize(3840, 2160)};
+
+// The main window at full-screen size, showing the panel of `mode` (0 mask, 1 axes).
+std::unique_ptr<CTavrel2Dlg> window(int size, int mode)
+{
+    auto dlg = std::make_unique<CTavrel2Dlg>();
+    dlg->setMaximumSize(kSizes[1] * 2);
+    dlg->resize(kSizes[size]);
+    dlg->show();
+    dlg->m_comboMode.setCurrentIndex(mode);
+    dlg->m_comboAxes.setCurrentIndex(0);
+    dlg->OnModeSelChange();
+    QCoreApplication::processEvents();
+    return dlg;
+}
+
+void BM_WindowDragStep(benchmark::State& state)
+{
+    auto dlg = window(int(state.range(0)), 0);
+    CModeCache* p = dlg->m_pModeCache;
+    p->m_rcOpening = RECT{400, 300, 900, 700};
+    p->Redraw(true);
+    const bool edge = state.range(1);
+    int dir = 1;
+    for (auto _ : state) {
+        dir = -dir;
+        if (edge)
+            p->m_rcOpening.right += 3 * dir;
+        else
+            p->m_rcOpening.offset(3 * dir, 2 * dir);
+        p->Redraw(false); // paints, updates its key region, and the window reshapes on it
+        benchmark::DoNotOptimize(dlg->mask().rectCount());
+    }
+}
+
+void BM_WindowBandStep(benchmark::State& state)
+{
+    auto dlg = window(int(state.range(0)), 1);
+    CModeReperes* p = dlg->m_pModeReperes;
+    p->m_nMarkerWidth = 100;
+    p->Redraw(true);
+    int dir = 1;
+    for (auto _ : state) {
+        dir = -dir;
+        p->m_nMarkerWidth += 5 * dir;
+        p->Redraw(false);
+        benchmark::DoNotOptimize(dlg->mask().rectCount());
+    }
+}
+
+// The reference: the whole panel repainted and the whole shape rebuilt from its pixels.
+void BM_WindowFullPaintAndShape(benchmark::State& state)
+{
+    auto dlg = window(int(state.range(0)), 0);
+    CModeCache* p = dlg->m_pModeCache;
+    p->m_rcOpening = RECT{400, 300, 900, 700};
+    for (auto _ : state) {
+        p->Redraw(true);
+        const QImage& img = p->backingImage();
+        QRegion shape(dlg->rect());
+        shape -= scanKeyRegion(img, img.rect()).translated(p->pos());
+        dlg->setMask(shape);
+        dlg->clearMask();
+        benchmark::DoNotOptimize(shape.rectCount());
+    }
+}
+} // namespace
+
+BENCHMARK(BM_WindowDragStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowBandStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowFullPaintAndShape)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    // The offscreen platform keeps no shape and says so at every change: not what is measured.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
+        if (!msg.contains(QLatin1String("window masks"))) fprintf(stderr, "%s\n", qPrintable(msg));
+    });
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    CTavrel2App tavrel;
+    tavrel.m_appName = QStringLiteral("bench_window");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

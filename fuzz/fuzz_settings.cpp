@@ -1,0 +1,151 @@
+// Fuzz entry point: a profile file of any content is loaded as the program does at start
+// (settings, then the main window's placement) and saved back. Built as a libFuzzer target
+// (TAVREL_FUZZ) and as a replay runner for the kept inputs (ctest).
+#include "app/tavrel2app.h"
+#include "platform/placement.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+#define CHECK(cond)                                                                                \
+    do {                                                                                           \
+        if (!(cond)) fail(#cond);                                                                  \
+    } while (0)
+
+// Made once for the whole run; never freed, as the process ends with the run.
+struct World {
+    QTemporaryDir root;
+    QString dir;
+    QApplication* app = nullptr;
+    CTavrel2App* tavrel = nullptr;
+    QWidget* window = nullptr;
+    quint64 runs = 0;
+};
+World* g_world = nullptr;
+
+struct Settings {
+    COLORREF fond, axe, bordure, carFond, carCouleur;
+    int epaisseur, taille, x, y, cx, cy, reperes;
+    QString police;
+    bool operator==(const Settings&) const = default;
+};
+Settings capture(const CTavrel2App& a)
+{
+    return {a.FondCouleur,
+            a.AxeCouleur,
+            a.BordureCouleur,
+            a.CaracteresFond,
+            a.CaracteresCouleur,
+            a.BordureEpaisseur,
+            a.CaracteresTaille,
+            a.CacheX,
+            a.CacheY,
+            a.CacheCX,
+            a.CacheCY,
+            a.ReperesLargeur,
+            a.CaracteresPolice};
+}
+
+// QSettings keeps what it read of a file while the file's size and time look unchanged, so
+// every load goes to a file name of its own.
+QString nextName()
+{
+    return QStringLiteral("fuzz%1").arg(++g_world->runs);
+}
+void removeProfile(const QString& name)
+{
+    QFile::remove(g_world->dir + u'/' + name + QStringLiteral(".conf"));
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    g_world = new World;
+    // Qt's warnings about what it cannot read in a damaged file would drown the fuzzer's output.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (type == QtFatalMsg) fail(qPrintable(msg));
+    });
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString home = g_world->root.path();
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", (home + QStringLiteral("/xdg")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.toLocal8Bit());
+    g_world->dir = home + QStringLiteral("/config/Quenor");
+    QDir().mkpath(g_world->dir);
+    g_world->app = new QApplication(*argc, *argv);
+    g_world->tavrel = new CTavrel2App;
+    g_world->window = new QWidget;
+    g_world->window->setGeometry(100, 100, 300, 200);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    CTavrel2App& app = *g_world->tavrel;
+    const QString name = nextName();
+    {
+        QFile f(g_world->dir + u'/' + name + QStringLiteral(".conf"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail("cannot write the profile");
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    app.m_appName = name;
+    app.SetRegistryKey(QStringLiteral("Quenor"));
+    app.LoadSettings();
+    const Settings loaded = capture(app);
+
+    const WINDOWPLACEMENT current = GetWindowPlacement(g_world->window);
+    app.LoadWindowPlacement(g_world->window);
+    const WINDOWPLACEMENT& m = app.m_placement;
+    CHECK(m.length == 44);
+    // Either the window stays where it is, or the stored rectangle, put right way round,
+    // shows at least in part on a screen.
+    if (m.rcNormalPosition != current.rcNormalPosition) {
+        const RECT v = VirtualScreenRect();
+        const RECT& r = m.rcNormalPosition;
+        CHECK(r.left <= r.right && r.top <= r.bottom);
+        CHECK(r.left < v.right && r.right > v.left && r.top < v.bottom && r.bottom > v.top);
+    }
+    CHECK(m.showCmd != SW_MINIMIZE); // the window now is not minimised
+    SetWindowPlacement(g_world->window, m);
+
+    // What was loaded, saved and read again from the file, is what was loaded.
+    app.SaveSettings();
+    app.SaveWindowPlacement();
+    const WINDOWPLACEMENT saved = app.m_placement;
+    const QString copy = nextName();
+    QFile::copy(g_world->dir + u'/' + name + QStringLiteral(".conf"),
+                g_world->dir + u'/' + copy + QStringLiteral(".conf"));
+    app.m_appName = copy;
+    app.SetRegistryKey(QStringLiteral("Quenor"));
+    app.LoadSettings();
+    CHECK(capture(app) == loaded);
+    // Reading the saved placement back gives the same fields.
+    Profile& p = app.profile();
+    CHECK(p.GetProfileInt(QStringLiteral("Window"), QStringLiteral("show"), -12345) ==
+          saved.showCmd);
+    CHECK(p.GetProfileInt(QStringLiteral("Window"), QStringLiteral("left"), -12345) ==
+          saved.rcNormalPosition.left);
+    CHECK(p.GetProfileInt(QStringLiteral("Window"), QStringLiteral("bottom"), -12345) ==
+          saved.rcNormalPosition.bottom);
+
+    app.SetRegistryKey(QStringLiteral("Quenor")); // lets go of the copy's file
+    removeProfile(name);
+    removeProfile(copy);
+    // The window goes back to its start for the next input.
+    SetWindowPlacement(g_world->window, current);
+    return 0;
+}
