@@ -19,8 +19,11 @@ RECT normalised(const RECT& r)
 
 RECT inner(const RECT& opening, int t)
 {
-    RECT i = normalised(opening);
-    i.inflate(-t, -t);
+    const RECT n = normalised(opening);
+    // In 64 bits: a thickness of INT_MIN has no int negation.
+    const long long th = t;
+    const RECT i{RECT::sat(n.left + th), RECT::sat(n.top + th), RECT::sat(n.right - th),
+                 RECT::sat(n.bottom - th)};
     if (i.isEmpty()) return RECT{};
     return i;
 }

@@ -1,0 +1,488 @@
+// The whole program started on damaged and extreme profiles: it shows its window, every
+// panel paints, the settings dialog opens, it ends both ways, and what it saves reads back
+// as sane values: readable values kept as they were, unreadable ones back to their defaults.
+#include "app/tavrel2app.h"
+#include "modes/modecache.h"
+#include "modes/modechronologie.h"
+#include "modes/modereperes.h"
+#include "overlay/keyshape.h"
+#include "overlay/tavrel2dlg.h"
+#include "quietplatform.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <climits>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(RECT)
+
+namespace
+{
+enum Kind { PlainFile, FileIsDirectory, FolderNotWritable };
+
+const QStringList kIntKeys = {"BordureEpaisseur", "CaracteresTaille", "CacheX", "CacheY",
+                              "CacheCX", "CacheCY", "ReperesLargeur"};
+const QStringList kDwordKeys = {"FondCouleur", "AxeCouleur", "BordureCouleur", "CaracteresCouleur",
+                                "CaracteresFond"};
+const QStringList kWindowKeys = {"show",    "flags", "minposx", "minposy", "maxposx",
+                                 "maxposy", "left",  "top",     "right",   "bottom"};
+
+QVariantMap defaults()
+{
+    return {{"FondCouleur", 0x00FF0000LL},       {"AxeCouleur", 0LL},
+            {"BordureCouleur", 0x000000FFLL},    {"BordureEpaisseur", 5LL},
+            {"CaracteresPolice", "Calibri"},     {"CaracteresTaille", 20LL},
+            {"CaracteresCouleur", 0LL},          {"CaracteresFond", 0x00FFFFFFLL},
+            {"CacheX", 10LL},                    {"CacheY", 10LL},
+            {"CacheCX", 50LL},                   {"CacheCY", 50LL},
+            {"ReperesLargeur", 55LL}};
+}
+
+QVariantMap settingsOf(const CTavrel2App& a)
+{
+    return {{"FondCouleur", qlonglong(a.FondCouleur)},
+            {"AxeCouleur", qlonglong(a.AxeCouleur)},
+            {"BordureCouleur", qlonglong(a.BordureCouleur)},
+            {"BordureEpaisseur", qlonglong(a.BordureEpaisseur)},
+            {"CaracteresPolice", a.CaracteresPolice},
+            {"CaracteresTaille", qlonglong(a.CaracteresTaille)},
+            {"CaracteresCouleur", qlonglong(a.CaracteresCouleur)},
+            {"CaracteresFond", qlonglong(a.CaracteresFond)},
+            {"CacheX", qlonglong(a.CacheX)},
+            {"CacheY", qlonglong(a.CacheY)},
+            {"CacheCX", qlonglong(a.CacheCX)},
+            {"CacheCY", qlonglong(a.CacheCY)},
+            {"ReperesLargeur", qlonglong(a.ReperesLargeur)}};
+}
+
+// The settings as the file holds them, read with nothing of the program's own parsing:
+// every number must be a plain integer of its type's range.
+QVariantMap savedIn(const QString& file)
+{
+    QSettings s(file, QSettings::IniFormat);
+    QVariantMap m;
+    for (const QString& k : kIntKeys + kDwordKeys) {
+        bool ok = false;
+        const qlonglong v = s.value("Parametres/" + k).toString().toLongLong(&ok);
+        const bool inRange = kIntKeys.contains(k) ? (v >= INT_MIN && v <= INT_MAX)
+                                                  : (v >= 0 && v <= qlonglong(UINT_MAX));
+        m[k] = ok && inRange ? QVariant(v) : QVariant(QStringLiteral("<unreadable>"));
+    }
+    m["CaracteresPolice"] = s.value("Parametres/CaracteresPolice").toString();
+    return m;
+}
+
+QMap<QString, QString> windowSectionIn(const QString& file)
+{
+    QSettings s(file, QSettings::IniFormat);
+    QMap<QString, QString> m;
+    for (const QString& k : kWindowKeys)
+        m[k] = s.value("Window/" + k).toString();
+    return m;
+}
+
+// A profile giving every value the same text.
+QByteArray every(const QByteArray& v)
+{
+    QByteArray f = "[Parametres]\n";
+    for (const QString& k : kIntKeys + kDwordKeys + QStringList{"CaracteresPolice"})
+        f += k.toLatin1() + '=' + v + '\n';
+    f += "[Window]\n";
+    for (const QString& k : kWindowKeys)
+        f += k.toLatin1() + '=' + v + '\n';
+    return f;
+}
+
+QVariantMap allNumbers(qlonglong ints, std::optional<qlonglong> dwords, const QString& font)
+{
+    QVariantMap m;
+    for (const QString& k : kIntKeys)
+        m[k] = ints;
+    if (dwords)
+        for (const QString& k : kDwordKeys)
+            m[k] = *dwords;
+    m["CaracteresPolice"] = font;
+    return m;
+}
+
+// A profile written the way the program writes one, so that awkward texts are escaped.
+QByteArray profileOf(const QVariantMap& parametres, const QVariantMap& window = {})
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/p.conf";
+    {
+        QSettings s(path, QSettings::IniFormat);
+        for (auto it = parametres.begin(); it != parametres.end(); ++it)
+            s.setValue("Parametres/" + it.key(), it.value());
+        for (auto it = window.begin(); it != window.end(); ++it)
+            s.setValue("Window/" + it.key(), it.value());
+    }
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QRect virtualScreen()
+{
+    return QGuiApplication::primaryScreen()->virtualGeometry();
+}
+} // namespace
+
+class TestHostileProfile : public QObject
+{
+    Q_OBJECT
+
+    // Shows the main window on the loaded settings, paints every panel, opens and cancels
+    // the settings dialog, then ends the window by "Quitter" or by the platform's close
+    // command (what Alt+F4 sends).
+    void session(CTavrel2App& app, bool byQuitter)
+    {
+        CTavrel2Dlg dlg;
+        app.m_pMainWnd = &dlg;
+        // The half-second wait before the first selection is had once per row.
+        if (!byQuitter) dlg.m_firstSelection.setInterval(0);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.geometry().intersects(virtualScreen()));
+        QVERIFY(dlg.width() <= std::max(virtualScreen().width(), dlg.minimumWidth()));
+        QVERIFY(dlg.height() <= std::max(virtualScreen().height(), dlg.minimumHeight()));
+        // The first selection comes by itself.
+        QTRY_VERIFY(dlg.m_pCurrentPanel != nullptr);
+
+        const struct {
+            int mode, axes;
+            CModeGeneric* panel;
+        } selections[] = {{0, 0, dlg.m_pModeCache},       {1, 0, dlg.m_pModeReperes},
+                          {1, 1, dlg.m_pModeReperes},     {1, 2, dlg.m_pModeChronologie},
+                          {1, 3, dlg.m_pModeChronologie}, {0, 0, dlg.m_pModeCache}};
+        for (const auto& s : selections) {
+            dlg.m_comboMode.setCurrentIndex(s.mode);
+            dlg.m_comboAxes.setCurrentIndex(s.axes);
+            dlg.OnModeSelChange();
+            QCoreApplication::processEvents();
+            QCOMPARE(dlg.m_pCurrentPanel, s.panel);
+            QVERIFY(s.panel->isVisible());
+            const QImage shot = dlg.grab().toImage();
+            QCOMPARE(shot.size(), dlg.size());
+            const QImage& img = s.panel->backingImage();
+            QCOMPARE(img.size(), s.panel->size());
+            QCOMPARE(s.panel->keyRegion(), scanKeyRegion(img, img.rect()));
+            QCOMPARE(dlg.mask(), WindowShape(dlg.rect(), s.panel, s.panel->pos()));
+            // Absurd text sizes give a font of sane size, never a giant one.
+            const int px = s.panel->labelFont().pixelSize();
+            QVERIFY2(px >= LABEL_FONT_MIN_PX && px <= LABEL_FONT_MAX_PX, qPrintable(QString::number(px)));
+        }
+
+        // The cover is painted in the mask colour (its high byte ignored) wherever the
+        // opening and its handle leave it.
+        const CModeCache& cache = *dlg.m_pModeCache;
+        const RECT o = mask::normalised(cache.m_rcOpening);
+        const QPoint corner(cache.width() - 1, cache.height() - 1);
+        if ((long long)o.right + 18 < corner.x() || (long long)o.bottom + 18 < corner.y() ||
+            o.left > corner.x() || o.top > corner.y())
+            QCOMPARE(cache.backingImage().pixel(corner), toPixel(app.FondCouleur));
+
+        // The settings dialog shows the values and paints; cancelled, it changes nothing.
+        const QVariantMap before = settingsOf(app);
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w != &dlg) {
+                opened = true;
+                w->grab();
+                w->close();
+            }
+        });
+        dlg.OnReglages();
+        QVERIFY(opened);
+        QCOMPARE(settingsOf(app), before);
+
+        const int markerWidth = dlg.m_pModeReperes->m_nMarkerWidth;
+        const RECT opening = dlg.m_pModeCache->m_rcOpening;
+        if (byQuitter) {
+            QTest::mouseClick(&dlg.m_btnQuitter, Qt::LeftButton);
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+            // The panels' state came back into the settings.
+            QCOMPARE(app.ReperesLargeur, markerWidth);
+            QCOMPARE(mask::fromSettings(app.CacheX, app.CacheY, app.CacheCX, app.CacheCY), opening);
+        } else {
+            dlg.close();
+            QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        }
+        QVERIFY(!dlg.isVisible());
+        app.m_pMainWnd = nullptr;
+    }
+
+private slots:
+    void initTestCase() { tavrel_test::quietPlatform(); }
+
+    void hostileProfile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QVariantMap>("expected"); // loaded values that differ from the defaults
+
+        const QString longName = QString("Verdana").repeated(100000 / 7 + 1).left(100000);
+        const QString controlName = QString::fromUtf8("Ver\x01\tda\nna\r\x1b\x7f\xc2\x85") + QChar(0);
+        QByteArray noise(4096, '\0');
+        QRandomGenerator bytes(20090101);
+        for (char& c : noise)
+            c = char(bytes.bounded(256));
+
+        QTest::newRow("non-numeric") << int(PlainFile) << every("abc")
+                                     << QVariantMap{{"CaracteresPolice", "abc"}};
+        QTest::newRow("empty") << int(PlainFile) << every("")
+                               << QVariantMap{{"CaracteresPolice", ""}};
+        QTest::newRow("negative") << int(PlainFile) << every("-7")
+                                  << allNumbers(-7, 0xFFFFFFF9LL, "-7");
+        QTest::newRow("int-min") << int(PlainFile) << every("-2147483648")
+                                 << allNumbers(INT_MIN, 0x80000000LL, "-2147483648");
+        QTest::newRow("int-max") << int(PlainFile) << every("2147483647")
+                                 << allNumbers(INT_MAX, 0x7FFFFFFFLL, "2147483647");
+        // Beyond 32 bits: a number is held at the int limit, a colour is no colour.
+        QTest::newRow("beyond-32-bits") << int(PlainFile) << every("99999999999")
+                                        << allNumbers(INT_MAX, std::nullopt, "99999999999");
+        const QVariantMap highColours{{"FondCouleur", 0xFF0000FFLL},
+                                      {"AxeCouleur", 0xFF000000LL},
+                                      {"BordureCouleur", 0x80FFFFFFLL},
+                                      {"CaracteresCouleur", 0xFFFFFFFFLL},
+                                      {"CaracteresFond", 0x01FF00FFLL}};
+        QTest::newRow("colours-high-byte") << int(PlainFile) << profileOf(highColours) << highColours;
+        QTest::newRow("border-1000000")
+            << int(PlainFile) << profileOf({{"BordureEpaisseur", 1000000}})
+            << QVariantMap{{"BordureEpaisseur", 1000000LL}};
+        QTest::newRow("text-size-0") << int(PlainFile) << profileOf({{"CaracteresTaille", 0}})
+                                     << QVariantMap{{"CaracteresTaille", 0LL}};
+        QTest::newRow("text-size-100000")
+            << int(PlainFile) << profileOf({{"CaracteresTaille", 100000}})
+            << QVariantMap{{"CaracteresTaille", 100000LL}};
+        QTest::newRow("font-name-100000-chars")
+            << int(PlainFile) << profileOf({{"CaracteresPolice", longName}})
+            << QVariantMap{{"CaracteresPolice", longName}};
+        QTest::newRow("font-name-control-chars")
+            << int(PlainFile) << profileOf({{"CaracteresPolice", controlName}})
+            << QVariantMap{{"CaracteresPolice", controlName}};
+        QTest::newRow("font-name-raw-control-bytes")
+            << int(PlainFile) << QByteArray("[Parametres]\nCaracteresPolice=A\x01\x02\x07\x1b\x7f" "B\n")
+            << QVariantMap{{"CaracteresPolice", QString::fromLatin1("A\x01\x02\x07\x1b\x7f" "B")}};
+        const QVariantMap openingAtLimits{{"CacheX", qlonglong(INT_MIN)},
+                                          {"CacheY", qlonglong(INT_MIN)},
+                                          {"CacheCX", qlonglong(INT_MAX)},
+                                          {"CacheCY", qlonglong(INT_MAX)}};
+        QTest::newRow("opening-int-limits") << int(PlainFile) << profileOf(openingAtLimits)
+                                            << openingAtLimits;
+        const QVariantMap openingInverted{{"CacheX", qlonglong(INT_MAX)},
+                                          {"CacheY", qlonglong(INT_MAX)},
+                                          {"CacheCX", qlonglong(INT_MIN)},
+                                          {"CacheCY", qlonglong(INT_MIN)}};
+        QTest::newRow("opening-int-limits-inverted")
+            << int(PlainFile) << profileOf(openingInverted) << openingInverted;
+        QVariantMap placementLimits, placementInverted;
+        for (const QString& k : kWindowKeys) {
+            const bool low = k == "left" || k == "top" || k == "minposx" || k == "maxposy" ||
+                             k == "flags";
+            placementLimits[k] = low ? INT_MIN : INT_MAX;
+            placementInverted[k] = low ? INT_MAX : INT_MIN;
+        }
+        QTest::newRow("placement-int-limits")
+            << int(PlainFile) << profileOf({}, placementLimits) << QVariantMap{};
+        QTest::newRow("placement-int-limits-inverted")
+            << int(PlainFile) << profileOf({}, placementInverted) << QVariantMap{};
+        QTest::newRow("random-bytes") << int(PlainFile) << noise << QVariantMap{};
+        QTest::newRow("file-is-a-directory") << int(FileIsDirectory) << QByteArray() << QVariantMap{};
+        const QVariantMap kept{{"BordureEpaisseur", 7LL}, {"CaracteresPolice", "Gardee"}};
+        QTest::newRow("folder-not-writable") << int(FolderNotWritable) << profileOf(kept) << kept;
+    }
+
+    void hostileProfile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, content);
+        QFETCH(QVariantMap, expected);
+
+        // A profile of its own per row: QSettings keeps files it has read in a cache.
+        const QString appName = QStringLiteral("hostile-") + QTest::currentDataTag();
+        QString organisation = QStringLiteral("Quenor");
+        const QString config = tavrel_test::sandbox->config;
+        QString file = config + "/" + organisation + "/" + appName + ".conf";
+        QDir().mkpath(config + "/" + organisation);
+        QFile::remove(file);
+
+        QString folderBlocked; // the folder made unwritable, to be given back at the end
+        auto giveBack = qScopeGuard([&] {
+            if (!folderBlocked.isEmpty())
+                QFile::setPermissions(folderBlocked, QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner);
+        });
+        QByteArray untouched; // what must stay as it is when nothing can be written
+        if (kind == PlainFile) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        } else if (kind == FileIsDirectory) {
+            QVERIFY(QDir().mkpath(file));
+            QVERIFY(QFile::exists(file + "/."));
+        } else {
+            // Permission bits: the folder holds a readable profile, but nothing can be made in it.
+            organisation = QStringLiteral("Quenor-") + appName;
+            const QString folder = config + "/" + organisation;
+            file = folder + "/" + appName + ".conf";
+            QVERIFY(QDir().mkpath(folder));
+            {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(content);
+            }
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            folderBlocked = folder;
+            QFile probe(folder + "/probe");
+            if (probe.open(QIODevice::WriteOnly)) {
+                // Root (as in CI) writes through permission bits: block the folder by making
+                // it a regular file instead. Nothing of the profile is readable then.
+                probe.close();
+                probe.remove();
+                qInfo("permission bits do not stop writes here: the config folder is a file");
+                QVERIFY(QDir(folder).removeRecursively());
+                QFile asFile(folder);
+                QVERIFY(asFile.open(QIODevice::WriteOnly));
+                asFile.write("not a folder\n");
+                folderBlocked.clear();
+                expected.clear();
+                untouched = "not a folder\n";
+                file = folder; // what must be left as it is
+            } else {
+                untouched = content;
+            }
+        }
+
+        QVariantMap want = defaults();
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            want[it.key()] = it.value();
+        const bool writable = kind == PlainFile;
+
+        QMap<QString, QString> placementSaved;
+        for (const bool byQuitter : {true, false}) {
+            auto app = std::make_unique<CTavrel2App>();
+            app->m_appName = appName;
+            app->SetRegistryKey(organisation);
+            app->LoadSettings();
+            QCOMPARE(settingsOf(*app), want);
+
+            session(*app, byQuitter);
+            if (QTest::currentTestFailed()) return;
+            app->SaveSettings();
+            // Ending by "Quitter" asks the panels for their state; with nothing moved it is
+            // the loaded state.
+            QCOMPARE(settingsOf(*app), want);
+
+            if (writable) {
+                // Saved, it reads back exactly, as plain numbers of their range.
+                QCOMPARE(savedIn(file), want);
+                const QMap<QString, QString> placement = windowSectionIn(file);
+                if (byQuitter) {
+                    bool ok[4];
+                    const QRect r(QPoint(placement["left"].toInt(&ok[0]), placement["top"].toInt(&ok[1])),
+                                  QPoint(placement["right"].toInt(&ok[2]) - 1,
+                                         placement["bottom"].toInt(&ok[3]) - 1));
+                    QVERIFY(ok[0] && ok[1] && ok[2] && ok[3]);
+                    QVERIFY2(r.isValid() && r.intersects(virtualScreen()),
+                             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+                    QVERIFY(QList<QString>({"1", "3"}).contains(placement["show"]));
+                    placementSaved = placement;
+                } else {
+                    // The close command leaves the stored placement alone.
+                    QCOMPARE(placement, placementSaved);
+                }
+            } else if (kind == FileIsDirectory) {
+                QVERIFY(QFile::exists(file + "/."));
+            } else {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QCOMPARE(f.readAll(), untouched);
+            }
+            // The second start reads what the first one saved: the same values.
+        }
+    }
+
+    // The see-through part of the opening for frames of any thickness, a negative one
+    // widening it.
+    void openingInsideFrame_data()
+    {
+        QTest::addColumn<int>("thickness");
+        QTest::addColumn<RECT>("inside");
+        QTest::newRow("5") << 5 << RECT{15, 15, 45, 45};
+        QTest::newRow("-7") << -7 << RECT{3, 3, 57, 57};
+        QTest::newRow("1000000") << 1000000 << RECT{};
+        QTest::newRow("int-max") << INT_MAX << RECT{};
+        QTest::newRow("int-min") << INT_MIN << RECT{INT_MIN + 10, INT_MIN + 10, INT_MAX, INT_MAX};
+    }
+    void openingInsideFrame()
+    {
+        QFETCH(int, thickness);
+        QFETCH(RECT, inside);
+        QCOMPARE(mask::inner(RECT{10, 10, 50, 50}, thickness), inside);
+        QCOMPARE(mask::inner(RECT{50, 50, 10, 10}, thickness), inside); // inverted edges
+    }
+
+    // Accepted unchanged over extreme values, the settings dialog gives back values of its
+    // own ranges and the colours as they were.
+    void settingsDialogAcceptedOverExtremes_data()
+    {
+        QTest::addColumn<int>("thickness");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<COLORREF>("colour");
+        QTest::newRow("int-min") << INT_MIN << INT_MIN << QString("-2147483648") << COLORREF(0x80000000);
+        QTest::newRow("int-max") << INT_MAX << INT_MAX << QString("2147483647") << COLORREF(0x7FFFFFFF);
+        QTest::newRow("huge") << 1000000 << 100000 << QString(100000, QChar('W')) << COLORREF(0xFFFFFFFF);
+        QTest::newRow("zero") << 0 << 0 << QString() << COLORREF(CLR_DEFAULT);
+        QTest::newRow("control-chars") << -1 << -1 << QString::fromUtf8("A\x01\t\n\x1b") + QChar(0)
+                                       << COLORREF(0x01FF00FF);
+    }
+    void settingsDialogAcceptedOverExtremes()
+    {
+        QFETCH(int, thickness);
+        QFETCH(int, size);
+        QFETCH(QString, font);
+        QFETCH(COLORREF, colour);
+        CTavrel2App app;
+        app.m_appName = QStringLiteral("hostile-dialog-") + QTest::currentDataTag();
+        app.SetRegistryKey(QStringLiteral("Quenor"));
+        app.BordureEpaisseur = thickness;
+        app.CaracteresTaille = size;
+        app.CaracteresPolice = font;
+        app.FondCouleur = app.AxeCouleur = app.BordureCouleur = colour;
+        app.CaracteresCouleur = app.CaracteresFond = colour;
+        CTavrel2Dlg dlg;
+        app.m_pMainWnd = &dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        bool accepted = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != &dlg) {
+                d->grab();
+                d->accept();
+                accepted = true;
+            }
+        });
+        dlg.OnReglages();
+        QVERIFY(accepted);
+        QVERIFY(app.BordureEpaisseur >= 0 && app.BordureEpaisseur <= 30);
+        QVERIFY(app.CaracteresTaille >= 10 && app.CaracteresTaille <= 70);
+        for (COLORREF c : {app.FondCouleur, app.AxeCouleur, app.BordureCouleur,
+                           app.CaracteresCouleur, app.CaracteresFond})
+            QCOMPARE(c, colour);
+        QCoreApplication::processEvents(); // the panels repaint on the new values
+        dlg.close();
+        app.m_pMainWnd = nullptr;
+        app.SaveSettings();
+        QCOMPARE(savedIn(app.profile().fileName()), settingsOf(app));
+    }
+};
+
+TAVREL_TEST_MAIN(TestHostileProfile)
+#include "tst_hostileprofile.moc"
