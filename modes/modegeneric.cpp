@@ -154,6 +154,13 @@ void CModeGeneric::paintEvent(QPaintEvent* e)
     QPainter p(this);
     for (const QRect& r : e->region())
         p.drawImage(r.topLeft(), img, r);
+    // In a translucent window (Wayland) the key colour is not keyed by the platform: those
+    // pixels are painted with alpha 0 instead.
+    if (window()->testAttribute(Qt::WA_TranslucentBackground)) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : e->region().intersected(m_keyRegion))
+            p.fillRect(r, Qt::transparent);
+    }
 }
 
 void CModeGeneric::resizeEvent(QResizeEvent* e)

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 QRegion WindowShape(const QRect& windowRect, const CModeGeneric* panel, QPoint panelPos)
 {
@@ -39,9 +40,19 @@ void CKeyShape::refresh()
         }
     const QRegion shape = WindowShape(m_window->rect(), visible,
                                       visible ? visible->mapTo(m_window, QPoint(0, 0)) : QPoint());
-    const QRegion current = m_window->mask();
+    // A Wayland compositor takes the shape as the input region only and does not cut the
+    // picture to it: the window is translucent there and its key pixels are painted with
+    // alpha 0, so the shape goes to the platform window and never clips Qt's own painting.
+    const bool inputOnly = m_window->testAttribute(Qt::WA_TranslucentBackground);
+    const QRegion current = inputOnly ? m_shape : m_window->mask();
     if (current == shape) return;
     const QRegion old = current.isEmpty() ? QRegion(m_window->rect()) : current;
+    m_shape = shape;
+    if (inputOnly) {
+        if (QWindow* w = m_window->windowHandle()) w->setMask(shape);
+        m_window->update(shape.xored(old));
+        return;
+    }
     m_window->setMask(shape);
     // Pixels that were holes and are now opaque must be painted afresh: whatever the paint
     // under way is clipped to, they may not be in it.

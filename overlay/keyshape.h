@@ -24,11 +24,14 @@ public:
     void addPanel(CModeGeneric* panel);
     // Recomputes the shape and gives it to the window when it differs from the present one.
     void refresh();
+    // The shape last given to the window.
+    const QRegion& shape() const { return m_shape; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_window;
+    QRegion m_shape;
     std::vector<QPointer<CModeGeneric>> m_panels;
 };

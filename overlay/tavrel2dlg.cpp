@@ -223,7 +223,8 @@ void CTavrel2Dlg::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     // Translucent (Wayland), what lies outside the shape must stay transparent.
-    if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty()) p.setClipRegion(mask());
+    if (testAttribute(Qt::WA_TranslucentBackground) && !m_shape->shape().isEmpty())
+        p.setClipRegion(m_shape->shape());
     p.fillRect(rect(), toQColor(kBorderColour));
     p.fillRect(clientRect(), toQColor(kStripColour));
 }

@@ -78,8 +78,15 @@ private slots:
     void keyColourSeenThrough()
     {
         QVERIFY2(!exe().isEmpty(), "TAVREL_EXE names no program");
-        const QImage before = screenshot();
-        QVERIFY(!before.isNull());
+        // The desktop as it stays: the shell fades in after start, so wait for two equal pictures.
+        QImage before = screenshot();
+        QVERIFY2(waitFor([&] {
+                     const QImage next = screenshot();
+                     const bool same = !next.isNull() && next == before;
+                     before = next;
+                     return same;
+                 }),
+                 "the desktop never settled");
 
         const QString config = m_root.filePath(QStringLiteral("config"));
         QSettings s(config + QStringLiteral("/Quenor/tavrel.conf"), QSettings::IniFormat);
@@ -127,10 +134,6 @@ private slots:
             }
         QCOMPARE(key, 0);
         QVERIFY2(hole.width() >= 100 && hole.height() >= 80, qPrintable(QStringLiteral("%1x%2").arg(hole.width()).arg(hole.height())));
-        // Known fault, not yet fixed: the widget mask also clips the window's painting, so
-        // the pixels it leaves out keep what was painted before the shape was set (white)
-        // instead of being cleared to transparent.
-        QEXPECT_FAIL("", "pixels outside the shape keep their first paint on Wayland", Abort);
         for (int y = hole.top(); y <= hole.bottom(); ++y)
             for (int x = hole.left(); x <= hole.right(); ++x)
                 QCOMPARE(shot.pixel(x, y), before.pixel(x, y));
