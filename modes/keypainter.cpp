@@ -34,9 +34,13 @@ bool nearKey(COLORREF c)
 void fillPixels(quint32* dst, qsizetype n, quint32 pixel)
 {
     // The C library's wide-character fill is a tuned 32-bit fill: several times faster than a
-    // plain loop on long rows.
+    // plain loop on long rows. A short row (a narrow strip's) is cheaper in place.
     static_assert(sizeof(wchar_t) == sizeof(quint32));
-    if (n > 0) std::wmemset(reinterpret_cast<wchar_t*>(dst), wchar_t(pixel), std::size_t(n));
+    if (n >= 32)
+        std::wmemset(reinterpret_cast<wchar_t*>(dst), wchar_t(pixel), std::size_t(n));
+    else
+        for (qsizetype i = 0; i < n; ++i)
+            dst[i] = pixel;
 }
 
 SceneItem SceneItem::fill(const QRect& r, COLORREF c)
