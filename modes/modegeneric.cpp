@@ -65,12 +65,15 @@ const QImage& CModeGeneric::backingImage() const
 
 void CModeGeneric::Redraw(bool whole)
 {
+    // Nothing to keep up to date: the picture is painted whole when next asked for.
+    if (m_released && isHidden()) return;
     render(whole, true, true);
 }
 
 void CModeGeneric::render(bool whole, bool toScreen, bool notify)
 {
     if (m_canvas.size() != size()) {
+        m_released = false;
         m_canvas.resize(size());
         m_scene.clear();
         whole = true;
@@ -154,6 +157,19 @@ void CModeGeneric::paintEvent(QPaintEvent* e)
     QPainter p(this);
     for (const QRect& r : e->region())
         p.drawImage(r.topLeft(), img, r);
+}
+
+void CModeGeneric::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    // Only the panel on show needs its picture (a full-screen one is tens of megabytes): a
+    // panel hidden in its own right, not with its window, gives it back and paints it whole
+    // when asked again.
+    if (isHidden() && !size().isEmpty()) {
+        m_canvas = KeyCanvas();
+        m_scene.clear();
+        m_released = true;
+    }
 }
 
 void CModeGeneric::resizeEvent(QResizeEvent* e)
