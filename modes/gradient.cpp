@@ -1,5 +1,7 @@
 #include "modes/gradient.h"
 
+#include "modes/keypainter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -68,13 +70,16 @@ bool CGradient::fill(QImage& image, const RECT& r, COLORREF start, COLORREF end,
         key = key || toPixel(c) == toPixel(KEY_COLOUR);
     }
 
+    uchar* const bits = image.bits(); // one detach, not one per row
+    const qsizetype stride = image.bytesPerLine();
     for (const QRect& part : where) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
-            auto* line = reinterpret_cast<quint32*>(image.scanLine(y)) + part.left();
-            if (vertical)
-                std::fill_n(line, part.width(), colours[std::size_t(y - span.top())]);
-            else
+            auto* line = reinterpret_cast<quint32*>(bits + qsizetype(y) * stride) + part.left();
+            if (vertical) {
+                fillPixels(line, part.width(), colours[std::size_t(y - span.top())]);
+            } else {
                 std::copy_n(colours.data() + (part.left() - span.left()), part.width(), line);
+            }
         }
     }
     return key;

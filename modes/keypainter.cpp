@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <memory>
 
 namespace
@@ -29,6 +30,18 @@ bool nearKey(COLORREF c)
     return d < 16;
 }
 } // namespace
+
+void fillPixels(quint32* dst, qsizetype n, quint32 pixel)
+{
+    // The C library's wide-character fill is a tuned 32-bit fill: several times faster than a
+    // plain loop on long rows. A short row (a narrow strip's) is cheaper in place.
+    static_assert(sizeof(wchar_t) == sizeof(quint32));
+    if (n >= 32)
+        std::wmemset(reinterpret_cast<wchar_t*>(dst), wchar_t(pixel), std::size_t(n));
+    else
+        for (qsizetype i = 0; i < n; ++i)
+            dst[i] = pixel;
+}
 
 SceneItem SceneItem::fill(const QRect& r, COLORREF c)
 {
@@ -188,6 +201,8 @@ void KeyCanvas::fillRegion(const QRegion& where, COLORREF c)
 {
     const quint32 pixel = toPixel(c);
     std::unique_ptr<QPainter> painter;
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
     for (const QRect& r : where) {
         if ((long long)r.width() * r.height() >= kLargeFill) {
             // Qt's own rectangle fill streams large areas faster than a plain loop.
@@ -198,9 +213,14 @@ void KeyCanvas::fillRegion(const QRegion& where, COLORREF c)
             painter->fillRect(r, QColor::fromRgb(pixel));
             continue;
         }
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::fill_n(reinterpret_cast<quint32*>(m_image.scanLine(y)) + r.left(), r.width(),
-                        pixel);
+        // One detach for the whole region, not one per row: rows of narrow strips are many.
+        if (!bits) {
+            bits = m_image.bits();
+            stride = m_image.bytesPerLine();
+        }
+        uchar* row = bits + qsizetype(r.top()) * stride;
+        for (int y = r.top(); y <= r.bottom(); ++y, row += stride)
+            fillPixels(reinterpret_cast<quint32*>(row) + r.left(), r.width(), pixel);
     }
     painter.reset();
     if (pixel == kKeyPixel)

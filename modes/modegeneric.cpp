@@ -65,12 +65,15 @@ const QImage& CModeGeneric::backingImage() const
 
 void CModeGeneric::Redraw(bool whole)
 {
+    // Nothing to keep up to date: the picture is painted whole when next asked for.
+    if (m_released && isHidden()) return;
     render(whole, true, true);
 }
 
 void CModeGeneric::render(bool whole, bool toScreen, bool notify)
 {
     if (m_canvas.size() != size()) {
+        m_released = false;
         m_canvas.resize(size());
         m_scene.clear();
         whole = true;
@@ -160,6 +163,19 @@ void CModeGeneric::paintEvent(QPaintEvent* e)
         p.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : e->region().intersected(m_keyRegion))
             p.fillRect(r, Qt::transparent);
+    }
+}
+
+void CModeGeneric::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    // Only the panel on show needs its picture (a full-screen one is tens of megabytes): a
+    // panel hidden in its own right, not with its window, gives it back and paints it whole
+    // when asked again.
+    if (isHidden() && !size().isEmpty()) {
+        m_canvas = KeyCanvas();
+        m_scene.clear();
+        m_released = true;
     }
 }
 

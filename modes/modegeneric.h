@@ -78,6 +78,7 @@ protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
     // The panel's picture for its current state and size.
     virtual void buildScene(Scene& scene, const Look& look);
@@ -98,4 +99,5 @@ private:
     int m_templateId;
     KeyCanvas m_canvas;
     Scene m_scene;
+    bool m_released = false; // picture given back while hidden
 };

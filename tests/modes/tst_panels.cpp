@@ -380,6 +380,32 @@ private slots:
         }
     }
 
+    void hiddenPanelCatchesUpWhenShown()
+    {
+        // A panel hidden on its own gives its picture back; what changed meanwhile shows when
+        // it comes back, as a panel made in that state paints it.
+        QWidget window;
+        window.resize(300, 200);
+        auto* p = new CModeCache(&window);
+        p->setGeometry(0, 0, 300, 200);
+        p->show();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage first = p->backingImage().copy();
+        p->hide();
+        p->m_rcOpening = RECT{30, 20, 120, 90};
+        p->Redraw(false);
+        m_app->BordureCouleur = RGB(0, 128, 0);
+        send(p, UM_SETTINGSCHANGED);
+        p->show();
+        CModeCache ref;
+        ref.resize(300, 200);
+        ref.m_rcOpening = RECT{30, 20, 120, 90};
+        QCOMPARE(p->backingImage(), ref.backingImage());
+        QCOMPARE(p->keyRegion(), ref.keyRegion());
+        QVERIFY(p->backingImage() != first);
+    }
+
     void messages()
     {
         CModeReperes p;
