@@ -1,0 +1,246 @@
+// The axes and time-line panels on a real X server: what the user sees after choosing them in
+// the lists, the band's width under the "+" and "-" buttons, and that width kept across runs.
+#include "e2e.h"
+#include "platform/colorref.h"
+
+using namespace e2e;
+
+namespace
+{
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kMaskBlue = toPixel(0x00FF0000); // default mask colour
+constexpr QRgb kFrameRed = toPixel(0x000000FF); // default border colour
+
+const QRect kWindow(200, 150, 500, 450);
+constexpr int kBorder = 4; // sizing border around the client area
+constexpr int kTopStrip = 51;
+constexpr int kW = 500 - 2 * kBorder;            // client width
+constexpr int kPanelH = 450 - 2 * kBorder - 68;  // panel height
+constexpr int kAxesH = kPanelH - 21;             // axes panel above its button strip
+
+bool blueish(QRgb c)
+{
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+bool whitish(QRgb c)
+{
+    return qRed(c) > 215 && qGreen(c) > 215 && qBlue(c) > 215;
+}
+bool reddish(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+} // namespace
+
+class TestE2EModes : public QObject
+{
+    Q_OBJECT
+    Session m_x;
+    App m_underneath;
+    qulonglong m_win = 0;
+    QRect m_geo;
+
+    QPoint client(int x, int y) const { return m_geo.topLeft() + QPoint(kBorder + x, kBorder + y); }
+    QPoint panel(int x, int y) const { return client(x, kTopStrip + y); }
+
+    void launch(App& app)
+    {
+        QVERIFY(app.start(m_x, exe()));
+        m_win = m_x.waitForWindow(QStringLiteral("^Tavrel Quenor"));
+        QVERIFY2(m_win, "the overlay window did not appear");
+        m_geo = m_x.geometry(m_win);
+        QCOMPARE(m_geo, kWindow);
+        QVERIFY2(waitFor([&] {
+                     const QImage img = m_x.screenshot();
+                     return !img.isNull() && img.pixel(panel(300, 100)) == kMaskBlue;
+                 }),
+                 "the mask panel never showed");
+    }
+
+    int visibleWindows(const QString& pid) const
+    {
+        QByteArray out;
+        m_x.xdotool({"search", "--onlyvisible", "--pid", pid}, &out);
+        return int(out.count('\n'));
+    }
+    // Opens the list at `at` with a click, then moves `down` items and takes the choice.
+    void choose(QPoint at, int down)
+    {
+        QByteArray pid;
+        QVERIFY(m_x.xdotool({"getwindowpid", QString::number(m_win)}, &pid));
+        const QString p = QString::fromLatin1(pid.trimmed());
+        const int before = visibleWindows(p);
+        m_x.click(at);
+        QVERIFY2(waitFor([&] { return visibleWindows(p) > before; }), "the list did not drop down");
+        QStringList keys;
+        for (int i = 0; i < down; ++i)
+            keys << QStringLiteral("Down");
+        keys << QStringLiteral("Return");
+        m_x.key(keys.join(u' '));
+        QVERIFY(waitFor([&] { return visibleWindows(p) == before; }));
+    }
+    void chooseAxesMode() { choose(client(100, 12), 1); }
+
+    // Width of the blue band at the left edge, along a row away from the words and arrows.
+    int bandWidth(const QImage& img) const
+    {
+        int n = 0;
+        while (n < kW && img.pixel(panel(n, 100)) == kMaskBlue)
+            ++n;
+        return n;
+    }
+    // Waits until the band is `expected` wide; returns the last width seen.
+    int waitForBand(int expected, QImage* shot = nullptr) const
+    {
+        int seen = -1;
+        QImage img;
+        waitFor([&] {
+            img = m_x.screenshot();
+            seen = img.isNull() ? -1 : bandWidth(img);
+            return seen == expected;
+        });
+        if (shot) *shot = img;
+        return seen;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!exe().isEmpty(), "TAVREL_EXE names no program");
+        QVERIFY2(m_x.start(), "no X server with a window manager");
+        QVERIFY(m_underneath.start(m_x, QCoreApplication::applicationFilePath(),
+                                   {QStringLiteral("--underneath"),
+                                    m_x.path(QStringLiteral("clicks.log"))}));
+        QVERIFY(m_x.waitForWindow(QStringLiteral("^Underneath recorder$")));
+        QVERIFY(waitFor([&] {
+            const QImage img = m_x.screenshot();
+            return !img.isNull() && img.pixel(640, 400) == kUnderneath;
+        }));
+    }
+
+    void init()
+    {
+        m_x.clearProfile();
+        QSettings s(m_x.profilePath(), QSettings::IniFormat);
+        s.setValue("Window/left", kWindow.left());
+        s.setValue("Window/top", kWindow.top());
+        s.setValue("Window/right", kWindow.left() + kWindow.width());
+        s.setValue("Window/bottom", kWindow.top() + kWindow.height());
+        s.sync();
+        QCOMPARE(s.status(), QSettings::NoError);
+    }
+
+    void axesPanelBandWidthKeptAcrossRuns()
+    {
+        int width = 0;
+        {
+            App app;
+            launch(app);
+            chooseAxesMode();
+            QImage img;
+            QVERIFY2(waitFor([&] {
+                         img = m_x.screenshot();
+                         return img.pixel(client(100, 37)) != kWhite &&
+                                img.pixel(panel(2, 100)) == kMaskBlue;
+                     }),
+                     "the axes list and panel did not show");
+            width = bandWidth(img);
+            QCOMPARE(width, 55); // the default width, at the window's first size
+            // The band on every edge, the red frame inside it, the window underneath inside.
+            QCOMPARE(img.pixel(panel(kW / 4, 2)), kMaskBlue);
+            QCOMPARE(img.pixel(panel(kW - 3, 100)), kMaskBlue);
+            QCOMPARE(img.pixel(panel(kW / 4, kAxesH - 3)), kMaskBlue);
+            for (int x = width; x < width + 5; ++x)
+                QCOMPARE(img.pixel(panel(x, 100)), kFrameRed);
+            QCOMPARE(img.pixel(panel(width + 5, 100)), kUnderneath);
+            QCOMPARE(img.pixel(panel(kW / 4, kAxesH / 4)), kUnderneath);
+            // Both arrows in black across the see-through middle.
+            QCOMPARE(img.pixel(panel(kW / 4, kAxesH / 2)), kBlack);
+            QCOMPARE(img.pixel(panel(kW / 2, kAxesH / 4)), kBlack);
+            // Words on the band: "Gauche" leaves the left band other than blue away from
+            // the arrow's rows.
+            int marked = 0;
+            for (int y = width; y < kAxesH - width; ++y) {
+                if (qAbs(y - kAxesH / 2) <= 1) continue;
+                for (int x = 0; x < width; ++x)
+                    marked += img.pixel(panel(x, y)) != kMaskBlue;
+            }
+            QVERIFY2(marked > 50, "no word on the left band");
+
+            // "+" at the bottom-left widens by 5, "-" at the bottom-right narrows down to 32.
+            m_x.click(panel(10, kAxesH + 10));
+            QCOMPARE(waitForBand(width + 5, &img), width + 5);
+            QCOMPARE(img.pixel(panel(width + 5, 100)), kFrameRed);
+            QCOMPARE(img.pixel(panel(width + 10, 100)), kUnderneath);
+            for (int expected : {width, width - 5, width - 10}) {
+                m_x.click(panel(kW - 11, kAxesH + 10));
+                QCOMPARE(waitForBand(expected), expected);
+            }
+            width -= 10;
+            m_x.click(client(kW - 11, 10)); // "Quitter"
+            QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
+            QSettings s(m_x.profilePath(), QSettings::IniFormat);
+            QCOMPARE(s.value("Parametres/ReperesLargeur").toInt(), width);
+        }
+        App again;
+        launch(again);
+        chooseAxesMode();
+        QCOMPARE(waitForBand(width), width);
+        for (int expected : {width - 5, width - 10, 32}) {
+            m_x.click(panel(kW - 11, kAxesH + 10));
+            QCOMPARE(waitForBand(expected), expected);
+        }
+        // At the floor a further "-" leaves the band as it is.
+        m_x.click(panel(kW - 11, kAxesH + 10));
+        m_x.click(panel(10, kAxesH + 10));
+        QCOMPARE(waitForBand(37), 37);
+    }
+
+    void timeLines()
+    {
+        App app;
+        launch(app);
+        chooseAxesMode();
+        QVERIFY(waitFor([&] { return m_x.screenshot().pixel(client(100, 37)) != kWhite; }));
+
+        choose(client(100, 37), 2); // "Axes Temps (Horizontal)"
+        QImage img;
+        QVERIFY2(waitFor([&] {
+                     img = m_x.screenshot();
+                     return blueish(img.pixel(panel(1, 3)));
+                 }),
+                 "no horizontal time bands");
+        for (int y : {3, kPanelH - 4}) {
+            QVERIFY(blueish(img.pixel(panel(1, y))));
+            QVERIFY(whitish(img.pixel(panel(kW / 2, y))));
+            QVERIFY(reddish(img.pixel(panel(kW - 2, y))));
+        }
+        QCOMPARE(img.pixel(panel(kW / 4, kPanelH / 2 - 40)), kUnderneath);
+        QCOMPARE(img.pixel(panel(kW / 4, kPanelH / 2)), kBlack); // the arrow
+
+        choose(client(100, 37), 1); // "Axes Temps (Vertical)"
+        QVERIFY2(waitFor([&] {
+                     img = m_x.screenshot();
+                     return blueish(img.pixel(panel(1, 1))) &&
+                            img.pixel(panel(kW / 2 + 60, kPanelH / 4)) == kUnderneath;
+                 }),
+                 "no vertical time bands");
+        for (int x : {1, kW - 2}) {
+            QVERIFY(blueish(img.pixel(panel(x, 1))));
+            QVERIFY(whitish(img.pixel(panel(x, kPanelH / 2))));
+            QVERIFY(reddish(img.pixel(panel(x, kPanelH - 2))));
+        }
+        QCOMPARE(img.pixel(panel(kW / 2 + 60, kPanelH / 4)), kUnderneath);
+        QCOMPARE(img.pixel(panel(kW / 2, kPanelH / 4)), kBlack); // the arrow
+    }
+
+    void cleanupTestCase()
+    {
+        m_underneath.kill();
+        m_x.stop();
+    }
+};
+
+TAVREL_E2E_MAIN(TestE2EModes)
+#include "tst_e2e_modes.moc"
