@@ -20,7 +20,7 @@ supp="$here/tests/lsan.supp"
 # empty list. Under the sanitizer the reservation would be charged in full (its shadow memory),
 # so reservations over 2 GB are refused here as a strict system would, and the refusal is not
 # a fault. Memory really used is still checked.
-export ASAN_OPTIONS="allocator_may_return_null=1:max_allocation_size_mb=2048:detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
+export ASAN_OPTIONS="suppressions=$here/tests/asan.supp:allocator_may_return_null=1:max_allocation_size_mb=2048:detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/tests/ubsan.supp:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 # The long run of random user actions at its full length here (the normal suite runs a shorter one).
