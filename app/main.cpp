@@ -1,6 +1,8 @@
 #include "app/tavrel2app.h"
 
 #include <QApplication>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 int main(int argc, char* argv[])
 {
@@ -10,7 +12,11 @@ int main(int argc, char* argv[])
         !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    // Reading the font configuration is a good part of the start: it runs beside the
+    // connection to the display, and the first text waits for it.
+    std::thread fonts([] { FcInit(); });
     QApplication application(argc, argv);
+    fonts.join();
     CTavrel2App app;
     return app.InitInstance();
 }

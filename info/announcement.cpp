@@ -1,5 +1,7 @@
 #include "info/announcement.h"
 
+#include "info/fetcherplugin.h"
+#include "info/hostprobe.h"
 #include "info/navigationrule.h"
 #include "info/popupplugin.h"
 #include "info/quenorinfo.h"
@@ -7,15 +9,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPluginLoader>
 #include <QSettings>
-#include <QTcpSocket>
-#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <unistd.h>
@@ -26,7 +22,6 @@ namespace
 constexpr int kCheckBudgetMs = 10000;
 // An answering host accepts a connection well within this.
 constexpr int kProbeMs = 3000;
-constexpr int kMaxRedirects = 5;
 
 QSettings announcementSettings()
 {
@@ -44,25 +39,31 @@ int remainingMs(const QDeadlineTimer& deadline)
 // at once, a host that does not answer costs at most the probe's bound.
 bool probe(const QUrl& service, const QDeadlineTimer& deadline)
 {
-    const int bound = qMin(kProbeMs, remainingMs(deadline));
-    if (bound <= 0) return false;
-    QTcpSocket socket;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
     const quint16 port =
         quint16(service.port(service.scheme() == QLatin1String("https") ? 443 : 80));
-    socket.connectToHost(service.host(), port);
-    timer.start(bound);
-    if (socket.state() != QAbstractSocket::ConnectedState &&
-        socket.state() != QAbstractSocket::UnconnectedState)
-        loop.exec();
-    const bool ok = socket.state() == QAbstractSocket::ConnectedState;
-    socket.abort();
-    return ok;
+    return HostAcceptsConnections(service.host(), port, qMin(kProbeMs, remainingMs(deadline)));
+}
+
+// The separately loaded pieces live beside the executable in the build tree and under
+// lib/tavrel when installed; TAVREL_PLUGIN_DIR, when set, is looked in first.
+QStringList modulePaths(const QString& file)
+{
+    QStringList paths;
+    const QString first = qEnvironmentVariable("TAVREL_PLUGIN_DIR");
+    if (!first.isEmpty()) paths << first + u'/' + file;
+    const QString dir = QCoreApplication::applicationDirPath();
+    paths << dir + u'/' + file << QDir::cleanPath(dir + QStringLiteral("/../lib/tavrel/") + file);
+    return paths;
+}
+
+template <class Interface> Interface* loadModule(const QString& file)
+{
+    for (const QString& path : modulePaths(file)) {
+        if (!QFile::exists(path)) continue;
+        QPluginLoader loader(path);
+        if (auto* module = qobject_cast<Interface*>(loader.instance())) return module;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -179,62 +180,14 @@ bool CheckAnnouncement(CPopUpOnLine& popup)
     if (service.isEmpty()) return false;
     if (!probe(service, deadline)) return false;
 
-    QNetworkRequest request(AnnouncementRequestUrl(service, ReadLastAnnouncement()));
-    request.setHeader(QNetworkRequest::UserAgentHeader, QCoreApplication::applicationName());
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Pragma", "no-cache");
-    // An uncompressed answer: what is read is what was sent, byte for byte.
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
-    const int budget = remainingMs(deadline);
-    if (budget <= 0) return false;
-    request.setTransferTimeout(budget);
-
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(request);
+    auto* fetcher = loadModule<IAnnouncementFetcher>(QStringLiteral("tavrelnet.so"));
+    if (!fetcher) return false;
     CAnnouncementReader reader;
-    bool refused = false;
-    QEventLoop loop;
-    const auto statusIsOk = [reply] {
-        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-    };
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        if (!statusIsOk()) {
-            refused = true;
-            loop.quit();
-            return;
-        }
-        while (reply->bytesAvailable() > 0 && !reader.done())
-            reader.feed(reply->read(4096));
-        if (reader.done()) loop.quit();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer overall;
-    overall.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&overall, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    overall.start(budget);
-    loop.exec();
-    overall.stop();
-
-    bool complete = reader.done();
-    if (!complete && !refused && !timedOut && reply->isFinished() &&
-        reply->error() == QNetworkReply::NoError && statusIsOk()) {
-        while (reply->bytesAvailable() > 0 && !reader.done())
-            reader.feed(reply->read(4096));
-        complete = true;
-    }
-    if (!reply->isFinished()) reply->abort();
-    delete reply;
-    if (!complete || refused || timedOut) return false;
+    const bool complete =
+        fetcher->Fetch(AnnouncementRequestUrl(service, ReadLastAnnouncement()),
+                       QCoreApplication::applicationName(), remainingMs(deadline),
+                       [&reader](QByteArrayView piece) { return reader.feed(piece); });
+    if (!complete) return false;
 
     if (reader.page().isEmpty()) return false;
     popup.m_pageAddress = QString::fromUtf8(reader.page());
@@ -242,18 +195,6 @@ bool CheckAnnouncement(CPopUpOnLine& popup)
     if (const auto number = reader.numberLine()) StoreLastAnnouncement(AnnouncementNumber(*number));
     return true;
 }
-
-namespace
-{
-// The browser pop-up is a plugin, so that the program does not carry a web engine at every
-// start: beside the executable in the build tree, under lib/tavrel when installed.
-QStringList popUpPluginPaths()
-{
-    const QString dir = QCoreApplication::applicationDirPath();
-    return {dir + QStringLiteral("/tavrelpopup.so"),
-            QDir::cleanPath(dir + QStringLiteral("/../lib/tavrel/tavrelpopup.so"))};
-}
-} // namespace
 
 int CPopUpOnLine::DoModal()
 {
@@ -269,11 +210,9 @@ int CPopUpOnLine::DoModal()
     // The web engine's own sandbox cannot run as root.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    for (const QString& path : popUpPluginPaths()) {
-        if (!QFile::exists(path)) continue;
-        QPluginLoader loader(path);
-        auto* browser = qobject_cast<IPopUpBrowser*>(loader.instance());
-        if (browser) return browser->RunPopUp(QUrl(address, QUrl::StrictMode));
-    }
+    // The browser is a module of its own, so that the program does not carry a web engine
+    // at every start.
+    if (auto* browser = loadModule<IPopUpBrowser>(QStringLiteral("tavrelpopup.so")))
+        return browser->RunPopUp(QUrl(address, QUrl::StrictMode));
     return 0;
 }

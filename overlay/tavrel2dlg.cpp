@@ -39,8 +39,9 @@ void place(QWidget& w, const QRect& r, QPoint origin)
 QIcon AppIcon()
 {
     QIcon icon;
+    // Named format: QIcon::addFile() would guess it, loading every image format plugin.
     for (int size : {16, 24, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/img/icon128_%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap(QStringLiteral(":/img/icon128_%1.png").arg(size), "PNG"));
     return icon;
 }
 

@@ -3,7 +3,7 @@
 # test Tavrel. Sourced by run.sh and test.sh.
 TAVREL_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
   qt6-webengine-dev qt6-webengine-dev-tools
   libbenchmark-dev
   xvfb xauth openbox xdotool imagemagick x11-utils x11-xserver-utils
