@@ -2,6 +2,7 @@
 // those it refuses, against a real HTTP server on 127.0.0.1; the pop-up's navigation rule.
 #include "cannedserver.h"
 #include "info/announcement.h"
+#include "info/hostprobe.h"
 #include "info/navigationrule.h"
 #include "testmain.h"
 
@@ -284,6 +285,48 @@ private slots:
         QVERIFY(!popup.m_hasAnnouncement);
         QCOMPARE(stored().toString(), QStringLiteral("5"));
         if (!reachable) QVERIFY(m_server.requests.isEmpty());
+    }
+
+    // The host probe: what answers and what does not, IPv4 and IPv6 alike.
+    void hostProbe_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("listen"); // 0 none, 4 on 127.0.0.1, 6 on ::1
+        QTest::addColumn<bool>("accepts");
+        QTest::newRow("listening, IPv4") << QStringLiteral("127.0.0.1") << 4 << true;
+        QTest::newRow("listening, by name") << QStringLiteral("localhost") << 4 << true;
+        QTest::newRow("listening, IPv6") << QStringLiteral("::1") << 6 << true;
+        QTest::newRow("nobody listening") << QStringLiteral("127.0.0.1") << 0 << false;
+        QTest::newRow("unknown host") << QStringLiteral("nowhere.invalid") << 0 << false;
+        QTest::newRow("empty host") << QString() << 0 << false;
+        QTest::newRow("name with a NUL") << QStringLiteral("local\u0000host") << 4 << false;
+    }
+
+    void hostProbe()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, listen);
+        QFETCH(bool, accepts);
+        QTcpServer server;
+        if (listen == 6 && !server.listen(QHostAddress::LocalHostIPv6, 0))
+            QSKIP("no IPv6 loopback here");
+        if (listen == 4) QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        if (listen == 0) { // a port nobody listens on any more
+            QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+            const quint16 port = server.serverPort();
+            server.close();
+            QCOMPARE(HostAcceptsConnections(host, port, 3000), accepts);
+            return;
+        }
+        // The server's event loop never runs: the system accepts on its behalf.
+        QCOMPARE(HostAcceptsConnections(host, server.serverPort(), 3000), accepts);
+    }
+
+    // A host that never answers is not an answer (and the call returns: the bound holds).
+    void hostProbeSilentHost()
+    {
+        // 192.0.2.0/24 is reserved for documentation: nothing there ever answers.
+        QVERIFY(!HostAcceptsConnections(QStringLiteral("192.0.2.1"), 80, 300));
     }
 
     void redirectIsFollowed()
