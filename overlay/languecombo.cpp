@@ -14,10 +14,27 @@ QFont FontForCellHeight(const QString& family, int cellHeight, bool bold, bool i
     f.setStyleHint(QFont::SansSerif);
     f.setBold(bold);
     f.setItalic(italic);
-    int px = std::max(1, cellHeight);
+    const int cell = std::max(1, cellHeight);
+    const auto fits = [&f, cell](int px) {
+        f.setPixelSize(px);
+        return QFontMetrics(f).height() <= cell;
+    };
+    // The largest size whose line fits the cell. Every size tried loads a face, so the line
+    // height at the cell's size says where to look (heights grow in proportion to within a
+    // pixel) instead of trying every size on the way down.
+    f.setPixelSize(cell);
+    const int full = QFontMetrics(f).height();
+    if (full <= cell) return f;
+    int px = std::clamp(int(qint64(cell) * cell / std::max(1, full)), 1, cell - 1);
+    if (px + 1 < cell && fits(px + 1)) {
+        ++px;
+        while (px + 1 < cell && fits(px + 1))
+            ++px;
+    } else {
+        while (px > 1 && !fits(px))
+            --px;
+    }
     f.setPixelSize(px);
-    while (px > 1 && QFontMetrics(f).height() > cellHeight)
-        f.setPixelSize(--px);
     return f;
 }
 

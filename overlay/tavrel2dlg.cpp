@@ -40,8 +40,14 @@ QIcon AppIcon()
 {
     QIcon icon;
     // Named format: QIcon::addFile() would guess it, loading every image format plugin.
-    for (int size : {16, 24, 32, 48, 256})
+    const auto add = [&icon](int size) {
         icon.addPixmap(QPixmap(QStringLiteral(":/img/icon128_%1.png").arg(size), "PNG"));
+    };
+    for (int size : {16, 24, 32, 48})
+        add(size);
+    // A taskbar at ordinary density shows 48 pixels at most; the large picture (a quarter of
+    // a megabyte handed to the display at every start) serves high-density screens only.
+    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) add(256);
     return icon;
 }
 

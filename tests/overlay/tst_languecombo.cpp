@@ -4,6 +4,7 @@
 #include "testmain.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace
@@ -119,6 +120,41 @@ private slots:
         }
         QCOMPARE(QImage(BitmapPath(168)).size(), QSize(60, 14));
         QCOMPARE(QImage(BitmapPath(169)).size(), QSize(80, 14));
+    }
+
+    // The font of a cell is the largest size whose line fits it, as trying every size from
+    // the cell's own down would find; the installed families, a missing one, tiny and big cells.
+    void fontForCellHeightIsTheLargestThatFits()
+    {
+        const auto byEverySize = [](const QString& family, int cell, bool bold, bool italic) {
+            QFont f(family);
+            f.setStyleHint(QFont::SansSerif);
+            f.setBold(bold);
+            f.setItalic(italic);
+            int px = std::max(1, cell);
+            f.setPixelSize(px);
+            while (px > 1 && QFontMetrics(f).height() > cell)
+                f.setPixelSize(--px);
+            return px;
+        };
+        for (const QString& family : {QStringLiteral("Calibri"), QStringLiteral("Verdana"),
+                                      QStringLiteral("DejaVu Sans"), QStringLiteral("Nimbus Mono PS"),
+                                      QStringLiteral("No Such Family")})
+            for (int cell : {-3, 0, 1, 2, 3, 7, 11, 13, 20, 33, 64, 150})
+                for (bool bold : {false, true})
+                    for (bool italic : {false, true}) {
+                        const QFont f = FontForCellHeight(family, cell, bold, italic);
+                        const QByteArray where = QStringLiteral("%1 %2 px%3%4")
+                                                     .arg(family)
+                                                     .arg(cell)
+                                                     .arg(bold ? " bold" : "")
+                                                     .arg(italic ? " italic" : "")
+                                                     .toUtf8();
+                        QVERIFY2(f.pixelSize() == byEverySize(family, cell, bold, italic),
+                                 where.constData());
+                        QCOMPARE(f.bold(), bold);
+                        QCOMPARE(f.italic(), italic);
+                    }
     }
 };
 
