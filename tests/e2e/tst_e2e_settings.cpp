@@ -140,8 +140,8 @@ class TestE2ESettings : public QObject
     // automatic box, whose height follows from the window's.
     static QRect cellRect(const QRect& popup, int i)
     {
-        const int box = (popup.height() - COLOUR_ROWS * kCell - 2 * kPopupMargin) / 2 -
-                        2 * kPopupMargin;
+        const int box =
+            (popup.height() - COLOUR_ROWS * kCell - 2 * kPopupMargin) / 2 - 2 * kPopupMargin;
         return QRect(popup.left() + kPopupMargin + i % COLOUR_COLUMNS * kCell,
                      popup.top() + 2 * kPopupMargin + box + i / COLOUR_COLUMNS * kCell, kCell,
                      kCell);
@@ -257,9 +257,9 @@ private slots:
 
         // None hot -> Left: automatic box -> Up: more colours -> Up: 39 -> 31 -> 23 -> 15
         // -> Right: 16 (next row) -> 17 "Orange clair".
-        QTest::newRow("arrow keys, Return") << QPoint(-1, -1) << Below << 0x00FF0000u << 13
-                                            << QStringList{"keys Left Up Up Up Up Up Right Right"}
-                                            << 17 << "Return" << 0x005BADFFu;
+        QTest::newRow("arrow keys, Return")
+            << QPoint(-1, -1) << Below << 0x00FF0000u << 13
+            << QStringList{"keys Left Up Up Up Up Up Right Right"} << 17 << "Return" << 0x005BADFFu;
         // The pointer rests on cells of the last row, so that the name tips that show below it
         // cover no cell.
         QTest::newRow("pointer, click; at the screen's right edge")
@@ -267,8 +267,8 @@ private slots:
             << QStringList{"hover 38", "hover 33"} << 33 << "click" << 0x008CB4D2u;
         // "Violet" stays though "Bleu pale" then "Bleu ciel" were hot.
         QTest::newRow("pointer and keys, Escape; near the bottom")
-            << QPoint(200, 640) << Above << 0x00800080u << 22
-            << QStringList{"hover 37", "keys Up"} << 29 << "Escape" << 0x00800080u;
+            << QPoint(200, 640) << Above << 0x00800080u << 22 << QStringList{"hover 37", "keys Up"}
+            << 29 << "Escape" << 0x00800080u;
     }
 
     void maskColourPopup()
