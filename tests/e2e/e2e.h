@@ -221,8 +221,22 @@ public:
         return QRect(v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT"));
     }
 
+    QPoint mouseLocation() const
+    {
+        QByteArray out;
+        if (!xdotool({"getmouselocation", "--shell"}, &out)) return QPoint(-1, -1);
+        QPoint at;
+        for (const QByteArray& line : out.split('\n')) {
+            if (line.startsWith("X=")) at.setX(line.mid(2).toInt());
+            if (line.startsWith("Y=")) at.setY(line.mid(2).toInt());
+        }
+        return at;
+    }
     void moveMouse(QPoint p) const
     {
+        // Under the window manager "--sync" waits some 15 s for a motion that never comes
+        // when the pointer is already there.
+        if (mouseLocation() == p) return;
         xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
     }
     void click(QPoint p) const

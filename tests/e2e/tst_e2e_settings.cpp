@@ -1,7 +1,12 @@
 // The settings window on a real X server: Escape changes nothing, a new border thickness
-// typed in and taken with Enter shows on the mask at once and is stored on leaving.
+// typed in and taken with Enter shows on the mask at once and is stored on leaving; the
+// mask colour's palette pop-up opens against its button, follows the arrow keys and the
+// pointer, and what it accepts (or not, on Escape) is the colour the mask is painted in.
 #include "e2e.h"
+#include "options/colourpopup.h"
 #include "platform/colorref.h"
+
+#include <cmath>
 
 using namespace e2e;
 
@@ -21,7 +26,16 @@ QByteArray fileBytes(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// The palette pop-up's grid at 96 dpi: 2-pixel margins, 18-pixel cells, 8 columns of 5 rows.
+constexpr int kPopupMargin = 2;
+constexpr int kCell = 18;
+constexpr int kScreenWidth = 1280;
+
+// Where the pop-up is to open against its button.
+enum Placement { Below, BelowShiftedLeft, Above };
 } // namespace
+Q_DECLARE_METATYPE(Placement)
 
 class TestE2ESettings : public QObject
 {
@@ -58,6 +72,110 @@ class TestE2ESettings : public QObject
             [&] { return m_x.windows(QStringLiteral("^Options - Tavrel Quenor$")).isEmpty(); });
     }
 
+    bool writeProfile(COLORREF mask) const
+    {
+        m_x.clearProfile();
+        QSettings s(m_x.profilePath(), QSettings::IniFormat);
+        s.setValue("Parametres/FondCouleur", uint(mask));
+        s.setValue("Parametres/CacheX", 30);   // top
+        s.setValue("Parametres/CacheY", 40);   // left
+        s.setValue("Parametres/CacheCX", 130); // bottom
+        s.setValue("Parametres/CacheCY", 160); // right
+        s.setValue("Window/left", kWindow.left());
+        s.setValue("Window/top", kWindow.top());
+        s.setValue("Window/right", kWindow.left() + kWindow.width());
+        s.setValue("Window/bottom", kWindow.top() + kWindow.height());
+        s.sync();
+        return s.status() == QSettings::NoError;
+    }
+
+    // The program's visible windows. The pop-up has no title to search for.
+    QList<qulonglong> programWindows() const
+    {
+        QByteArray out;
+        m_x.xdotool({"search", "--onlyvisible", "--class", "^tavrel$"}, &out);
+        QList<qulonglong> ids;
+        for (const QByteArray& line : out.split('\n'))
+            if (!line.trimmed().isEmpty()) ids << line.trimmed().toULongLong();
+        return ids;
+    }
+
+    // Inside of a window on the screen (xdotool's position of a decorated window is off by
+    // its frame).
+    QRect clientRect(qulonglong id) const
+    {
+        QByteArray out;
+        if (!m_x.run(QStringLiteral("xwininfo"), {"-id", QString::number(id)}, &out)) return {};
+        auto field = [&](const char* name) {
+            const int at = out.indexOf(name);
+            return at < 0 ? -1 : out.mid(at + qstrlen(name)).split('\n').first().trimmed().toInt();
+        };
+        return QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"),
+                     field("Width:"), field("Height:"));
+    }
+
+    // Moves a window's inside to `to`, as a drag of its title bar would.
+    bool moveWindow(qulonglong id, QPoint to) const
+    {
+        m_x.xdotool({"windowmove", "--sync", QString::number(id), QString::number(to.x()),
+                     QString::number(to.y())});
+        return waitFor([&] { return clientRect(id).topLeft() == to; }, 10000);
+    }
+
+    // Screen rectangle of a control of the settings window, from its place in dialog units;
+    // the units follow from the window's size of 366 x 130 units.
+    static QRect dialogRect(const QRect& client, int x, int y, int cx, int cy)
+    {
+        int bx = 1, by = 1;
+        while (bx < 64 && std::lround(366.0 * bx / 4) != client.width())
+            ++bx;
+        while (by < 64 && std::lround(130.0 * by / 8) != client.height())
+            ++by;
+        auto px = [](int v, int base, int per) { return int(std::lround(double(v) * base / per)); };
+        const QPoint tl(px(x, bx, 4), px(y, by, 8)), br(px(x + cx, bx, 4), px(y + cy, by, 8));
+        return QRect(tl, br - QPoint(1, 1)).translated(client.topLeft());
+    }
+
+    // Screen rectangle of cell i of the pop-up at `popup`; the grid starts below the
+    // automatic box, whose height follows from the window's.
+    static QRect cellRect(const QRect& popup, int i)
+    {
+        const int box =
+            (popup.height() - COLOUR_ROWS * kCell - 2 * kPopupMargin) / 2 - 2 * kPopupMargin;
+        return QRect(popup.left() + kPopupMargin + i % COLOUR_COLUMNS * kCell,
+                     popup.top() + 2 * kPopupMargin + box + i / COLOUR_COLUMNS * kCell, kCell,
+                     kCell);
+    }
+    // Which cells look hot (raised edge: bottom row darker than the top) and which look
+    // chosen (sunken edge: top row darker), as "hot 17 chosen 13".
+    static QString gridLook(const QImage& img, const QRect& popup)
+    {
+        QStringList hot, chosen;
+        for (int i = 0; i < COLOUR_COUNT; ++i) {
+            const QRect c = cellRect(popup, i);
+            const int top = qGray(img.pixel(c.center().x(), c.top()));
+            const int bottom = qGray(img.pixel(c.center().x(), c.bottom()));
+            if (bottom < top)
+                hot << QString::number(i);
+            else if (top < bottom)
+                chosen << QString::number(i);
+        }
+        return QStringLiteral("hot %1 chosen %2").arg(hot.join(u','), chosen.join(u','));
+    }
+    // Polls the screen until the grid looks as expected; returns how it looked last.
+    QString waitForLook(const QRect& popup, const QString& expected) const
+    {
+        QString look;
+        waitFor(
+            [&] {
+                const QImage img = m_x.screenshot();
+                look = img.isNull() ? QStringLiteral("no screenshot") : gridLook(img, popup);
+                return look == expected;
+            },
+            10000);
+        return look;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -71,18 +189,7 @@ private slots:
             const QImage img = m_x.screenshot();
             return !img.isNull() && img.pixel(640, 400) == kUnderneath;
         }));
-        m_x.clearProfile();
-        QSettings s(m_x.profilePath(), QSettings::IniFormat);
-        s.setValue("Parametres/CacheX", 30);   // top
-        s.setValue("Parametres/CacheY", 40);   // left
-        s.setValue("Parametres/CacheCX", 130); // bottom
-        s.setValue("Parametres/CacheCY", 160); // right
-        s.setValue("Window/left", kWindow.left());
-        s.setValue("Window/top", kWindow.top());
-        s.setValue("Window/right", kWindow.left() + kWindow.width());
-        s.setValue("Window/bottom", kWindow.top() + kWindow.height());
-        s.sync();
-        QCOMPARE(s.status(), QSettings::NoError);
+        QVERIFY(writeProfile(0x00FF0000));
     }
 
     void escapeChangesNothingThenThicknessShowsAndIsStored()
@@ -131,6 +238,165 @@ private slots:
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Parametres/BordureEpaisseur").toInt(), 15);
         QCOMPARE(s.value("Parametres/CacheY").toInt(), 40); // the opening stays where it was
+    }
+
+    // The mask colour's pop-up, opened from its button wherever the settings window stands:
+    // steps are "keys <names>" or "hover <cell>", the pop-up then ends by `ending` ("Return",
+    // "Escape" or "click" on the hot cell). The button, the mask and the stored setting then
+    // all show `result`.
+    void maskColourPopup_data()
+    {
+        QTest::addColumn<QPoint>("dialogAt"); // client top-left; (-1, -1) where it opens
+        QTest::addColumn<Placement>("placement");
+        QTest::addColumn<uint>("opening");
+        QTest::addColumn<int>("openingCell");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("hot");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<uint>("result");
+
+        // None hot -> Left: automatic box -> Up: more colours -> Up: 39 -> 31 -> 23 -> 15
+        // -> Right: 16 (next row) -> 17 "Orange clair".
+        QTest::newRow("arrow keys, Return")
+            << QPoint(-1, -1) << Below << 0x00FF0000u << 13
+            << QStringList{"keys Left Up Up Up Up Up Right Right"} << 17 << "Return" << 0x005BADFFu;
+        // The pointer rests on cells of the last row, so that the name tips that show below it
+        // cover no cell.
+        QTest::newRow("pointer, click; at the screen's right edge")
+            << QPoint(1000, 300) << BelowShiftedLeft << 0x00009300u << 11
+            << QStringList{"hover 38", "hover 33"} << 33 << "click" << 0x008CB4D2u;
+        // "Violet" stays though "Bleu pale" then "Bleu ciel" were hot.
+        QTest::newRow("pointer and keys, Escape; near the bottom")
+            << QPoint(200, 640) << Above << 0x00800080u << 22 << QStringList{"hover 37", "keys Up"}
+            << 29 << "Escape" << 0x00800080u;
+    }
+
+    void maskColourPopup()
+    {
+        QFETCH(QPoint, dialogAt);
+        QFETCH(Placement, placement);
+        QFETCH(uint, opening);
+        QFETCH(int, openingCell);
+        QFETCH(QStringList, steps);
+        QFETCH(int, hot);
+        QFETCH(QString, ending);
+        QFETCH(uint, result);
+
+        QVERIFY(writeProfile(opening));
+        App app;
+        QVERIFY(app.start(m_x, exe()));
+        m_win = m_x.waitForWindow(QStringLiteral("^Tavrel Quenor"));
+        QVERIFY2(m_win, "the overlay window did not appear");
+        m_geo = m_x.geometry(m_win);
+        QCOMPARE(m_geo, kWindow);
+        const QPoint maskPoint = panel(300, 100); // outside the opening
+        QVERIFY2(waitFor([&] {
+                     const QImage img = m_x.screenshot();
+                     return !img.isNull() && img.pixel(maskPoint) == toPixel(opening);
+                 }),
+                 "the mask never showed in its stored colour");
+
+        const qulonglong dlg = openSettings();
+        QVERIFY2(dlg, "\"Réglages\" opened no settings window");
+        const QRect centred = clientRect(dlg);
+        QVERIFY(!centred.isEmpty());
+        QRect inside = centred;
+        if (dialogAt.x() >= 0) {
+            QVERIFY(moveWindow(dlg, dialogAt));
+            inside = clientRect(dlg);
+        }
+        // "Couleur du cache" button, 66 x 14 units at (104, 16); the swatch left of the arrow.
+        const QRect button = dialogRect(inside, 104, 16, 66, 14);
+        const QPoint swatch(button.left() + 6, button.center().y());
+        QImage img;
+        QVERIFY2(waitFor([&] {
+                     img = m_x.screenshot();
+                     return !img.isNull() && img.pixel(swatch) == toPixel(opening);
+                 }),
+                 "the mask colour's button does not show the mask colour");
+
+        m_x.click(button.center());
+        qulonglong popupId = 0;
+        QVERIFY2(waitFor([&] {
+                     for (qulonglong id : programWindows())
+                         if (id != m_win && id != dlg) popupId = id;
+                     return popupId != 0;
+                 }),
+                 "the button opened no pop-up");
+        const QRect popup = clientRect(popupId);
+        QVERIFY(!popup.isEmpty());
+        switch (placement) {
+        case Below:
+            QCOMPARE(popup.topLeft(), QPoint(button.left(), button.bottom() + 1));
+            break;
+        case BelowShiftedLeft:
+            QCOMPARE(popup.top(), button.bottom() + 1);
+            QVERIFY(popup.left() < button.left());
+            QCOMPARE(popup.left() + popup.width(), kScreenWidth);
+            break;
+        case Above:
+            QCOMPARE(popup.bottomLeft(), QPoint(button.left(), button.top() - 1));
+            break;
+        }
+        const QString opened = QStringLiteral("hot  chosen %1").arg(openingCell);
+        QCOMPARE(waitForLook(popup, opened), opened);
+        img = m_x.screenshot();
+        for (int i = 0; i < COLOUR_COUNT; ++i)
+            QVERIFY2(img.pixel(cellRect(popup, i).center()) ==
+                         toPixel(g_colourTable[size_t(i)].colour),
+                     qPrintable(QStringLiteral("cell %1 is not \"%2\"")
+                                    .arg(i)
+                                    .arg(QString::fromUtf8(g_colourTable[size_t(i)].name))));
+        // The pop-up has the keyboard once it is the active window.
+        QVERIFY(waitFor([&] {
+            QByteArray out;
+            return m_x.xdotool({"getactivewindow"}, &out) && out.trimmed().toULongLong() == popupId;
+        }));
+
+        for (const QString& step : steps) {
+            if (step.startsWith(QStringLiteral("keys "))) {
+                m_x.key(step.mid(5));
+            } else {
+                const int cell = step.mid(6).toInt();
+                m_x.moveMouse(cellRect(popup, cell).center());
+                const QString look = QStringLiteral("hot %1 chosen %2").arg(cell).arg(openingCell);
+                QCOMPARE(waitForLook(popup, look), look);
+            }
+        }
+        const QString look = QStringLiteral("hot %1 chosen %2").arg(hot).arg(openingCell);
+        QCOMPARE(waitForLook(popup, look), look);
+
+        if (ending == QStringLiteral("click"))
+            m_x.click(cellRect(popup, hot).center());
+        else
+            m_x.key(ending);
+        QVERIFY2(waitFor([&] { return !programWindows().contains(popupId); }),
+                 "the pop-up stayed open");
+        QVERIFY2(!m_x.windows(QStringLiteral("^Options - Tavrel Quenor$")).isEmpty(),
+                 "the settings window closed with the pop-up");
+        QVERIFY2(waitFor([&] {
+                     img = m_x.screenshot();
+                     return !img.isNull() && img.pixel(swatch) == toPixel(result);
+                 }),
+                 qPrintable(QStringLiteral("the button shows %1, not %2")
+                                .arg(img.pixel(swatch) & 0xFFFFFF, 6, 16, QChar(u'0'))
+                                .arg(toPixel(result) & 0xFFFFFF, 6, 16, QChar(u'0'))));
+
+        // OK, 50 x 14 units at (309, 112), once the window is back where it can be seen whole.
+        if (inside != centred) QVERIFY(moveWindow(dlg, centred.topLeft()));
+        m_x.click(dialogRect(centred, 309, 112, 50, 14).center());
+        QVERIFY2(settingsClosed(), "OK did not close the settings window");
+        QVERIFY2(waitFor([&] {
+                     img = m_x.screenshot();
+                     return !img.isNull() && img.pixel(maskPoint) == toPixel(result);
+                 }),
+                 "the mask is not painted in the colour taken");
+        QCOMPARE(img.pixel(panel(100, 80)), kUnderneath); // the opening still shows below
+
+        m_x.click(client(kW - 11, 10)); // "Quitter"
+        QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
+        QSettings s(m_x.profilePath(), QSettings::IniFormat);
+        QCOMPARE(s.value("Parametres/FondCouleur").toUInt(), result);
     }
 
     void cleanupTestCase()
