@@ -13,6 +13,7 @@
 #include "platform/colorref.h"
 #include "platform/events.h"
 #include "platform/placement.h"
+#include "platform/resources.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -39,9 +40,9 @@ void place(QWidget& w, const QRect& r, QPoint origin)
 QIcon AppIcon()
 {
     QIcon icon;
-    // Named format: QIcon::addFile() would guess it, loading every image format plugin.
+    // Not QIcon::addFile(): it would ask every image format plugin what the files are.
     const auto add = [&icon](int size) {
-        icon.addPixmap(QPixmap(QStringLiteral(":/img/icon128_%1.png").arg(size), "PNG"));
+        icon.addPixmap(ReadPngPicture(QStringLiteral(":/img/icon128_%1.png").arg(size)));
     };
     for (int size : {16, 24, 32, 48})
         add(size);

@@ -32,7 +32,12 @@ while [ -e "/tmp/.X11-unix/X$num" ] || [ -e "/tmp/.X$num-lock" ]; do num=$((num 
 Xvfb ":$num" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=":$num"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine can take seconds to bring the server up.
+for _ in $(seq 300); do
+  xdpyinfo >/dev/null 2>&1 && break
+  kill -0 $xvfb 2>/dev/null || { echo "the virtual X server did not start" >&2; exit 1; }
+  sleep 0.1
+done
 echo "running start-up probe" >&2
 for _ in $(seq 7); do
   "$build/bench/startup_probe" 1 1500 "$build/tavrel" >>"$out/startup_tavrel.txt"

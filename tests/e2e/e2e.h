@@ -317,6 +317,7 @@ public:
     bool waitForExit() { return m_p.waitForFinished(kPatienceMs); }
     int exitCode() const { return m_p.exitCode(); }
     bool running() const { return m_p.state() == QProcess::Running; }
+    qint64 pid() const { return m_p.processId(); }
     void kill()
     {
         if (m_p.state() == QProcess::NotRunning) return;

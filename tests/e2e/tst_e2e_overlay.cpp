@@ -125,6 +125,14 @@ private slots:
         QVERIFY(m_x.run(QStringLiteral("xprop"), {"-id", QString::number(m_win), "_NET_WM_ICON"},
                         &props));
         QVERIFY2(props.startsWith("_NET_WM_ICON(CARDINAL) = "), props.left(80).constData());
+        // Started without an announcement to fetch, it carries neither the network library
+        // nor an image format plugin.
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(app.pid()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Widgets"));
+        QVERIFY(!mapped.contains("libQt6Network"));
+        QVERIFY(!mapped.contains("/imageformats/"));
     }
 
     void ownMaximiseMinimiseRestore()
