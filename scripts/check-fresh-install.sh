@@ -8,7 +8,16 @@
 #
 #   sudo bash scripts/check-fresh-install.sh            # builds build-deb/ first
 #   sudo TAVREL_DEB=path/to/tavrel_x_amd64.deb bash scripts/check-fresh-install.sh
+#   sudo bash scripts/check-fresh-install.sh --no-install-recommends
+# The last form proves that the package's Depends alone are enough to start the program.
 set -euo pipefail
+apt_options=()
+for arg in "$@"; do
+  case $arg in
+    --no-install-recommends) apt_options+=("$arg") ;;
+    *) echo "Unknown option: $arg" >&2; exit 2 ;;
+  esac
+done
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 fresh="$here/.fresh"
 root="$fresh/root"
@@ -78,7 +87,7 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRON
 cp "$deb" "$root/tmp/"
 in_root apt-get update -qq >>"$log" 2>&1
 before="$(in_root dpkg-query -W -f='${Package}\n' | sort)"
-in_root apt-get install -y "/tmp/$(basename "$deb")" >>"$log" 2>&1 || {
+in_root apt-get install -y "${apt_options[@]}" "/tmp/$(basename "$deb")" >>"$log" 2>&1 || {
   echo "apt could not install the package; see $log" >&2
   exit 1
 }

@@ -130,8 +130,7 @@ class TestE2EWaylandClicks : public QObject
         if (!m_weston.waitForStarted()) return false;
         return waitFor([&] {
             return m_weston.state() == QProcess::Running &&
-                   QFile::exists(env.value(QStringLiteral("XDG_RUNTIME_DIR")) + u'/' + m_socket) &&
-                   !screenshot().isNull();
+                   QFile::exists(env.value(QStringLiteral("XDG_RUNTIME_DIR")) + u'/' + m_socket);
         });
     }
 
@@ -148,6 +147,8 @@ private slots:
         if (!startWeston())
             QSKIP(qPrintable(QStringLiteral("weston's X11 back-end could not start here:\n") +
                              westonLogTail()));
+        QVERIFY2(waitFor([&] { return screenshot().size() == kScreen; }),
+                 qPrintable(QStringLiteral("no screenshot of the compositor:\n") + westonLogTail()));
         QCOMPARE(outputOnX(), QRect(QPoint(0, 0), kScreen));
         QVERIFY(park());
 
