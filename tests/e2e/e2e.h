@@ -64,7 +64,8 @@ public:
     Session(const Session&) = delete;
     ~Session() { stop(); }
 
-    // Starts Xvfb on a free display in a high, random range, then openbox. False on failure.
+    // Starts Xvfb on a free display in a high, random range, then openbox (unless told not to).
+    // False on failure.
     bool start()
     {
         m_root = std::make_unique<QTemporaryDir>();
@@ -110,6 +111,7 @@ public:
             },
             15000);
         if (!up) return false;
+        if (!windowManager) return true;
         m_wm.setProcessEnvironment(environment());
         m_wm.setStandardOutputFile(QProcess::nullDevice());
         m_wm.setStandardErrorFile(QProcess::nullDevice());
@@ -273,6 +275,8 @@ public:
     QString display;
     QString home;
     QString config;
+    // Without one, a window stays where its program puts it, undecorated.
+    bool windowManager = true;
 
 private:
     QString binDir() const { return m_root->path() + QStringLiteral("/bin"); }
@@ -353,6 +357,8 @@ protected:
             f.write(QStringLiteral("%1 %2\n").arg(g.x()).arg(g.y()).toLatin1());
         }
     }
+    // A second press soon after the first comes again as a double click: it is logged once.
+    void mouseDoubleClickEvent(QMouseEvent*) override {}
 
 private:
     QString m_log;

@@ -1,0 +1,278 @@
+// The overlay run natively on a Wayland compositor that takes pointer input: Weston drawing
+// into a window of a virtual X server, whose X11 back-end turns the X pointer into its seat's
+// pointer (the headless back-end has none), driven with xdotool. A press in the opening
+// reaches the window underneath; a press on the mask or on the opening's frame stays with the
+// overlay.
+#include "e2e.h"
+#include "platform/colorref.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+using namespace e2e;
+
+namespace
+{
+constexpr QRgb kMaskBlue = toPixel(0x00FF0000);
+const QSize kScreen(1280, 800);
+// Where the pointer waits while screenshots are taken: the compositor draws it.
+const QPoint kParked(1279, 799);
+
+QRect bounds(const QImage& img, const QRect& within, QRgb colour)
+{
+    QRect r;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (line[x] == colour) r |= QRect(x, y, 1, 1);
+    }
+    return r;
+}
+
+enum Probe { OpeningLeft, OpeningRight, OpeningTopLeft, OpeningBottomRight, FrameLeft, FrameRight,
+             FrameAbove, FrameBelow, MaskRight, MaskBelow };
+} // namespace
+
+class TestE2EWaylandClicks : public QObject
+{
+    Q_OBJECT
+    Session m_x; // the virtual X server Weston draws into, without a window manager
+    QProcess m_weston, m_underneath;
+    QString m_socket, m_shots, m_clicks, m_log;
+
+    QProcessEnvironment clientEnvironment() const
+    {
+        QProcessEnvironment env = m_x.environment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_socket);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        return env;
+    }
+    QImage screenshot() const
+    {
+        QDir shots(m_shots);
+        for (const QString& f : shots.entryList({QStringLiteral("*.png")})) shots.remove(f);
+        QProcess p;
+        p.setProcessEnvironment(clientEnvironment());
+        p.setWorkingDirectory(m_shots);
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(QStringLiteral("weston-screenshooter"), {});
+        if (!p.waitForFinished(kPatienceMs) || p.exitCode() != 0) return QImage();
+        const QStringList files = shots.entryList({QStringLiteral("*.png")});
+        return files.isEmpty() ? QImage()
+                               : QImage(shots.filePath(files.first())).convertToFormat(QImage::Format_RGB32);
+    }
+    // The compositor's screen fills the X screen from its corner, so its points are X points.
+    bool click(QPoint p) const
+    {
+        return m_x.xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}) &&
+               m_x.xdotool({"click", "1"});
+    }
+    bool park() const
+    {
+        return m_x.xdotool({"mousemove", "--sync", QString::number(kParked.x()),
+                            QString::number(kParked.y())});
+    }
+    QString westonLogTail() const
+    {
+        QFile f(m_log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll().right(1500))
+                                           : QStringLiteral("(no log)");
+    }
+    static void stop(QProcess& p)
+    {
+        if (p.state() == QProcess::NotRunning) return;
+        p.terminate();
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+    }
+    // Where the compositor's window lies on the X server.
+    QRect outputOnX() const
+    {
+        QByteArray tree;
+        if (!m_x.run(QStringLiteral("xwininfo"), {"-root", "-tree"}, &tree)) return QRect();
+        static const QRegularExpression geometry(QStringLiteral("(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"));
+        for (const QByteArray& line : tree.split('\n'))
+            if (line.contains("\"Weston Compositor")) {
+                const auto m = geometry.match(QString::fromUtf8(line));
+                if (m.hasMatch())
+                    return QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+                                 m.captured(2).toInt());
+            }
+        return QRect();
+    }
+    bool startWeston()
+    {
+        // No panel: the window underneath, as large as the screen, is put in its corner and
+        // covers it.
+        const QString ini = m_x.path(QStringLiteral("weston.ini"));
+        QFile f(ini);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write("[shell]\npanel-position=none\n");
+        f.close();
+        m_socket = QStringLiteral("tavrel-clicks-%1").arg(QCoreApplication::applicationPid());
+        m_log = m_x.path(QStringLiteral("weston.log"));
+        QProcessEnvironment env = m_x.environment();
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        m_weston.setProcessEnvironment(env);
+        m_weston.setStandardOutputFile(m_log);
+        m_weston.setStandardErrorFile(m_log);
+        dieWithParent(m_weston);
+        // --debug lets the screenshot client in.
+        m_weston.start(QStringLiteral("weston"),
+                       {"--backend=x11-backend.so", "--use-pixman",
+                        QStringLiteral("--width=%1").arg(kScreen.width()),
+                        QStringLiteral("--height=%1").arg(kScreen.height()), "--idle-time=0",
+                        "--debug", "--socket=" + m_socket, "--config=" + ini});
+        if (!m_weston.waitForStarted()) return false;
+        return waitFor([&] {
+            return m_weston.state() == QProcess::Running &&
+                   QFile::exists(env.value(QStringLiteral("XDG_RUNTIME_DIR")) + u'/' + m_socket);
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!exe().isEmpty(), "TAVREL_EXE names no program");
+        m_x.windowManager = false;
+        QVERIFY2(m_x.start(), "no virtual X server for the compositor to draw into");
+        m_shots = m_x.path(QStringLiteral("shots"));
+        QVERIFY(QDir().mkpath(m_shots));
+        if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
+            QSKIP("weston is not installed (Debian package weston): no compositor to click through");
+        if (!startWeston())
+            QSKIP(qPrintable(QStringLiteral("weston's X11 back-end could not start here:\n") +
+                             westonLogTail()));
+        QVERIFY2(waitFor([&] { return screenshot().size() == kScreen; }),
+                 qPrintable(QStringLiteral("no screenshot of the compositor:\n") + westonLogTail()));
+        QCOMPARE(outputOnX(), QRect(QPoint(0, 0), kScreen));
+        QVERIFY(park());
+
+        m_clicks = m_x.path(QStringLiteral("clicks.log"));
+        dieWithParent(m_underneath);
+        m_underneath.setProcessEnvironment(clientEnvironment());
+        m_underneath.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_underneath.start(QCoreApplication::applicationFilePath(),
+                           {QStringLiteral("--underneath"), m_clicks});
+        QVERIFY(m_underneath.waitForStarted());
+        QVERIFY2(waitFor([&] {
+                     const QImage shot = screenshot();
+                     return shot.size() == kScreen && shot.pixel(0, 0) == kUnderneath &&
+                            shot.pixel(1270, 0) == kUnderneath && shot.pixel(0, 799) == kUnderneath;
+                 }),
+                 "the window underneath never filled the screen");
+    }
+    void cleanupTestCase()
+    {
+        stop(m_underneath);
+        stop(m_weston);
+        m_x.stop();
+    }
+    void init()
+    {
+        // The opening at left 40, top 30, right 160, bottom 130 of the mask panel.
+        m_x.clearProfile();
+        QSettings s(m_x.profilePath(), QSettings::IniFormat);
+        s.setValue("Parametres/CacheX", 30);
+        s.setValue("Parametres/CacheY", 40);
+        s.setValue("Parametres/CacheCX", 130);
+        s.setValue("Parametres/CacheCY", 160);
+        s.setValue("Window/left", 200);
+        s.setValue("Window/top", 150);
+        s.setValue("Window/right", 700);
+        s.setValue("Window/bottom", 600);
+        s.sync();
+        QCOMPARE(s.status(), QSettings::NoError);
+        QVERIFY(QFile::resize(m_clicks, 0));
+    }
+
+    void pressReachesWindowBelowOnlyInOpening_data()
+    {
+        QTest::addColumn<int>("probe");
+        QTest::addColumn<bool>("reaches");
+        QTest::newRow("opening, first column") << int(OpeningLeft) << true;
+        QTest::newRow("opening, last column") << int(OpeningRight) << true;
+        QTest::newRow("opening, top-left pixel") << int(OpeningTopLeft) << true;
+        QTest::newRow("opening, bottom-right pixel") << int(OpeningBottomRight) << true;
+        QTest::newRow("frame left of the opening") << int(FrameLeft) << false;
+        QTest::newRow("frame right of the opening") << int(FrameRight) << false;
+        QTest::newRow("frame above the opening") << int(FrameAbove) << false;
+        QTest::newRow("frame below the opening") << int(FrameBelow) << false;
+        QTest::newRow("mask right of the opening") << int(MaskRight) << false;
+        QTest::newRow("mask below the opening") << int(MaskBelow) << false;
+    }
+    // A window clicked is raised above the others by this compositor, the overlay included
+    // (a Wayland client cannot ask to stay above): every row starts the overlay anew.
+    void pressReachesWindowBelowOnlyInOpening()
+    {
+        QFETCH(int, probe);
+        QFETCH(bool, reaches);
+        QProcess app;
+        const auto quit = qScopeGuard([&] { stop(app); });
+        dieWithParent(app);
+        app.setProcessEnvironment(clientEnvironment());
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(exe(), {});
+        QVERIFY(app.waitForStarted());
+        QVERIFY(park());
+
+        // The mask panel on screen, wherever the compositor put the window, and the opening:
+        // the part of the panel that shows the window below.
+        QImage shot;
+        QRect panel, hole;
+        QVERIFY2(waitFor([&] {
+                     shot = screenshot();
+                     if (shot.size() != kScreen) return false;
+                     panel = bounds(shot, shot.rect(), kMaskBlue);
+                     hole = panel.isValid() ? bounds(shot, panel, kUnderneath) : QRect();
+                     return panel.width() > 300 && panel.height() > 300 && hole.width() >= 100 &&
+                            hole.height() >= 80;
+                 }),
+                 qPrintable(QStringLiteral("the overlay's mask and opening never showed: panel "
+                                           "%1x%2, opening %3x%4")
+                                .arg(panel.width())
+                                .arg(panel.height())
+                                .arg(hole.width())
+                                .arg(hole.height())));
+        // The opening is a plain rectangle of what lies below.
+        for (int y = hole.top(); y <= hole.bottom(); ++y)
+            for (int x = hole.left(); x <= hole.right(); ++x)
+                QCOMPARE(shot.pixel(x, y), kUnderneath);
+
+        const int cx = hole.center().x(), cy = hole.center().y();
+        const QPoint at[] = {{hole.left(), cy},        {hole.right(), cy},       hole.topLeft(),
+                             hole.bottomRight(),       {hole.left() - 1, cy},    {hole.right() + 1, cy},
+                             {cx, hole.top() - 1},     {cx, hole.bottom() + 1},  {panel.right() - 20, cy},
+                             {cx, panel.bottom() - 20}};
+        QVERIFY(probe >= 0 && probe < int(std::size(at)));
+        const QPoint point = at[probe];
+        // What the eye sees there agrees with where the press is meant to go.
+        QCOMPARE(shot.pixel(point) == kUnderneath, reaches);
+
+        // After the probe, a press in the middle of the opening: once that one is in the log,
+        // the probe's press has been dealt with too (the compositor keeps their order).
+        const QPoint sentinel = hole.center();
+        QVERIFY(click(point));
+        QVERIFY(click(sentinel));
+        if (!waitFor([&] { return recordedClicks(m_clicks).contains(sentinel); })) {
+            QString got;
+            for (const QPoint& p : recordedClicks(m_clicks))
+                got += QStringLiteral(" (%1, %2)").arg(p.x()).arg(p.y());
+            QFAIL(qPrintable(QStringLiteral("the press at (%1, %2), in the middle of the "
+                                            "opening, never reached the window below; it got:%3")
+                                 .arg(sentinel.x())
+                                 .arg(sentinel.y())
+                                 .arg(got)));
+        }
+        const QList<QPoint> expected = reaches ? QList<QPoint>{point, sentinel} : QList<QPoint>{sentinel};
+        QCOMPARE(recordedClicks(m_clicks), expected);
+        QVERIFY(app.state() == QProcess::Running);
+    }
+};
+
+TAVREL_E2E_MAIN(TestE2EWaylandClicks)
+#include "tst_e2e_wayland_clicks.moc"
