@@ -39,6 +39,8 @@ private slots:
     {
         QVERIFY(QFileInfo(installed("bin/tavrel")).isExecutable());
         QVERIFY(QFileInfo::exists(installed("share/tavrel/html/explication.htm")));
+        // The modules loaded only when needed: the announcement's web client and pop-up.
+        QVERIFY(QFileInfo::exists(installed("lib/tavrel/tavrelnet.so")));
         QVERIFY(QFileInfo::exists(installed("lib/tavrel/tavrelpopup.so")));
         // Nothing but programs in bin/.
         QCOMPARE(QDir(installed("bin")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
