@@ -3,6 +3,7 @@
 // partial repaint leaves the same picture as a whole one.
 #include "app/tavrel2app.h"
 #include "modes/axes.h"
+#include "modes/keypainter.h"
 #include "modes/modecache.h"
 #include "modes/modechronologie.h"
 #include "modes/modereperes.h"
@@ -23,6 +24,10 @@ namespace
 QRgb rgb(COLORREF c)
 {
     return toPixel(c) & 0xFFFFFF;
+}
+bool isKeyColour(COLORREF c)
+{
+    return toPixel(c) == toPixel(KEY_COLOUR);
 }
 QRgb px(const CModeGeneric& p, int x, int y)
 {
@@ -141,6 +146,31 @@ private slots:
         m_app->CaracteresPolice = QStringLiteral("DejaVu Sans");
     }
     void cleanup() { m_app.reset(); }
+
+    // Fills of every narrow width at every offset within a row touch exactly their pixels,
+    // key colour or not, on top of an earlier fill.
+    void canvasFillsExactlyTheirRectangles()
+    {
+        KeyCanvas canvas;
+        canvas.resize(QSize(48, 6));
+        const Scene under{SceneItem::fill(QRect(0, 0, 48, 6), RGB(10, 20, 30))};
+        canvas.paint(under, QRect(0, 0, 48, 6));
+        for (COLORREF colour : {KEY_COLOUR, RGB(200, 100, 50)})
+            for (int width = 1; width <= 40; ++width)
+                for (int left = 0; left + width <= 48; left += 3) {
+                    const QRect r(left, 1, width, 4);
+                    canvas.paint({SceneItem::fill(r, colour)}, r);
+                    for (int y = 0; y < 6; ++y)
+                        for (int x = 0; x < 48; ++x) {
+                            const QRgb want = r.contains(x, y) ? toPixel(colour) : toPixel(RGB(10, 20, 30));
+                            if (canvas.image().pixel(x, y) != want)
+                                QFAIL(qPrintable(QStringLiteral("width %1 at %2: pixel %3,%4")
+                                                     .arg(width).arg(left).arg(x).arg(y)));
+                        }
+                    QCOMPARE(canvas.key(), isKeyColour(colour) ? QRegion(r) : QRegion());
+                    canvas.paint(under, r); // back to the ground for the next one
+                }
+    }
 
     void labelFont()
     {
