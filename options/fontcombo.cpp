@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QFontDatabase>
 #include <QListView>
+#include <QPointer>
 #include <QPainter>
 #include <QRawFont>
 #include <QStylePainter>
@@ -59,11 +60,25 @@ void SortFamilyNames(QStringList& names)
 
 QStringList OutlineFamilies()
 {
+    // Asking every family whether it scales costs more than building the rest of the
+    // dialog: the answer is kept until the application's font database changes.
+    static QStringList cached;
+    static bool valid = false;
+    static QPointer<QGuiApplication> watched;
+    if (qGuiApp && watched != qGuiApp) {
+        watched = qGuiApp;
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
+                         [] { valid = false; });
+        valid = false;
+    }
+    if (valid && qGuiApp) return cached;
     QStringList result;
     const QStringList all = QFontDatabase::families();
     for (const QString& family : all)
         if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::isSmoothlyScalable(family))
             result.append(family);
+    cached = result;
+    valid = true;
     return result;
 }
 
