@@ -63,6 +63,14 @@ s_ms, s_mib = probe("startup_tavrel")
 r_ms, r_mib = probe("startup_minimal")
 add("Start-up to window mapped vs minimal Qt window", s_ms, r_ms, 1.3)
 add("Resident memory when idle vs minimal Qt window", s_mib, r_mib, 1.3, unit="MiB")
+# For information, no goal: the same against a minimal window that shows one line of text.
+x_ms, x_mib = probe("startup_text")
+for label, figure, reference, unit in (
+        ("Start-up vs minimal window with a line of text", s_ms, x_ms, "ms"),
+        ("Memory vs minimal window with a line of text", s_mib, x_mib, "MiB")):
+    if figure is not None and reference is not None:
+        rows.append((label, f"{figure:.3f} {unit}", f"{reference:.3f} {unit}",
+                     f"{figure / reference:.2f}", "-", "info"))
 
 widths = [max(len(r[i]) for r in rows + [("Figure", "Measured", "Reference", "Ratio", "Goal",
                                              "")]) for i in range(6)]
@@ -71,4 +79,4 @@ print("| " + " | ".join(h.ljust(w) for h, w in zip(head, widths)) + " |")
 print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
 for r in rows:
     print("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
-sys.exit(0 if all(r[5] == "ok" for r in rows) else 1)
+sys.exit(0 if all(r[5] in ("ok", "info") for r in rows) else 1)

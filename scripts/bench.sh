@@ -42,5 +42,6 @@ echo "running start-up probe" >&2
 for _ in $(seq 7); do
   "$build/bench/startup_probe" 1 1500 "$build/tavrel" >>"$out/startup_tavrel.txt"
   "$build/bench/startup_probe" 1 1500 "$build/bench/minimal_window" >>"$out/startup_minimal.txt"
+  "$build/bench/startup_probe" 1 1500 "$build/bench/minimal_text_window" >>"$out/startup_text.txt"
 done
 python3 "$here/bench/report.py" "$out"
