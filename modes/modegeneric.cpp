@@ -155,8 +155,14 @@ void CModeGeneric::paintEvent(QPaintEvent* e)
 {
     const QImage& img = backingImage();
     QPainter p(this);
-    for (const QRect& r : e->region())
+    // Rectangle by rectangle, each its own clip: under the whole region as clip, Qt blends
+    // row by row and hands the rows of a tall strip to its thread pool, costing more in
+    // thread hand-offs than the copy itself.
+    for (const QRect& r : e->region()) {
+        p.setClipRect(r);
         p.drawImage(r.topLeft(), img, r);
+    }
+    p.setClipping(false);
     // In a translucent window (Wayland) the key colour is not keyed by the platform: those
     // pixels are painted with alpha 0 instead.
     if (window()->testAttribute(Qt::WA_TranslucentBackground)) {
