@@ -391,6 +391,63 @@ inline QString exe()
     return qEnvironmentVariable("TAVREL_EXE");
 }
 
+// Starts the window underneath (this test program run with --underneath) logging its presses
+// to `log`, and waits until it covers the screen.
+inline bool startUnderneath(const Session& s, App& underneath, const QString& log)
+{
+    if (!underneath.start(s, QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--underneath"), log}))
+        return false;
+    if (!s.waitForWindow(QStringLiteral("^Underneath recorder$"))) return false;
+    return waitFor([&] {
+        const QImage img = s.screenshot();
+        return !img.isNull() && img.pixel(640, 400) == kUnderneath;
+    });
+}
+
+// The opening most tests start with, in stored form.
+inline void storeTestOpening(QSettings& s)
+{
+    s.setValue("Parametres/CacheX", 30);   // top
+    s.setValue("Parametres/CacheY", 40);   // left
+    s.setValue("Parametres/CacheCX", 130); // bottom
+    s.setValue("Parametres/CacheCY", 160); // right
+}
+
+// A fresh profile placing the window at `window`; `more` adds its own values before it is
+// written. True when it was written.
+template <class F = void (*)(QSettings&)>
+bool writeStartProfile(const Session& s, const QRect& window, F more = [](QSettings&) {})
+{
+    s.clearProfile();
+    QSettings settings(s.profilePath(), QSettings::IniFormat);
+    settings.setValue("Window/left", window.left());
+    settings.setValue("Window/top", window.top());
+    settings.setValue("Window/right", window.left() + window.width());
+    settings.setValue("Window/bottom", window.top() + window.height());
+    more(settings);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+// A screenshot by the Weston compositor whose clients get `env`, taken into `dir`.
+inline QImage westonScreenshot(const QProcessEnvironment& env, const QString& dir)
+{
+    QDir shots(dir);
+    for (const QString& f : shots.entryList({QStringLiteral("*.png")}))
+        shots.remove(f);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(QStringLiteral("weston-screenshooter"), {});
+    if (!p.waitForFinished(kPatienceMs) || p.exitCode() != 0) return QImage();
+    const QStringList files = shots.entryList({QStringLiteral("*.png")});
+    return files.isEmpty()
+               ? QImage()
+               : QImage(shots.filePath(files.first())).convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace e2e
 
 // Entry point of an end-to-end test: either the window underneath, or the test itself on the

@@ -27,20 +27,8 @@ private slots:
     {
         QVERIFY2(!exe().isEmpty(), "TAVREL_EXE names no program");
         QVERIFY2(m_x.start(), "no X server with a window manager");
-        QVERIFY(m_underneath.start(m_x, QCoreApplication::applicationFilePath(),
-                                   {QStringLiteral("--underneath"), m_x.path("clicks.log")}));
-        QVERIFY(m_x.waitForWindow(QStringLiteral("^Underneath recorder$")));
-        QSettings s(m_x.profilePath(), QSettings::IniFormat);
-        s.setValue("Parametres/CacheX", 30);
-        s.setValue("Parametres/CacheY", 40);
-        s.setValue("Parametres/CacheCX", 130);
-        s.setValue("Parametres/CacheCY", 160);
-        s.setValue("Window/left", kWindow.left());
-        s.setValue("Window/top", kWindow.top());
-        s.setValue("Window/right", kWindow.left() + kWindow.width());
-        s.setValue("Window/bottom", kWindow.top() + kWindow.height());
-        s.sync();
-        QCOMPARE(s.status(), QSettings::NoError);
+        QVERIFY(startUnderneath(m_x, m_underneath, m_x.path("clicks.log")));
+        QVERIFY(writeStartProfile(m_x, kWindow, storeTestOpening));
     }
 
     void doubledScreen()

@@ -109,27 +109,10 @@ private slots:
     {
         QVERIFY2(!exe().isEmpty(), "TAVREL_EXE names no program");
         QVERIFY2(m_x.start(), "no X server with a window manager");
-        QVERIFY(m_underneath.start(m_x, QCoreApplication::applicationFilePath(),
-                                   {QStringLiteral("--underneath"),
-                                    m_x.path(QStringLiteral("clicks.log"))}));
-        QVERIFY(m_x.waitForWindow(QStringLiteral("^Underneath recorder$")));
-        QVERIFY(waitFor([&] {
-            const QImage img = m_x.screenshot();
-            return !img.isNull() && img.pixel(640, 400) == kUnderneath;
-        }));
+        QVERIFY(startUnderneath(m_x, m_underneath, m_x.path(QStringLiteral("clicks.log"))));
     }
 
-    void init()
-    {
-        m_x.clearProfile();
-        QSettings s(m_x.profilePath(), QSettings::IniFormat);
-        s.setValue("Window/left", kWindow.left());
-        s.setValue("Window/top", kWindow.top());
-        s.setValue("Window/right", kWindow.left() + kWindow.width());
-        s.setValue("Window/bottom", kWindow.top() + kWindow.height());
-        s.sync();
-        QCOMPARE(s.status(), QSettings::NoError);
-    }
+    void init() { QVERIFY(writeStartProfile(m_x, kWindow)); }
 
     void axesPanelBandWidthKeptAcrossRuns()
     {

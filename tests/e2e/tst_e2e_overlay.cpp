@@ -81,30 +81,13 @@ private slots:
         QVERIFY2(!exe().isEmpty(), "TAVREL_EXE names no program");
         QVERIFY2(m_x.start(), "no X server with a window manager");
         m_clicks = m_x.path(QStringLiteral("clicks.log"));
-        QVERIFY(m_underneath.start(m_x, QCoreApplication::applicationFilePath(),
-                                   {QStringLiteral("--underneath"), m_clicks}));
-        QVERIFY(m_x.waitForWindow(QStringLiteral("^Underneath recorder$")));
-        QVERIFY(waitFor([&] {
-            const QImage img = m_x.screenshot();
-            return !img.isNull() && img.pixel(640, 400) == kUnderneath;
-        }));
+        QVERIFY(startUnderneath(m_x, m_underneath, m_clicks));
     }
 
     void init()
     {
-        m_x.clearProfile();
         QFile::remove(m_clicks);
-        QSettings s(m_x.profilePath(), QSettings::IniFormat);
-        s.setValue("Parametres/CacheX", 30);   // top
-        s.setValue("Parametres/CacheY", 40);   // left
-        s.setValue("Parametres/CacheCX", 130); // bottom
-        s.setValue("Parametres/CacheCY", 160); // right
-        s.setValue("Window/left", kWindow.left());
-        s.setValue("Window/top", kWindow.top());
-        s.setValue("Window/right", kWindow.left() + kWindow.width());
-        s.setValue("Window/bottom", kWindow.top() + kWindow.height());
-        s.sync();
-        QCOMPARE(s.status(), QSettings::NoError);
+        QVERIFY(writeStartProfile(m_x, kWindow, storeTestOpening));
     }
 
     void windowAtStoredPlace()

@@ -74,19 +74,10 @@ class TestE2ESettings : public QObject
 
     bool writeProfile(COLORREF mask) const
     {
-        m_x.clearProfile();
-        QSettings s(m_x.profilePath(), QSettings::IniFormat);
-        s.setValue("Parametres/FondCouleur", uint(mask));
-        s.setValue("Parametres/CacheX", 30);   // top
-        s.setValue("Parametres/CacheY", 40);   // left
-        s.setValue("Parametres/CacheCX", 130); // bottom
-        s.setValue("Parametres/CacheCY", 160); // right
-        s.setValue("Window/left", kWindow.left());
-        s.setValue("Window/top", kWindow.top());
-        s.setValue("Window/right", kWindow.left() + kWindow.width());
-        s.setValue("Window/bottom", kWindow.top() + kWindow.height());
-        s.sync();
-        return s.status() == QSettings::NoError;
+        return writeStartProfile(m_x, kWindow, [mask](QSettings& s) {
+            s.setValue("Parametres/FondCouleur", uint(mask));
+            storeTestOpening(s);
+        });
     }
 
     // The program's visible windows. The pop-up has no title to search for.
@@ -181,14 +172,7 @@ private slots:
     {
         QVERIFY2(!exe().isEmpty(), "TAVREL_EXE names no program");
         QVERIFY2(m_x.start(), "no X server with a window manager");
-        QVERIFY(m_underneath.start(m_x, QCoreApplication::applicationFilePath(),
-                                   {QStringLiteral("--underneath"),
-                                    m_x.path(QStringLiteral("clicks.log"))}));
-        QVERIFY(m_x.waitForWindow(QStringLiteral("^Underneath recorder$")));
-        QVERIFY(waitFor([&] {
-            const QImage img = m_x.screenshot();
-            return !img.isNull() && img.pixel(640, 400) == kUnderneath;
-        }));
+        QVERIFY(startUnderneath(m_x, m_underneath, m_x.path(QStringLiteral("clicks.log"))));
         QVERIFY(writeProfile(0x00FF0000));
     }
 

@@ -30,19 +30,7 @@ class TestE2EWayland : public QObject
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));
         return env;
     }
-    QImage screenshot() const
-    {
-        QDir shots(m_shots);
-        for (const QString& f : shots.entryList({QStringLiteral("*.png")})) shots.remove(f);
-        QProcess p;
-        p.setProcessEnvironment(clientEnvironment());
-        p.setWorkingDirectory(m_shots);
-        p.start(QStringLiteral("weston-screenshooter"), {});
-        if (!p.waitForFinished(kPatienceMs) || p.exitCode() != 0) return QImage();
-        const QStringList files = shots.entryList({QStringLiteral("*.png")});
-        return files.isEmpty() ? QImage()
-                               : QImage(shots.filePath(files.first())).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage screenshot() const { return westonScreenshot(clientEnvironment(), m_shots); }
 
 private slots:
     void initTestCase()

@@ -49,20 +49,7 @@ class TestE2EWaylandClicks : public QObject
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         return env;
     }
-    QImage screenshot() const
-    {
-        QDir shots(m_shots);
-        for (const QString& f : shots.entryList({QStringLiteral("*.png")})) shots.remove(f);
-        QProcess p;
-        p.setProcessEnvironment(clientEnvironment());
-        p.setWorkingDirectory(m_shots);
-        p.setStandardErrorFile(QProcess::nullDevice());
-        p.start(QStringLiteral("weston-screenshooter"), {});
-        if (!p.waitForFinished(kPatienceMs) || p.exitCode() != 0) return QImage();
-        const QStringList files = shots.entryList({QStringLiteral("*.png")});
-        return files.isEmpty() ? QImage()
-                               : QImage(shots.filePath(files.first())).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage screenshot() const { return westonScreenshot(clientEnvironment(), m_shots); }
     // The compositor's screen fills the X screen from its corner, so its points are X points.
     bool click(QPoint p) const
     {
