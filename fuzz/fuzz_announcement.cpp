@@ -2,25 +2,17 @@
 // libFuzzer target (TAVREL_FUZZ) and as a replay runner for the kept inputs (ctest).
 #include "info/announcement.h"
 
+#include "check.h"
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace
 {
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-#define CHECK(cond)                                                                                \
-    do {                                                                                           \
-        if (!(cond)) fail(#cond);                                                                  \
-    } while (0)
-
 // The conversion written the slow, obvious way: digits compared as text against the limits.
 long long referenceNumber(QByteArrayView t)
 {

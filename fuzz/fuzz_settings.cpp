@@ -4,27 +4,19 @@
 #include "app/tavrel2app.h"
 #include "platform/placement.h"
 
+#include "check.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdint>
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace
 {
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-#define CHECK(cond)                                                                                \
-    do {                                                                                           \
-        if (!(cond)) fail(#cond);                                                                  \
-    } while (0)
-
 // Made once for the whole run; never freed, as the process ends with the run.
 struct World {
     QTemporaryDir root;
@@ -76,7 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     g_world = new World;
     // Qt's warnings about what it cannot read in a damaged file would drown the fuzzer's output.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-        if (type == QtFatalMsg) fail(qPrintable(msg));
+        if (type == QtFatalMsg) fuzzFail(qPrintable(msg));
     });
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString home = g_world->root.path();
@@ -99,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString name = nextName();
     {
         QFile f(g_world->dir + u'/' + name + QStringLiteral(".conf"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail("cannot write the profile");
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            fuzzFail("cannot write the profile");
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     app.m_appName = name;

@@ -417,7 +417,8 @@ inline void storeTestOpening(QSettings& s)
 // A fresh profile placing the window at `window`; `more` adds its own values before it is
 // written. True when it was written.
 template <class F = void (*)(QSettings&)>
-bool writeStartProfile(const Session& s, const QRect& window, F more = [](QSettings&) {})
+bool writeStartProfile(
+    const Session& s, const QRect& window, F more = [](QSettings&) {})
 {
     s.clearProfile();
     QSettings settings(s.profilePath(), QSettings::IniFormat);
