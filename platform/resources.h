@@ -4,17 +4,27 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QString>
 
 inline QString BitmapPath(int id) { return QStringLiteral(":/img/%1.png").arg(id); }
 
 // A compiled-in PNG picture, read by Qt's own PNG reader. Reading by content, or even by a
 // named format with detection left on, asks every image format plugin first, loading each.
-inline QPixmap ReadPngPicture(const QString& path)
+// Buttons ask at every paint: a picture is decoded once and then found in the pixmap cache,
+// as QPixmap's own loading would. `ratio` is the picture's device pixel ratio.
+inline QPixmap ReadPngPicture(const QString& path, qreal ratio = 1.0)
 {
+    const QString key = QStringLiteral("tavrel:") + path;
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm)) return pm;
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    pm = QPixmap::fromImage(reader.read());
+    if (pm.isNull()) return pm;
+    pm.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, pm);
+    return pm;
 }
 
 // A null pixmap when the id names no picture. On a high-density screen the doubled picture,
@@ -22,11 +32,8 @@ inline QPixmap ReadPngPicture(const QString& path)
 inline QPixmap LoadBitmap(int id)
 {
     if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
-        QPixmap pm = ReadPngPicture(QStringLiteral(":/img/%1@2x.png").arg(id));
-        if (!pm.isNull()) {
-            pm.setDevicePixelRatio(2.0);
-            return pm;
-        }
+        const QPixmap pm = ReadPngPicture(QStringLiteral(":/img/%1@2x.png").arg(id), 2.0);
+        if (!pm.isNull()) return pm;
     }
     return ReadPngPicture(BitmapPath(id));
 }
