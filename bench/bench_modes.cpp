@@ -8,6 +8,7 @@
 #include "platform/events.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -23,6 +24,23 @@ void send(QWidget* w, int message, std::intptr_t wParam = 0)
 
 const QSize kSizes[] = {QSize(1920, 1080), QSize(3840, 2160)};
 
+// A panel on show as a window of its own, so that its repaints reach a window's buffer.
+template <class Panel> std::unique_ptr<Panel> shown(QSize size)
+{
+    auto p = std::make_unique<Panel>();
+    p->setMaximumSize(kSizes[1] * 2);
+    p->resize(size);
+    p->show();
+    QCoreApplication::processEvents();
+    return p;
+}
+
+// The panel's pixels as its window shows them.
+const QImage& windowBuffer(QWidget& w)
+{
+    return *static_cast<const QImage*>(w.backingStore()->paintDevice());
+}
+
 void BM_PlainFill(benchmark::State& state)
 {
     QImage img(kSizes[state.range(0)], QImage::Format_RGB32);
@@ -36,8 +54,8 @@ void BM_PlainFill(benchmark::State& state)
 // One step of a drag: moving the opening, or moving its right edge.
 void BM_MaskDragStep(benchmark::State& state)
 {
-    CModeCache p;
-    p.resize(kSizes[state.range(0)]);
+    auto shownPanel = shown<CModeCache>(kSizes[state.range(0)]);
+    CModeCache& p = *shownPanel;
     p.m_rcOpening = RECT{400, 300, 900, 700};
     p.Redraw(true);
     const bool edge = state.range(1);
@@ -56,20 +74,20 @@ void BM_MaskDragStep(benchmark::State& state)
 // What a drag step would cost with a whole repaint and a whole rescan of the image.
 void BM_MaskWholePaintAndShape(benchmark::State& state)
 {
-    CModeCache p;
-    p.resize(kSizes[state.range(0)]);
+    auto shownPanel = shown<CModeCache>(kSizes[state.range(0)]);
+    CModeCache& p = *shownPanel;
     p.m_rcOpening = RECT{400, 300, 900, 700};
     for (auto _ : state) {
         p.Redraw(true);
-        const QRegion key = scanKeyRegion(p.backingImage(), p.backingImage().rect());
+        const QRegion key = scanKeyRegion(windowBuffer(p), p.rect());
         benchmark::DoNotOptimize(key.rectCount());
     }
 }
 
 void BM_ReperesBandChange(benchmark::State& state)
 {
-    CModeReperes p;
-    p.resize(kSizes[state.range(0)]);
+    auto shownPanel = shown<CModeReperes>(kSizes[state.range(0)]);
+    CModeReperes& p = *shownPanel;
     send(&p, UM_MODEGROUP, MODE_AXES);
     send(&p, UM_AXISKIND, AXES_SPACE);
     p.m_nMarkerWidth = 100;
@@ -85,8 +103,8 @@ void BM_ReperesBandChange(benchmark::State& state)
 
 template <class Panel> void BM_WholeRepaint(benchmark::State& state)
 {
-    Panel p;
-    p.resize(kSizes[state.range(0)]);
+    auto shownPanel = shown<Panel>(kSizes[state.range(0)]);
+    Panel& p = *shownPanel;
     const int group = std::is_same_v<Panel, CModeChronologie> ? MODE_TIME : MODE_AXES;
     const int kind = std::is_same_v<Panel, CModeChronologie>
                          ? (state.range(1) ? AXES_TIME_VERTICAL : AXES_TIME_HORIZONTAL)

@@ -8,6 +8,7 @@
 #include "overlay/tavrel2dlg.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -64,7 +65,8 @@ void BM_WindowBandStep(benchmark::State& state)
     }
 }
 
-// The reference: the whole panel repainted and the whole shape rebuilt from its pixels.
+// The reference: the whole panel repainted and the whole shape rebuilt from its pixels on
+// screen.
 void BM_WindowFullPaintAndShape(benchmark::State& state)
 {
     auto dlg = window(int(state.range(0)), 0);
@@ -72,9 +74,9 @@ void BM_WindowFullPaintAndShape(benchmark::State& state)
     p->m_rcOpening = RECT{400, 300, 900, 700};
     for (auto _ : state) {
         p->Redraw(true);
-        const QImage& img = p->backingImage();
+        const auto& buffer = *static_cast<const QImage*>(dlg->backingStore()->paintDevice());
         QRegion shape(dlg->rect());
-        shape -= scanKeyRegion(img, img.rect()).translated(p->pos());
+        shape -= scanKeyRegion(buffer, p->geometry());
         dlg->setMask(shape);
         dlg->clearMask();
         benchmark::DoNotOptimize(shape.rectCount());

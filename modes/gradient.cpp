@@ -30,51 +30,78 @@ RECT CGradient::PaintedArea(const RECT& r)
 
 bool CGradient::FillHorizontal(QImage& image, const RECT& r, COLORREF start, COLORREF end) const
 {
-    return fill(image, r, start, end, nullptr, false);
+    return fill(image, QPoint(), r, start, end, nullptr, false);
 }
 bool CGradient::FillHorizontal(QImage& image, const RECT& r, COLORREF start, COLORREF end,
                                const QRegion& clip) const
 {
-    return fill(image, r, start, end, &clip, false);
+    return fill(image, QPoint(), r, start, end, &clip, false);
 }
 bool CGradient::FillVertical(QImage& image, const RECT& r, COLORREF start, COLORREF end) const
 {
-    return fill(image, r, start, end, nullptr, true);
+    return fill(image, QPoint(), r, start, end, nullptr, true);
 }
 bool CGradient::FillVertical(QImage& image, const RECT& r, COLORREF start, COLORREF end,
                              const QRegion& clip) const
 {
-    return fill(image, r, start, end, &clip, true);
+    return fill(image, QPoint(), r, start, end, &clip, true);
+}
+bool CGradient::Fill(QImage& image, QPoint origin, const RECT& r, COLORREF start, COLORREF end,
+                     const QRegion& clip, bool vertical) const
+{
+    return fill(image, origin, r, start, end, &clip, vertical);
 }
 
-bool CGradient::fill(QImage& image, const RECT& r, COLORREF start, COLORREF end,
+namespace
+{
+// The pixels of the strips that cross `span`, first to last, and whether one has the key
+// colour.
+bool stripPixels(const RECT& r, COLORREF start, COLORREF end, const QRect& span, bool vertical,
+                 std::vector<quint32>* out)
+{
+    const long long extent = vertical ? r.height() : r.width();
+    const long long first = vertical ? span.top() : span.left();
+    const long long zero = (vertical ? (long long)r.top : (long long)r.left) + 1;
+    const int count = vertical ? span.height() : span.width();
+    if (out) out->assign(std::size_t(count), 0);
+    bool key = false;
+    for (int k = 0; k < count; ++k) {
+        const quint32 c = toPixel(CGradient::StripColour(first + k - zero, extent, start, end));
+        if (out) (*out)[std::size_t(k)] = c;
+        key = key || c == toPixel(KEY_COLOUR);
+    }
+    return key;
+}
+} // namespace
+
+bool CGradient::HasKey(const RECT& r, COLORREF start, COLORREF end, const QRegion& clip,
+                       bool vertical)
+{
+    const QRegion where = clip & PaintedArea(r).toQRect();
+    return !where.isEmpty() && stripPixels(r, start, end, where.boundingRect(), vertical, nullptr);
+}
+
+bool CGradient::fill(QImage& image, QPoint origin, const RECT& r, COLORREF start, COLORREF end,
                      const QRegion* clip, bool vertical)
 {
-    Q_ASSERT(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32);
-    const QRect area = PaintedArea(r).toQRect() & image.rect();
+    Q_ASSERT(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+             image.format() == QImage::Format_ARGB32_Premultiplied);
+    const QRect area = PaintedArea(r).toQRect() & image.rect().translated(origin);
     if (area.isEmpty()) return false;
     const QRegion where = clip ? (*clip & area) : QRegion(area);
     if (where.isEmpty()) return false;
 
     // The colours of the strips that show, worked out once.
     const QRect span = where.boundingRect();
-    const long long extent = vertical ? r.height() : r.width();
-    const long long first = vertical ? span.top() : span.left();
-    const long long origin = (vertical ? (long long)r.top : (long long)r.left) + 1;
-    const int count = vertical ? span.height() : span.width();
-    std::vector<quint32> colours(std::size_t(count), 0);
-    bool key = false;
-    for (int k = 0; k < count; ++k) {
-        const COLORREF c = StripColour(first + k - origin, extent, start, end);
-        colours[std::size_t(k)] = toPixel(c);
-        key = key || toPixel(c) == toPixel(KEY_COLOUR);
-    }
+    std::vector<quint32> colours;
+    const bool key = stripPixels(r, start, end, span, vertical, &colours);
 
     uchar* const bits = image.bits(); // one detach, not one per row
     const qsizetype stride = image.bytesPerLine();
     for (const QRect& part : where) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
-            auto* line = reinterpret_cast<quint32*>(bits + qsizetype(y) * stride) + part.left();
+            auto* line = reinterpret_cast<quint32*>(bits + qsizetype(y - origin.y()) * stride) +
+                         (part.left() - origin.x());
             if (vertical) {
                 fillPixels(line, part.width(), colours[std::size_t(y - span.top())]);
             } else {

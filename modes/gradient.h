@@ -31,8 +31,17 @@ public:
     bool FillVertical(QImage& image, const RECT& r, COLORREF start, COLORREF end) const;
     bool FillVertical(QImage& image, const RECT& r, COLORREF start, COLORREF end,
                       const QRegion& clip) const;
+    // The same with `r` and `clip` in coordinates whose point p is the image's pixel
+    // p - origin.
+    bool Fill(QImage& image, QPoint origin, const RECT& r, COLORREF start, COLORREF end,
+              const QRegion& clip, bool vertical) const;
+
+    // Whether a fill of `r` within `clip` (same coordinates as r) would paint a key-colour
+    // pixel, without painting.
+    static bool HasKey(const RECT& r, COLORREF start, COLORREF end, const QRegion& clip,
+                       bool vertical);
 
 private:
-    static bool fill(QImage& image, const RECT& r, COLORREF start, COLORREF end,
+    static bool fill(QImage& image, QPoint origin, const RECT& r, COLORREF start, COLORREF end,
                      const QRegion* clip, bool vertical);
 };

@@ -15,8 +15,6 @@
 namespace
 {
 constexpr quint32 kKeyPixel = toPixel(KEY_COLOUR);
-// Fills of at least this many pixels go through QPainter.
-constexpr long long kLargeFill = 64 * 1024;
 
 bool isKey(COLORREF c)
 {
@@ -67,14 +65,41 @@ SceneItem SceneItem::fill(const QRect& r, COLORREF c)
     return it;
 }
 
+namespace
+{
+// The pixels an aliased polygon with a one-pixel outline paints, from a picture of its own
+// so that no clip or device edge changes them. Arrowheads come back at every repaint in the
+// same shapes: the last few are kept, at their own origin.
+QRegion polygonPixels(const QPolygon& polygon)
+{
+    const QRect box = polygon.boundingRect().adjusted(-2, -2, 2, 2);
+    const QPolygon local = polygon.translated(-box.topLeft());
+    static thread_local std::vector<std::pair<QPolygon, QRegion>> recent;
+    for (const auto& [p, r] : recent)
+        if (p == local) return r.translated(box.topLeft());
+    QImage picture(box.size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.setPen(QPen(toQColor(KEY_COLOUR), 0));
+        p.setBrush(toQColor(KEY_COLOUR));
+        p.drawPolygon(local);
+    }
+    const QRegion shape = scanKeyRegion(picture, picture.rect());
+    if (recent.size() >= 16) recent.erase(recent.begin());
+    recent.emplace_back(local, shape);
+    return shape.translated(box.topLeft());
+}
+} // namespace
+
 SceneItem SceneItem::poly(const QPolygon& p, COLORREF c)
 {
     SceneItem it;
     it.kind = Polygon;
     it.polygon = p;
     it.colour = c;
-    // The outline pen reaches one pixel past the vertices at most.
-    it.area = p.boundingRect().adjusted(-1, -1, 1, 1);
+    it.shape = polygonPixels(p);
+    it.area = it.shape.boundingRect();
     return it;
 }
 
@@ -123,7 +148,7 @@ QRegion SceneItem::cover() const
     case Text:
         return rect;
     case Polygon:
-        break;
+        return shape;
     }
     return {};
 }
@@ -203,70 +228,97 @@ QRegion scanKeyRegion(const QImage& image, const QRect& r0)
     return region;
 }
 
-void KeyCanvas::resize(QSize size)
+namespace
 {
-    if (size == m_image.size()) return;
-    m_image = QImage(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
-    m_image.fill(Qt::white);
-    m_key = QRegion();
-}
-
-void KeyCanvas::fillRegion(const QRegion& where, COLORREF c)
+// Where each item of `scene` shows within `damage`: its own pixels there, less what later
+// opaque items cover. `open` gets what no item covers, which is plain white.
+std::vector<QRegion> visibleParts(const Scene& scene, const QRegion& damage, QRegion& open)
 {
-    const quint32 pixel = toPixel(c);
-    std::unique_ptr<QPainter> painter;
-    uchar* bits = nullptr;
-    qsizetype stride = 0;
-    for (const QRect& r : where) {
-        if ((long long)r.width() * r.height() >= kLargeFill) {
-            // Qt's own rectangle fill streams large areas faster than a plain loop.
-            if (!painter) {
-                painter = std::make_unique<QPainter>(&m_image);
-                painter->setCompositionMode(QPainter::CompositionMode_Source);
-            }
-            painter->fillRect(r, QColor::fromRgb(pixel));
-            continue;
-        }
-        // One detach for the whole region, not one per row: rows of narrow strips are many.
-        if (!bits) {
-            bits = m_image.bits();
-            stride = m_image.bytesPerLine();
-        }
-        uchar* row = bits + qsizetype(r.top()) * stride;
-        for (int y = r.top(); y <= r.bottom(); ++y, row += stride)
-            fillPixels(reinterpret_cast<quint32*>(row) + r.left(), r.width(), pixel);
-    }
-    painter.reset();
-    if (pixel == kKeyPixel)
-        m_key |= where;
-    else
-        m_key -= where;
-}
-
-void KeyCanvas::rescan(const QRect& r0)
-{
-    const QRect r = r0 & m_image.rect();
-    if (r.isEmpty()) return;
-    m_key -= r;
-    m_key |= scanKeyRegion(m_image, r);
-}
-
-void KeyCanvas::paint(const Scene& scene, const QRegion& damage0)
-{
-    const QRegion damage = damage0 & m_image.rect();
-    if (damage.isEmpty()) return;
-
-    // Where each item shows: its own pixels within the damage, less what later opaque items
-    // cover.
     std::vector<QRegion> shows(scene.size());
-    QRegion open = damage;
+    open = damage;
     for (std::size_t i = scene.size(); i-- > 0 && !open.isEmpty();) {
         shows[i] = open & scene[i].bounds();
         const QRegion c = scene[i].cover();
         if (!c.isEmpty()) open -= c;
     }
-    // Nothing of the scene there: plain white.
-    if (!open.isEmpty()) fillRegion(open, RGB(255, 255, 255));
+    return shows;
+}
+
+// The picture being painted: raw rows for fills, a painter in scene coordinates for the rest.
+class Target
+{
+public:
+    Target(QImage& image, QPoint origin, QPainter* shared)
+        : m_image(image), m_origin(origin), m_shared(shared)
+    {
+    }
+    ~Target()
+    {
+        if (m_shared && m_saved) m_shared->restore();
+    }
+
+    QPainter& painter()
+    {
+        if (m_shared) {
+            if (!m_saved) m_shared->save();
+            m_saved = true;
+            return *m_shared;
+        }
+        if (!m_own) {
+            m_own = std::make_unique<QPainter>(&m_image);
+            m_own->translate(-m_origin);
+        }
+        return *m_own;
+    }
+
+    void fill(const QRegion& where, COLORREF c)
+    {
+        const quint32 pixel = toPixel(c);
+        for (const QRect& r : where) {
+            // One detach for the whole picture, not one per row: rows of narrow strips are
+            // many.
+            if (!m_bits) {
+                m_bits = m_image.bits();
+                m_stride = m_image.bytesPerLine();
+            }
+            uchar* row = m_bits + qsizetype(r.top() - m_origin.y()) * m_stride;
+            const int left = r.left() - m_origin.x();
+            for (int y = r.top(); y <= r.bottom(); ++y, row += m_stride)
+                fillPixels(reinterpret_cast<quint32*>(row) + left, r.width(), pixel);
+        }
+    }
+
+private:
+    QImage& m_image;
+    QPoint m_origin;
+    QPainter* m_shared;
+    std::unique_ptr<QPainter> m_own;
+    bool m_saved = false;
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
+};
+
+// The hints of a painter freshly opened on an image, whatever the shared painter had.
+void plainPainter(QPainter& p, const QRegion& clip)
+{
+    p.setRenderHints(p.renderHints(), false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setOpacity(1.0);
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.setClipRegion(clip);
+}
+} // namespace
+
+void paintScene(QImage& target, QPoint origin, const Scene& scene, const QRegion& damage0,
+                QPainter* painter)
+{
+    const QRegion damage = damage0 & target.rect().translated(origin);
+    if (damage.isEmpty()) return;
+    QRegion open;
+    const std::vector<QRegion> shows = visibleParts(scene, damage, open);
+    Target t(target, origin, painter);
+    if (!open.isEmpty()) t.fill(open, RGB(255, 255, 255));
 
     for (std::size_t i = 0; i < scene.size(); ++i) {
         const SceneItem& it = scene[i];
@@ -274,51 +326,80 @@ void KeyCanvas::paint(const Scene& scene, const QRegion& damage0)
         if (where.isEmpty()) continue;
         switch (it.kind) {
         case SceneItem::Fill:
-            fillRegion(where, it.colour);
+            t.fill(where, it.colour);
             break;
-        case SceneItem::Gradient: {
-            const CGradient g;
-            const bool key =
-                it.vertical ? g.FillVertical(m_image, it.grect, it.colour, it.colour2, where)
-                            : g.FillHorizontal(m_image, it.grect, it.colour, it.colour2, where);
-            if (key)
-                rescan(where.boundingRect());
+        case SceneItem::Gradient:
+            CGradient().Fill(target, origin, it.grect, it.colour, it.colour2, where, it.vertical);
+            break;
+        case SceneItem::Polygon:
+            t.fill(where & it.shape, it.colour);
+            break;
+        case SceneItem::Text: {
+            t.fill(where & it.rect, it.colour2);
+            QPainter& p = t.painter();
+            plainPainter(p, where);
+            p.setFont(it.font);
+            p.setPen(toQColor(it.colour));
+            p.drawText(it.baseline, it.words);
+            break;
+        }
+        }
+    }
+}
+
+void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage0, const QRect& bounds)
+{
+    const QRegion damage = damage0 & bounds;
+    if (damage.isEmpty()) return;
+    QRegion open;
+    const std::vector<QRegion> shows = visibleParts(scene, damage, open);
+    key -= open;
+    // Pixels only a painting can tell.
+    QRegion look;
+    for (std::size_t i = 0; i < scene.size(); ++i) {
+        const SceneItem& it = scene[i];
+        const QRegion& where = shows[i];
+        if (where.isEmpty()) continue;
+        switch (it.kind) {
+        case SceneItem::Fill:
+            if (isKey(it.colour))
+                key |= where;
             else
-                m_key -= where;
+                key -= where;
             break;
-        }
-        case SceneItem::Polygon: {
-            {
-                QPainter p(&m_image);
-                p.setRenderHint(QPainter::Antialiasing, false);
-                p.setClipRegion(where);
-                p.setPen(QPen(toQColor(it.colour), 0));
-                p.setBrush(toQColor(it.colour));
-                p.drawPolygon(it.polygon);
-            }
-            rescan(where.boundingRect());
+        case SceneItem::Gradient:
+            if (CGradient::HasKey(it.grect, it.colour, it.colour2, where, it.vertical))
+                look |= where.boundingRect();
+            else
+                key -= where;
             break;
-        }
+        case SceneItem::Polygon:
+            if (isKey(it.colour))
+                key |= where & it.shape;
+            else
+                key -= where & it.shape;
+            break;
         case SceneItem::Text: {
             const QRegion box = where & it.rect;
-            fillRegion(box, it.colour2);
-            {
-                QPainter p(&m_image);
-                p.setClipRegion(where);
-                p.setFont(it.font);
-                p.setPen(toQColor(it.colour));
-                p.drawText(it.baseline, it.words);
-            }
-            if (isKey(it.colour2) || nearKey(it.colour) || nearKey(it.colour2)) {
-                rescan(where.boundingRect());
-            } else {
+            if (isKey(it.colour2))
+                key |= box;
+            else
+                key -= box;
+            if (isKey(it.colour2) || nearKey(it.colour) || nearKey(it.colour2))
+                look |= where.boundingRect();
+            else
                 // The box is text over a plain ground, neither near the key colour: no key
                 // pixel there. Glyph edges past the box are looked at.
-                for (const QRect& r : where - it.rect)
-                    rescan(r);
-            }
+                look |= where - it.rect;
             break;
         }
         }
+    }
+    look &= damage;
+    for (const QRect& r : look) {
+        QImage part(r.size(), QImage::Format_RGB32);
+        paintScene(part, r.topLeft(), scene, r);
+        key -= r;
+        key |= scanKeyRegion(part, part.rect()).translated(r.topLeft());
     }
 }

@@ -1,13 +1,14 @@
 #pragma once
-// Painting of the display-mode panels into a backing image whose key-colour pixels are known
-// at every moment, so the main window's shape can follow each repaint exactly and cheaply.
+// Painting of the display-mode panels, whose key-colour pixels are known at every moment
+// without looking at the picture, so the main window's shape can follow each repaint exactly
+// and cheaply.
 //
 // A panel describes its picture as a Scene: an ordered list of drawing items, painted in
 // order, later items over earlier ones. Repainting compares the new scene with the one on
 // screen item by item and repaints only the pixels that can differ; within them each item
-// paints only where no later opaque item covers it. The key region is kept up to date as the
-// items are painted: solid fills add or remove their area, anything else is painted and then
-// its bounding rectangle is rescanned.
+// paints only where no later opaque item covers it. The key region is kept up to date the
+// same way: fills and polygons add or remove their pixels; words have their bounding
+// rectangle painted apart and scanned when their colours could blend into the key colour.
 #include "platform/colorref.h"
 #include "platform/rect.h"
 
@@ -18,6 +19,8 @@
 #include <QString>
 #include <vector>
 
+class QPainter;
+
 struct SceneItem {
     enum Kind { Fill, Polygon, Text, Gradient };
     Kind kind = Fill;
@@ -27,6 +30,8 @@ struct SceneItem {
     COLORREF colour = 0;  // fill, polygon, text colour; gradient start
     COLORREF colour2 = 0; // text box; gradient end
     QPolygon polygon;
+    // Polygon: exactly the pixels it paints, worked out once whatever the clip.
+    QRegion shape;
     // Text: the words, the font, the baseline origin and the cell that clips them.
     QString words;
     QFont font;
@@ -64,22 +69,16 @@ void fillPixels(quint32* dst, qsizetype n, quint32 pixel);
 // Key-colour runs of a part of an image, as a region.
 QRegion scanKeyRegion(const QImage& image, const QRect& r);
 
-// The backing image of a panel and its key region.
-class KeyCanvas
-{
-public:
-    void resize(QSize size);
-    QSize size() const { return m_image.size(); }
-    const QImage& image() const { return m_image; }
-    const QRegion& key() const { return m_key; }
+// Paints the pixels of `scene` within `damage` (scene coordinates) into `target`, the scene's
+// point p landing on the target's pixel p - origin. `target` is RGB32 or (A)RGB32 with opaque
+// pixels, and not shared. Items other than plain fills go through `painter` when one is
+// given: it is active on `target` and works in scene coordinates (a widget's painter on its
+// backing store, which no second painter may open).
+void paintScene(QImage& target, QPoint origin, const Scene& scene, const QRegion& damage,
+                QPainter* painter = nullptr);
 
-    // Paints `scene` within `damage` (cut to the image) and updates the key region there.
-    void paint(const Scene& scene, const QRegion& damage);
-
-private:
-    void fillRegion(const QRegion& where, COLORREF c);
-    void rescan(const QRect& r);
-
-    QImage m_image;
-    QRegion m_key;
-};
+// Brings `key`, the key-colour pixels of the scene's picture, up to date within `damage`
+// after the scene changed there; `bounds` is the picture's rectangle. Fills, gradients and
+// polygons are worked out from the pixels they are known to paint; words are painted into a
+// small scratch picture and looked at, where their edges could blend into the key colour.
+void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage, const QRect& bounds);

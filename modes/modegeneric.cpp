@@ -5,9 +5,11 @@
 #include "platform/events.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 Look Look::current()
 {
@@ -51,30 +53,36 @@ void CModeGeneric::CreateLabelFont()
 
 const QRegion& CModeGeneric::keyRegion() const
 {
-    // A hidden panel gets its resize event only when shown; the picture follows the size
-    // as soon as someone asks.
-    if (m_canvas.size() != size()) const_cast<CModeGeneric*>(this)->render(true, false, false);
+    // A hidden panel gets its resize event only when shown; the scene follows the size as
+    // soon as someone asks.
+    if (m_sceneSize != size()) const_cast<CModeGeneric*>(this)->render(true, false, false);
     return m_keyRegion;
 }
 
 const QImage& CModeGeneric::backingImage() const
 {
-    if (m_canvas.size() != size()) const_cast<CModeGeneric*>(this)->render(true, false, false);
-    return m_canvas.image();
+    if (m_sceneSize != size()) const_cast<CModeGeneric*>(this)->render(true, false, false);
+    if (m_pictureStale || m_picture.size() != size()) {
+        m_picture = QImage(size(), QImage::Format_RGB32);
+        paintScene(m_picture, QPoint(0, 0), m_scene, m_picture.rect());
+        m_pictureStale = false;
+    }
+    return m_picture;
 }
 
 void CModeGeneric::Redraw(bool whole)
 {
-    // Nothing to keep up to date: the picture is painted whole when next asked for.
+    // Nothing to keep up to date: the scene is made whole when next asked for.
     if (m_released && isHidden()) return;
     render(whole, true, true);
 }
 
 void CModeGeneric::render(bool whole, bool toScreen, bool notify)
 {
-    if (m_canvas.size() != size()) {
+    const bool resized = m_sceneSize != size();
+    if (resized) {
         m_released = false;
-        m_canvas.resize(size());
+        m_sceneSize = size();
         m_scene.clear();
         whole = true;
         OnSizeFollowed();
@@ -86,9 +94,11 @@ void CModeGeneric::render(bool whole, bool toScreen, bool notify)
     const QRegion damage = whole ? QRegion(all) : sceneDamage(m_scene, next, all);
     m_scene.swap(next);
     if (damage.isEmpty()) return;
-    m_canvas.paint(m_scene, damage);
-    if (m_canvas.key() != m_keyRegion) {
-        m_keyRegion = m_canvas.key();
+    m_pictureStale = true;
+    QRegion key = resized ? QRegion() : m_keyRegion;
+    updateKeyRegion(key, m_scene, damage, all);
+    if (key != m_keyRegion) {
+        m_keyRegion = key;
         if (notify) emit keyRegionChanged();
     }
     if (toScreen && isVisible()) repaint(damage);
@@ -153,21 +163,42 @@ bool CModeGeneric::event(QEvent* e)
 
 void CModeGeneric::paintEvent(QPaintEvent* e)
 {
-    const QImage& img = backingImage();
+    if (m_sceneSize != size()) render(true, false, false);
+    const QRegion region = e->region() & rect();
     QPainter p(this);
-    // Rectangle by rectangle, each its own clip: under the whole region as clip, Qt blends
-    // row by row and hands the rows of a tall strip to its thread pool, costing more in
-    // thread hand-offs than the copy itself.
-    for (const QRect& r : e->region()) {
-        p.setClipRect(r);
-        p.drawImage(r.topLeft(), img, r);
+    // The window's buffer is painted in place when it is a plain image that the painter only
+    // shifts: a picture of the panel's own, copied in, would double the pixels written.
+    QPaintEngine* engine = p.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    auto* buffer =
+        device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    const QTransform t = p.deviceTransform();
+    const bool inPlace =
+        buffer && buffer->isDetached() && buffer->devicePixelRatio() == 1.0 &&
+        t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+        t.dy() == std::floor(t.dy()) &&
+        (buffer->format() == QImage::Format_RGB32 || buffer->format() == QImage::Format_ARGB32 ||
+         buffer->format() == QImage::Format_ARGB32_Premultiplied);
+    if (inPlace) {
+        paintScene(*buffer, QPoint(-int(t.dx()), -int(t.dy())), m_scene, region, &p);
+    } else {
+        // High-density screens and other buffers: the region is painted apart, then drawn
+        // rectangle by rectangle, each its own clip (under the whole region as clip, Qt blends
+        // row by row through its thread pool).
+        const QRect box = region.boundingRect();
+        QImage part(box.size(), QImage::Format_RGB32);
+        paintScene(part, box.topLeft(), m_scene, region);
+        for (const QRect& r : region) {
+            p.setClipRect(r);
+            p.drawImage(r.topLeft(), part, r.translated(-box.topLeft()));
+        }
+        p.setClipping(false);
     }
-    p.setClipping(false);
     // In a translucent window (Wayland) the key colour is not keyed by the platform: those
     // pixels are painted with alpha 0 instead.
     if (window()->testAttribute(Qt::WA_TranslucentBackground)) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : e->region().intersected(m_keyRegion))
+        for (const QRect& r : region.intersected(m_keyRegion))
             p.fillRect(r, Qt::transparent);
     }
 }
@@ -175,12 +206,12 @@ void CModeGeneric::paintEvent(QPaintEvent* e)
 void CModeGeneric::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
-    // Only the panel on show needs its picture (a full-screen one is tens of megabytes): a
-    // panel hidden in its own right, not with its window, gives it back and paints it whole
-    // when asked again.
+    // Only the panel on show needs its scene: a panel hidden in its own right, not with its
+    // window, gives it back and makes it whole when asked again.
     if (isHidden() && !size().isEmpty()) {
-        m_canvas = KeyCanvas();
         m_scene.clear();
+        m_sceneSize = QSize(-1, -1);
+        m_picture = QImage();
         m_released = true;
     }
 }

@@ -10,9 +10,9 @@
 //    repaint changed them and before the new pixels reach the screen, so the window's
 //    shape can follow.
 //
-// A panel paints into a backing image (see modes/keypainter.h) and knows at every moment
-// which of its pixels have the key colour. Its picture is described by buildScene(); a
-// repaint paints only the pixels that differ from the picture on screen.
+// A panel's picture is described by buildScene() (see modes/keypainter.h); the panel knows at
+// every moment which of its pixels have the key colour, and a repaint paints only the pixels
+// that differ from the picture on screen, straight into the window's buffer.
 #include "app/tavrel2app.h"
 #include "modes/keypainter.h"
 #include "platform/colorref.h"
@@ -57,7 +57,8 @@ public:
     int templateId() const { return m_templateId; }
     // See-through (key-colour) pixels, in panel coordinates.
     const QRegion& keyRegion() const;
-    // The panel's picture, as last painted.
+    // The panel's whole picture for its current state, painted apart when asked (for
+    // checks and captures; the screen is painted without it).
     const QImage& backingImage() const;
 
     // Rebuilds the label font from the settings.
@@ -97,7 +98,9 @@ private:
     void render(bool whole, bool toScreen, bool notify);
 
     int m_templateId;
-    KeyCanvas m_canvas;
     Scene m_scene;
-    bool m_released = false; // picture given back while hidden
+    QSize m_sceneSize{-1, -1}; // the size the scene and key region were made for
+    bool m_released = false;   // scene given back while hidden
+    mutable QImage m_picture;
+    mutable bool m_pictureStale = true;
 };

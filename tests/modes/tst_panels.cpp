@@ -1,6 +1,6 @@
 // The three panels rendered offscreen: the pixels that matter, mouse and keys, the private
-// messages, and above all that keyRegion() always is exactly the key-colour pixels and that a
-// partial repaint leaves the same picture as a whole one.
+// messages, and above all that keyRegion() always is exactly the key-colour pixels and that
+// partial repaints leave on screen the same picture as a whole one.
 #include "app/tavrel2app.h"
 #include "modes/axes.h"
 #include "modes/keypainter.h"
@@ -10,6 +10,7 @@
 #include "platform/events.h"
 #include "testmain.h"
 
+#include <QBackingStore>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -92,21 +93,38 @@ QString keyMismatch(const QImage& img, const QRegion& key)
     return {};
 }
 
-// The incremental picture equals a whole repaint, and its key region the pixels.
+// What the panel's window shows of it: the window's own buffer, where repaints land.
+QImage shown(CModeGeneric& p)
+{
+    QCoreApplication::processEvents();
+    QBackingStore* store = p.window()->backingStore();
+    if (!store || store->paintDevice()->devType() != QInternal::Image) return {};
+    const auto* buffer = static_cast<const QImage*>(store->paintDevice());
+    return buffer->copy(QRect(p.mapTo(p.window(), QPoint(0, 0)), p.size()));
+}
+
+// What the screen shows after the repaints so far equals the whole picture, and the tracked
+// key region is exactly its key-colour pixels.
 QString inconsistency(CModeGeneric& p)
 {
-    const QImage partial = p.backingImage().copy();
+    const QImage whole = p.backingImage().copy();
     const QRegion key = p.keyRegion();
-    QString why = keyMismatch(partial, key);
+    QString why = keyMismatch(whole, key);
     if (!why.isEmpty()) return QStringLiteral("tracked: ") + why;
-    p.Redraw(true);
-    if (p.backingImage() != partial) {
-        const QImage& whole = p.backingImage();
+    if (p.isVisible()) {
+        const QImage screen = shown(p).convertToFormat(QImage::Format_RGB32);
+        if (screen.size() != whole.size()) return QStringLiteral("no window buffer");
+        // The panel's own buttons cover parts of its picture.
+        QRegion covered;
+        for (const QWidget* child : p.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) covered |= child->geometry();
         for (int y = 0; y < whole.height(); ++y)
             for (int x = 0; x < whole.width(); ++x)
-                if (whole.pixel(x, y) != partial.pixel(x, y))
+                if (!covered.contains(QPoint(x, y)) &&
+                    (whole.pixel(x, y) & 0xFFFFFF) != (screen.pixel(x, y) & 0xFFFFFF))
                     return QStringLiteral("partial repaint differs at (%1, %2)").arg(x).arg(y);
     }
+    p.Redraw(true);
     if (!(p.keyRegion() ^ key).isEmpty())
         return QStringLiteral("key region differs after a whole repaint");
     return {};
@@ -151,24 +169,34 @@ private slots:
     // key colour or not, on top of an earlier fill.
     void canvasFillsExactlyTheirRectangles()
     {
-        KeyCanvas canvas;
-        canvas.resize(QSize(48, 6));
-        const Scene under{SceneItem::fill(QRect(0, 0, 48, 6), RGB(10, 20, 30))};
-        canvas.paint(under, QRect(0, 0, 48, 6));
+        // Also through an origin: the picture's pixel p shows the scene's point p + (7, 3).
+        const QPoint origin(7, 3);
+        const QRect all(origin, QSize(48, 6));
+        QImage image(all.size(), QImage::Format_RGB32);
+        QRegion key;
+        const Scene under{SceneItem::fill(all, RGB(10, 20, 30))};
+        paintScene(image, origin, under, all);
+        updateKeyRegion(key, under, all, all);
         for (COLORREF colour : {KEY_COLOUR, RGB(200, 100, 50)})
             for (int width = 1; width <= 40; ++width)
                 for (int left = 0; left + width <= 48; left += 3) {
-                    const QRect r(left, 1, width, 4);
-                    canvas.paint({SceneItem::fill(r, colour)}, r);
+                    const QRect r = QRect(left, 1, width, 4).translated(origin);
+                    Scene scene = under;
+                    scene.push_back(SceneItem::fill(r, colour));
+                    paintScene(image, origin, scene, r);
+                    updateKeyRegion(key, scene, r, all);
                     for (int y = 0; y < 6; ++y)
                         for (int x = 0; x < 48; ++x) {
-                            const QRgb want = r.contains(x, y) ? toPixel(colour) : toPixel(RGB(10, 20, 30));
-                            if (canvas.image().pixel(x, y) != want)
+                            const QRgb want = r.contains(QPoint(x, y) + origin)
+                                                  ? toPixel(colour)
+                                                  : toPixel(RGB(10, 20, 30));
+                            if (image.pixel(x, y) != want)
                                 QFAIL(qPrintable(QStringLiteral("width %1 at %2: pixel %3,%4")
                                                      .arg(width).arg(left).arg(x).arg(y)));
                         }
-                    QCOMPARE(canvas.key(), isKeyColour(colour) ? QRegion(r) : QRegion());
-                    canvas.paint(under, r); // back to the ground for the next one
+                    QCOMPARE(key, isKeyColour(colour) ? QRegion(r) : QRegion());
+                    paintScene(image, origin, under, r); // back to the ground for the next one
+                    updateKeyRegion(key, under, r, all);
                 }
     }
 
@@ -414,10 +442,11 @@ private slots:
     {
         // A panel hidden on its own gives its picture back; what changed meanwhile shows when
         // it comes back, as a panel made in that state paints it.
+        // Away from the window's corner: the repaints land in the window's buffer shifted.
         QWidget window;
-        window.resize(300, 200);
+        window.resize(320, 220);
         auto* p = new CModeCache(&window);
-        p->setGeometry(0, 0, 300, 200);
+        p->setGeometry(13, 7, 300, 200);
         p->show();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -434,6 +463,7 @@ private slots:
         QCOMPARE(p->backingImage(), ref.backingImage());
         QCOMPARE(p->keyRegion(), ref.keyRegion());
         QVERIFY(p->backingImage() != first);
+        QVERIFY2(inconsistency(*p).isEmpty(), qPrintable(inconsistency(*p)));
     }
 
     void messages()
@@ -554,6 +584,37 @@ private slots:
         QCOMPARE(p->m_nMarkerWidth, 35);
         send(p, UM_SAVESTATE);
         QCOMPARE(m_app->ReperesLargeur, 35);
+    }
+
+    // Words whose colours can blend into the key colour: the key region follows their
+    // pixels exactly, whole and after the band moved them.
+    void wordsNearTheKeyColour_data()
+    {
+        QTest::addColumn<COLORREF>("words");
+        QTest::addColumn<COLORREF>("box");
+        QTest::newRow("black on key") << COLORREF(0) << KEY_COLOUR;
+        QTest::newRow("key on white") << KEY_COLOUR << COLORREF(0xFFFFFF);
+        QTest::newRow("near key on white") << COLORREF(0xF800FF) << COLORREF(0xFFFFFF);
+        QTest::newRow("black on near key") << COLORREF(0) << COLORREF(0xFF00F4);
+    }
+    void wordsNearTheKeyColour()
+    {
+        QFETCH(COLORREF, words);
+        QFETCH(COLORREF, box);
+        m_app->CaracteresCouleur = words;
+        m_app->CaracteresFond = box;
+        m_app->CaracteresTaille = 30;
+        CModeReperes p;
+        p.resize(420, 300);
+        p.show();
+        send(&p, UM_MODEGROUP, MODE_AXES);
+        send(&p, UM_AXISKIND, AXES_SPACE);
+        QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
+        for (int step = 0; step < 3; ++step) {
+            p.m_nMarkerWidth += 5;
+            p.Redraw(false);
+            QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
+        }
     }
 
     void reperesRandomUse()
