@@ -10,14 +10,16 @@
 #include <QKeyEvent>
 #include <QSettings>
 
-namespace {
+namespace
+{
 CTavrel2App* g_app = nullptr;
 const QString kParametres = QStringLiteral("Parametres");
 const QString kWindow = QStringLiteral("Window");
 
 // F1 without Shift, Ctrl or Alt, in any window of the program while the main window
 // exists, is the help command (modal dialogs included, so no shortcut will do).
-class HelpKeyFilter : public QObject {
+class HelpKeyFilter : public QObject
+{
 public:
     explicit HelpKeyFilter(CTavrel2App* app) : m_app(app) {}
 
@@ -27,8 +29,8 @@ protected:
         if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
             watched->isWidgetType()) {
             auto* key = static_cast<QKeyEvent*>(event);
-            const auto mods = key->modifiers() &
-                              (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            const auto mods =
+                key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
             if (key->key() == Qt::Key_F1 && m_app->m_pMainWnd) {
                 if (event->type() == QEvent::ShortcutOverride) {
                     if (mods == Qt::NoModifier) event->accept();
@@ -50,8 +52,8 @@ CTavrel2App::CTavrel2App()
 {
     Q_ASSERT(!g_app);
     g_app = this;
-    const QString exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                     : QString();
+    const QString exe =
+        QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
     m_appName = exe.isEmpty() ? QStringLiteral("tavrel") : QFileInfo(exe).completeBaseName();
     m_programDir = exe.isEmpty() ? QString() : QFileInfo(exe).absolutePath();
     if (m_programDir == u'/') m_programDir.clear(); // the root: "/html/..." all the same
@@ -63,7 +65,10 @@ CTavrel2App::~CTavrel2App()
     if (g_app == this) g_app = nullptr;
 }
 
-CTavrel2App* CTavrel2App::instance() { return g_app; }
+CTavrel2App* CTavrel2App::instance()
+{
+    return g_app;
+}
 
 void CTavrel2App::SetRegistryKey(const QString& key)
 {
@@ -86,7 +91,8 @@ int CTavrel2App::InitInstance()
 
     CPopUpOnLine popup;
     popup.m_hasAnnouncement = false;
-    if (CheckAnnouncement(popup)) popup.DoModal();
+    // The service's host is asked while the strip's faces are loaded.
+    if (CheckAnnouncement(popup, &CTavrel2Dlg::LoadStripFonts)) popup.DoModal();
 
     LoadSettings();
     {
@@ -186,8 +192,8 @@ QString CTavrel2App::HelpPath() const
     const QString beside = m_programDir + QStringLiteral("/html/explication.htm");
     // Installed, the page is in the program's data folder rather than among the executables.
     if (!m_programDir.isEmpty() && !QFileInfo::exists(beside)) {
-        const QString installed = QDir::cleanPath(
-            m_programDir + QStringLiteral("/../share/tavrel/html/explication.htm"));
+        const QString installed =
+            QDir::cleanPath(m_programDir + QStringLiteral("/../share/tavrel/html/explication.htm"));
         if (QFileInfo::exists(installed)) return installed;
     }
     return beside;

@@ -71,6 +71,13 @@ for label, figure, reference, unit in (
     if figure is not None and reference is not None:
         rows.append((label, f"{figure:.3f} {unit}", f"{reference:.3f} {unit}",
                      f"{figure / reference:.2f}", "-", "info"))
+# For information: without a session bus, where Qt's first accessibility event waits for a bus
+# launcher (before the map for Tavrel, after it for the minimal window).
+n_ms, _ = probe("nobus_tavrel")
+m_ms, _ = probe("nobus_minimal")
+if n_ms is not None and m_ms is not None:
+    rows.append(("Start-up vs minimal window, no session bus", f"{n_ms:.3f} ms", f"{m_ms:.3f} ms",
+                 f"{n_ms / m_ms:.2f}", "-", "info"))
 
 widths = [max(len(r[i]) for r in rows + [("Figure", "Measured", "Reference", "Ratio", "Goal",
                                              "")]) for i in range(6)]

@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <climits>
+#include <future>
 #include <unistd.h>
 
 namespace
@@ -172,13 +173,26 @@ void StoreLastAnnouncement(int number)
     settings.sync(); // failures are not reported
 }
 
-bool CheckAnnouncement(CPopUpOnLine& popup)
+bool CheckAnnouncement(CPopUpOnLine& popup, const std::function<void()>& meanwhile)
 {
     popup.m_hasAnnouncement = false;
     const QDeadlineTimer deadline(kCheckBudgetMs);
     const QUrl service = AnnouncementServiceUrl();
-    if (service.isEmpty()) return false;
-    if (!probe(service, deadline)) return false;
+    if (service.isEmpty()) {
+        if (meanwhile) meanwhile();
+        return false;
+    }
+    bool reachable = false;
+    if (meanwhile) {
+        // The probe mostly waits on the network: the caller's work goes on beside it.
+        std::future<bool> answer = std::async(
+            std::launch::async, [&service, &deadline] { return probe(service, deadline); });
+        meanwhile();
+        reachable = answer.get();
+    } else {
+        reachable = probe(service, deadline);
+    }
+    if (!reachable) return false;
 
     auto* fetcher = loadModule<IAnnouncementFetcher>(QStringLiteral("tavrelnet.so"));
     if (!fetcher) return false;

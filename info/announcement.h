@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class CPopUpOnLine
@@ -16,8 +17,10 @@ public:
     int DoModal();
 };
 
-// True exactly when the service named a page; `popup` then holds it.
-bool CheckAnnouncement(CPopUpOnLine& popup);
+// True exactly when the service named a page; `popup` then holds it. `meanwhile`, when given,
+// runs once on the calling thread while the service's host is asked (at once when there is
+// none to ask): start-up work that needs nothing from the answer.
+bool CheckAnnouncement(CPopUpOnLine& popup, const std::function<void()>& meanwhile = {});
 
 // Reads the service's answer piece by piece and keeps only its first two lines: line 1
 // (the page, at most 259 characters, its line feed kept when it fits) and line 2 (the

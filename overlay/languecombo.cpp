@@ -62,11 +62,15 @@ private:
 };
 } // namespace
 
-CLangueCombo::CLangueCombo(QWidget* parent)
-    : QComboBox(parent), m_font(FontForCellHeight(QStringLiteral("Calibri"), 20, true, false))
+CLangueCombo::CLangueCombo(QWidget* parent) : QComboBox(parent), m_font(ItemFont())
 {
     setItemDelegate(new ItemDelegate(this));
     setFont(m_font);
+}
+
+QFont CLangueCombo::ItemFont()
+{
+    return FontForCellHeight(QStringLiteral("Calibri"), 20, true, false);
 }
 
 void CLangueCombo::DrawItem(QPainter& p, const QRect& r, int index, bool selected) const

@@ -19,6 +19,8 @@ public:
     QFont m_font;
 
     static constexpr int kItemHeight = 22;
+    // The items' font: bold, fitted to a 20-pixel cell.
+    static QFont ItemFont();
 
     // Paints item `index` into `r` as selected (highlight colours) or not.
     void DrawItem(QPainter& p, const QRect& r, int index, bool selected) const;

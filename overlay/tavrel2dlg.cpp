@@ -52,6 +52,17 @@ QIcon AppIcon()
     return icon;
 }
 
+QFont CTavrel2Dlg::CreditFont()
+{
+    return FontForCellHeight(QStringLiteral("Verdana"), 13, false, true);
+}
+
+void CTavrel2Dlg::LoadStripFonts()
+{
+    CLangueCombo::ItemFont();
+    CreditFont();
+}
+
 CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowMinimizeButtonHint),
@@ -79,8 +90,8 @@ CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
     setWindowIcon(m_hIcon);
     setWindowTitle(TavrelTitleText());
 
-    // Italic, 13-pixel cell, grey on the white strip; presses on it drag the window.
-    m_creditFont = FontForCellHeight(QStringLiteral("Verdana"), 13, false, true);
+    // Grey on the white strip; presses on it drag the window.
+    m_creditFont = CreditFont();
     m_credit =
         new QLabel(QStringLiteral("\u00A9 2009 ") + MakerName() + QStringLiteral(" \u2014 ") + PartnerCredit(), this);
     m_credit->setFont(m_creditFont);

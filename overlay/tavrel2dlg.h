@@ -33,6 +33,12 @@ public:
     explicit CTavrel2Dlg(QWidget* parent = nullptr);
     ~CTavrel2Dlg() override;
 
+    // The credit line's font: italic, fitted to a 13-pixel cell.
+    static QFont CreditFont();
+    // Loads the faces of the strip's fitted fonts into Qt's font cache, where the window
+    // finds them when it is made: work that can go on while the start waits on something else.
+    static void LoadStripFonts();
+
     // Command handlers, public so that the picture buttons and tests reach them alike.
     void OnQuitter();
     void OnMaximiser();

@@ -4,13 +4,13 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$here/scripts/deps.sh"
-tavrel_install_deps
+tavrel_install_deps dbus-daemon
 build="$here/build-bench"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVREL_BUILD_TESTS=OFF \
   -DTAVREL_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 out="$(mktemp -d)"
-trap 'rm -rf "$out"; [ -n "${xvfb:-}" ] && kill $xvfb 2>/dev/null || true' EXIT
+trap 'rm -rf "$out"; [ -n "${xvfb:-}" ] && kill $xvfb 2>/dev/null; [ -n "${bus:-}" ] && kill $bus 2>/dev/null || true' EXIT
 
 # A sandbox home: the benchmarks never touch the user's own settings.
 export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_CONFIG_DIRS="$out/xdg"
@@ -38,10 +38,23 @@ for _ in $(seq 300); do
   kill -0 $xvfb 2>/dev/null || { echo "the virtual X server did not start" >&2; exit 1; }
   sleep 0.1
 done
+# A desktop session has a session bus, which Qt asks for at a program's first accessibility
+# event. The sandbox above has none: each program would then fork the bus launcher and wait for
+# it, the minimal window after its map, any program that names a widget before. The programs
+# are measured under a bus of their own, as on a desktop, and for information without one.
+bus_reply="$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null)"
+bus="$(sed -n 2p <<<"$bus_reply")"
+bus_address="$(sed -n 1p <<<"$bus_reply")"
+[ -n "$bus_address" ] || { echo "the session bus did not start" >&2; exit 1; }
 echo "running start-up probe" >&2
 for _ in $(seq 7); do
-  "$build/bench/startup_probe" 1 1500 "$build/tavrel" >>"$out/startup_tavrel.txt"
-  "$build/bench/startup_probe" 1 1500 "$build/bench/minimal_window" >>"$out/startup_minimal.txt"
-  "$build/bench/startup_probe" 1 1500 "$build/bench/minimal_text_window" >>"$out/startup_text.txt"
+  for p in tavrel:tavrel minimal:bench/minimal_window text:bench/minimal_text_window; do
+    DBUS_SESSION_BUS_ADDRESS="$bus_address" "$build/bench/startup_probe" 1 1500 \
+      "$build/${p#*:}" >>"$out/startup_${p%%:*}.txt"
+  done
+  for p in tavrel:tavrel minimal:bench/minimal_window; do
+    env -u DBUS_SESSION_BUS_ADDRESS "$build/bench/startup_probe" 1 1500 "$build/${p#*:}" \
+      >>"$out/nobus_${p%%:*}.txt"
+  done
 done
 python3 "$here/bench/report.py" "$out"

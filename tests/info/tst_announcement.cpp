@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QThread>
 #include <climits>
 
 namespace
@@ -285,6 +286,48 @@ private slots:
         QVERIFY(!popup.m_hasAnnouncement);
         QCOMPARE(stored().toString(), QStringLiteral("5"));
         if (!reachable) QVERIFY(m_server.requests.isEmpty());
+    }
+
+    // Start-up work handed to the check runs once, on the caller's thread, before anything
+    // is asked of the service, and changes nothing of the outcome.
+    void workBesideTheProbe_data()
+    {
+        QTest::addColumn<int>("service"); // 0 answering, 1 refusing, 2 none configured
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("answering") << 0 << true;
+        QTest::newRow("refusing") << 1 << false;
+        QTest::newRow("no service") << 2 << false;
+    }
+
+    void workBesideTheProbe()
+    {
+        QFETCH(int, service);
+        QFETCH(bool, announced);
+        m_server.respond = [](const QByteArray&) { return HttpResponse(200, "http://h/p\n3\n"); };
+        if (service == 1) {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            setService(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        } else if (service == 2) {
+            setService(QStringLiteral("none"));
+        }
+        int calls = 0;
+        bool onCaller = false;
+        qsizetype requestsBefore = -1;
+        CPopUpOnLine popup;
+        const bool result = CheckAnnouncement(popup, [&] {
+            ++calls;
+            onCaller = QThread::currentThread() == thread();
+            requestsBefore = m_server.requests.size();
+        });
+        QCOMPARE(result, announced);
+        QCOMPARE(popup.m_hasAnnouncement, announced);
+        QCOMPARE(calls, 1);
+        QVERIFY(onCaller);
+        QCOMPARE(requestsBefore, 0);
+        QCOMPARE(m_server.requests.size(), announced ? 1 : 0);
     }
 
     // The host probe: what answers and what does not, IPv4 and IPv6 alike.
