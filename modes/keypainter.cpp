@@ -354,8 +354,8 @@ void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage0, c
     QRegion open;
     const std::vector<QRegion> shows = visibleParts(scene, damage, open);
     key -= open;
-    // Pixels only a painting can tell.
-    QRegion look;
+    // Rectangles only a painting can tell, one for each item that needs it.
+    std::vector<QRect> look;
     for (std::size_t i = 0; i < scene.size(); ++i) {
         const SceneItem& it = scene[i];
         const QRegion& where = shows[i];
@@ -369,7 +369,7 @@ void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage0, c
             break;
         case SceneItem::Gradient:
             if (CGradient::HasKey(it.grect, it.colour, it.colour2, where, it.vertical))
-                look |= where.boundingRect();
+                look.push_back(where.boundingRect());
             else
                 key -= where;
             break;
@@ -385,17 +385,14 @@ void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage0, c
                 key |= box;
             else
                 key -= box;
-            if (isKey(it.colour2) || nearKey(it.colour) || nearKey(it.colour2))
-                look |= where.boundingRect();
-            else
-                // The box is text over a plain ground, neither near the key colour: no key
-                // pixel there. Glyph edges past the box are looked at.
-                look |= where - it.rect;
+            // Words over a plain ground, neither near the key colour, have no key pixel in
+            // their box: only glyph edges past it can blend with what lies below.
+            const bool blends = isKey(it.colour2) || nearKey(it.colour) || nearKey(it.colour2);
+            if (blends || !(where - it.rect).isEmpty()) look.push_back(where.boundingRect());
             break;
         }
         }
     }
-    look &= damage;
     for (const QRect& r : look) {
         QImage part(r.size(), QImage::Format_RGB32);
         paintScene(part, r.topLeft(), scene, r);
