@@ -438,6 +438,40 @@ private slots:
         }
     }
 
+    // Each panel away from its window's corner, gradients and words included: what the
+    // window shows after whole and partial repaints is the panel's picture.
+    void panelsInPlaceInTheirWindow_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("axes") << MODE_AXES << AXES_SPACE;
+        QTest::newRow("orientation") << MODE_AXES << AXES_ORIENTATION;
+        QTest::newRow("time, horizontal") << MODE_TIME << AXES_TIME_HORIZONTAL;
+        QTest::newRow("time, vertical") << MODE_TIME << AXES_TIME_VERTICAL;
+    }
+    void panelsInPlaceInTheirWindow()
+    {
+        QFETCH(int, group);
+        QFETCH(int, kind);
+        QWidget window;
+        window.resize(460, 340);
+        CModeGeneric* p = group == MODE_TIME ? static_cast<CModeGeneric*>(new CModeChronologie(&window))
+                                             : new CModeReperes(&window);
+        p->setGeometry(17, 9, 420, 300);
+        p->show();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        send(p, UM_MODEGROUP, group);
+        send(p, UM_AXISKIND, kind);
+        QVERIFY(p->isVisible());
+        QVERIFY2(inconsistency(*p).isEmpty(), qPrintable(inconsistency(*p)));
+        for (int step = 0; step < 3; ++step) {
+            p->m_nMarkerWidth += 5;
+            p->Redraw(false);
+            QVERIFY2(inconsistency(*p).isEmpty(), qPrintable(inconsistency(*p)));
+        }
+    }
+
     void hiddenPanelCatchesUpWhenShown()
     {
         // A panel hidden on its own gives its picture back; what changed meanwhile shows when
