@@ -354,6 +354,13 @@ void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage0, c
     QRegion open;
     const std::vector<QRegion> shows = visibleParts(scene, damage, open);
     key -= open;
+    // Pixels painted in one known colour.
+    const auto paintedIn = [&key](const QRegion& r, COLORREF c) {
+        if (isKey(c))
+            key |= r;
+        else
+            key -= r;
+    };
     // Rectangles only a painting can tell, one for each item that needs it.
     std::vector<QRect> look;
     for (std::size_t i = 0; i < scene.size(); ++i) {
@@ -362,10 +369,7 @@ void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage0, c
         if (where.isEmpty()) continue;
         switch (it.kind) {
         case SceneItem::Fill:
-            if (isKey(it.colour))
-                key |= where;
-            else
-                key -= where;
+            paintedIn(where, it.colour);
             break;
         case SceneItem::Gradient:
             if (CGradient::HasKey(it.grect, it.colour, it.colour2, where, it.vertical))
@@ -374,17 +378,10 @@ void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage0, c
                 key -= where;
             break;
         case SceneItem::Polygon:
-            if (isKey(it.colour))
-                key |= where & it.shape;
-            else
-                key -= where & it.shape;
+            paintedIn(where & it.shape, it.colour);
             break;
         case SceneItem::Text: {
-            const QRegion box = where & it.rect;
-            if (isKey(it.colour2))
-                key |= box;
-            else
-                key -= box;
+            paintedIn(where & it.rect, it.colour2);
             // Words over a plain ground, neither near the key colour, have no key pixel in
             // their box: only glyph edges past it can blend with what lies below.
             const bool blends = isKey(it.colour2) || nearKey(it.colour) || nearKey(it.colour2);
