@@ -391,6 +391,14 @@ inline QString exe()
     return qEnvironmentVariable("TAVREL_EXE");
 }
 
+// Starts the overlay and waits for its window: the window's id, 0 when either failed.
+inline qulonglong startOverlay(const Session& s, App& app,
+                               const QProcessEnvironment& extra = {})
+{
+    if (!app.start(s, exe(), {}, extra)) return 0;
+    return s.waitForWindow(QStringLiteral("^Tavrel Quenor"));
+}
+
 // Starts the window underneath (this test program run with --underneath) logging its presses
 // to `log`, and waits until it covers the screen.
 inline bool startUnderneath(const Session& s, App& underneath, const QString& log)

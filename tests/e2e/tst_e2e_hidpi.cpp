@@ -36,8 +36,7 @@ private slots:
         QProcessEnvironment scale;
         scale.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(kScale));
         App app;
-        QVERIFY(app.start(m_x, exe(), {}, scale));
-        const qulonglong win = m_x.waitForWindow(QStringLiteral("^Tavrel Quenor"));
+        const qulonglong win = startOverlay(m_x, app, scale);
         QVERIFY(win);
         // Logical placement, doubled on the device.
         const QRect geo = m_x.geometry(win);

@@ -46,8 +46,7 @@ class TestE2EModes : public QObject
 
     void launch(App& app)
     {
-        QVERIFY(app.start(m_x, exe()));
-        m_win = m_x.waitForWindow(QStringLiteral("^Tavrel Quenor"));
+        m_win = startOverlay(m_x, app);
         QVERIFY2(m_win, "the overlay window did not appear");
         m_geo = m_x.geometry(m_win);
         QCOMPARE(m_geo, kWindow);

@@ -48,6 +48,15 @@ class TestE2ESettings : public QObject
     QPoint client(int x, int y) const { return m_geo.topLeft() + QPoint(kBorder + x, kBorder + y); }
     QPoint panel(int x, int y) const { return client(x, kTopStrip + y); }
 
+    // Starts the overlay at its stored place.
+    void launch(App& app)
+    {
+        m_win = startOverlay(m_x, app);
+        QVERIFY2(m_win, "the overlay window did not appear");
+        m_geo = m_x.geometry(m_win);
+        QCOMPARE(m_geo, kWindow);
+    }
+
     // Thickness of the opening's left frame along a row through the opening.
     int frameWidth(const QImage& img) const
     {
@@ -179,11 +188,8 @@ private slots:
     void escapeChangesNothingThenThicknessShowsAndIsStored()
     {
         App app;
-        QVERIFY(app.start(m_x, exe()));
-        m_win = m_x.waitForWindow(QStringLiteral("^Tavrel Quenor"));
-        QVERIFY2(m_win, "the overlay window did not appear");
-        m_geo = m_x.geometry(m_win);
-        QCOMPARE(m_geo, kWindow);
+        launch(app);
+        if (QTest::currentTestFailed()) return;
         QImage before;
         QVERIFY2(waitFor([&] {
                      before = m_x.screenshot();
@@ -268,11 +274,8 @@ private slots:
 
         QVERIFY(writeProfile(opening));
         App app;
-        QVERIFY(app.start(m_x, exe()));
-        m_win = m_x.waitForWindow(QStringLiteral("^Tavrel Quenor"));
-        QVERIFY2(m_win, "the overlay window did not appear");
-        m_geo = m_x.geometry(m_win);
-        QCOMPARE(m_geo, kWindow);
+        launch(app);
+        if (QTest::currentTestFailed()) return;
         const QPoint maskPoint = panel(300, 100); // outside the opening
         QVERIFY2(waitFor([&] {
                      const QImage img = m_x.screenshot();
