@@ -392,8 +392,7 @@ inline QString exe()
 }
 
 // Starts the overlay and waits for its window: the window's id, 0 when either failed.
-inline qulonglong startOverlay(const Session& s, App& app,
-                               const QProcessEnvironment& extra = {})
+inline qulonglong startOverlay(const Session& s, App& app, const QProcessEnvironment& extra = {})
 {
     if (!app.start(s, exe(), {}, extra)) return 0;
     return s.waitForWindow(QStringLiteral("^Tavrel Quenor"));
