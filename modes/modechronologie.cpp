@@ -73,14 +73,15 @@ void CModeChronologie::buildScene(Scene& scene, const Look& look)
     scene.push_back(SceneItem::fill(rect(), KEY_COLOUR));
     for (const timeline::Band& b : timeline::bands(vertical, W, H))
         scene.push_back(SceneItem::gradient(b.rect, b.start, b.end, vertical));
-    const QFontMetrics fm(*m_pFont);
+    const QFont& font = labelFont();
+    const QFontMetrics fm(font);
     for (const timeline::Cell& c : timeline::cells(vertical, W, H)) {
         const QRect cell = c.cell.toQRect();
         if (cell.isEmpty()) continue;
         const QPoint at =
             timeline::wordOrigin(c.cell, c.format, fm.horizontalAdvance(c.word), fm.height());
-        scene.push_back(SceneItem::text(c.word, *m_pFont, at, cell, look.CaracteresCouleur,
-                                        look.CaracteresFond));
+        scene.push_back(
+            SceneItem::text(c.word, font, at, cell, look.CaracteresCouleur, look.CaracteresFond));
     }
     DrawAxes(scene, RECT{0, 0, W, H}, look);
 }

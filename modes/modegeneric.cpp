@@ -39,7 +39,6 @@ CModeGeneric::CModeGeneric(int templateId, QWidget* parent)
     if (const CTavrel2App* app = AfxGetApp()) m_nMarkerWidth = app->ReperesLargeur;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    CreateLabelFont();
     hide();
 }
 
@@ -49,6 +48,12 @@ void CModeGeneric::CreateLabelFont()
 {
     const Look look = Look::current();
     m_pFont = std::make_unique<QFont>(LabelFont(look.CaracteresPolice, look.CaracteresTaille));
+}
+
+const QFont& CModeGeneric::labelFont() const
+{
+    if (!m_pFont) const_cast<CModeGeneric*>(this)->CreateLabelFont();
+    return *m_pFont;
 }
 
 const QRegion& CModeGeneric::keyRegion() const
@@ -124,13 +129,14 @@ void CModeGeneric::DrawAxes(Scene& scene, const RECT& area, const Look& look) co
         }
     }
     const axes::Words w = axes::words(m_nAxes, m_nGroup);
-    const QFontMetrics fm(*m_pFont);
+    const QFont& font = labelFont();
+    const QFontMetrics fm(font);
     auto label = [&](const QString& word, axes::End end) {
         if (word.isEmpty()) return;
         const QPoint at =
             axes::labelOrigin(end, W, H, m_nMarkerWidth, fm.horizontalAdvance(word), fm.height());
-        scene.push_back(SceneItem::text(word, *m_pFont, at, QRect(), look.CaracteresCouleur,
-                                        look.CaracteresFond));
+        scene.push_back(
+            SceneItem::text(word, font, at, QRect(), look.CaracteresCouleur, look.CaracteresFond));
     };
     label(w.right, axes::End::Right);
     label(w.left, axes::End::Left);

@@ -63,7 +63,8 @@ public:
 
     // Rebuilds the label font from the settings.
     void CreateLabelFont();
-    const QFont& labelFont() const { return *m_pFont; }
+    // The label font, made from the settings when first asked for.
+    const QFont& labelFont() const;
 
     // Repaints at once: the whole panel, or only what changed since the last paint.
     void Redraw(bool whole = true);
@@ -92,7 +93,9 @@ protected:
     void DrawAxes(Scene& scene, const RECT& area, const Look& look) const;
 
     QRegion m_keyRegion;
-    std::unique_ptr<QFont> m_pFont;
+    // Made when first needed: a panel shows nothing until it is chosen, and loading a face
+    // is a good part of the program's start.
+    mutable std::unique_ptr<QFont> m_pFont;
 
 private:
     void render(bool whole, bool toScreen, bool notify);

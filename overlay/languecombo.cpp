@@ -1,12 +1,14 @@
 #include "overlay/languecombo.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 
 QFont FontForCellHeight(const QString& family, int cellHeight, bool bold, bool italic)
 {
@@ -15,26 +17,24 @@ QFont FontForCellHeight(const QString& family, int cellHeight, bool bold, bool i
     f.setBold(bold);
     f.setItalic(italic);
     const int cell = std::max(1, cellHeight);
-    const auto fits = [&f, cell](int px) {
+    // The largest size whose line fits the cell. Every size tried loads a face (and asks the
+    // font configuration how to render it), so as few are tried as can be: line heights grow
+    // in proportion to the size within a pixel, and most faces' line is about 7/6 of their
+    // size, so the first guess is usually the answer and the second proves it.
+    int fits = 0, tooBig = cell + 1; // sizes known to fit and not to; none below 1
+    int px = std::clamp(int((qint64(cell) * 6 + 3) / 7), 1, cell);
+    while (tooBig - fits > 1) {
         f.setPixelSize(px);
-        return QFontMetrics(f).height() <= cell;
-    };
-    // The largest size whose line fits the cell. Every size tried loads a face, so the line
-    // height at the cell's size says where to look (heights grow in proportion to within a
-    // pixel) instead of trying every size on the way down.
-    f.setPixelSize(cell);
-    const int full = QFontMetrics(f).height();
-    if (full <= cell) return f;
-    int px = std::clamp(int(qint64(cell) * cell / std::max(1, full)), 1, cell - 1);
-    if (px + 1 < cell && fits(px + 1)) {
-        ++px;
-        while (px + 1 < cell && fits(px + 1))
-            ++px;
-    } else {
-        while (px > 1 && !fits(px))
-            --px;
+        const int line = QFontMetrics(f).height();
+        if (line <= cell)
+            fits = px;
+        else
+            tooBig = px;
+        if (tooBig - fits <= 1) break;
+        const double scaled = std::round(double(px) * cell / std::max(1, line));
+        px = int(std::clamp(scaled, double(fits + 1), double(tooBig - 1)));
     }
-    f.setPixelSize(px);
+    f.setPixelSize(std::max(1, fits));
     return f;
 }
 
@@ -64,8 +64,30 @@ private:
 
 CLangueCombo::CLangueCombo(QWidget* parent) : QComboBox(parent), m_font(ItemFont())
 {
-    setItemDelegate(new ItemDelegate(this));
+    // Told of a new font, a list box passes it on to its drop-down list, which it makes for
+    // that. Most starts never open the list: it is made when first opened, as a plain list
+    // box's is, and takes the box's font then.
+    m_settingFont = true;
     setFont(m_font);
+    m_settingFont = false;
+}
+
+void CLangueCombo::showPopup()
+{
+    if (!m_hasItemDelegate) {
+        setItemDelegate(new ItemDelegate(this));
+        m_hasItemDelegate = true;
+    }
+    QComboBox::showPopup();
+}
+
+void CLangueCombo::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange && m_settingFont) {
+        QWidget::changeEvent(e);
+        return;
+    }
+    QComboBox::changeEvent(e);
 }
 
 QFont CLangueCombo::ItemFont()

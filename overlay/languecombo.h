@@ -25,8 +25,15 @@ public:
     // Paints item `index` into `r` as selected (highlight colours) or not.
     void DrawItem(QPainter& p, const QRect& r, int index, bool selected) const;
 
+    void showPopup() override;
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    bool m_settingFont = false;
+    bool m_hasItemDelegate = false;
 };
 
 // A font of `family` whose cell (ascent + descent) is at most `cellHeight` pixels: what a

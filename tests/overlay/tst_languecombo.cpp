@@ -93,9 +93,18 @@ private slots:
     {
         CLangueCombo combo;
         combo.addItem(QStringLiteral("Axes Espace"));
-        const QModelIndex i = combo.model()->index(0, 0);
-        QStyleOptionViewItem opt;
-        QCOMPARE(combo.view()->itemDelegate()->sizeHint(opt, i).height(), 22);
+        combo.addItem(QStringLiteral("Axes Orientation"));
+        combo.show();
+        // Made when first opened, not with the box.
+        QVERIFY(!combo.findChild<QAbstractItemView*>());
+        // The list as it opens, in the items' font, and opened a second time.
+        for (int open = 0; open < 2; ++open) {
+            combo.showPopup();
+            QCOMPARE(combo.view()->font(), combo.m_font);
+            for (int row = 0; row < 2; ++row)
+                QCOMPARE(combo.view()->visualRect(combo.model()->index(row, 0)).height(), 22);
+            combo.hidePopup();
+        }
         QVERIFY(QFontMetrics(combo.m_font).height() <= 20);
         QVERIFY(combo.m_font.bold());
     }
@@ -137,9 +146,9 @@ private slots:
                 f.setPixelSize(--px);
             return px;
         };
-        for (const QString& family : {QStringLiteral("Calibri"), QStringLiteral("Verdana"),
-                                      QStringLiteral("DejaVu Sans"), QStringLiteral("Nimbus Mono PS"),
-                                      QStringLiteral("No Such Family")})
+        for (const QString& family :
+             {QStringLiteral("Calibri"), QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
+              QStringLiteral("Nimbus Mono PS"), QStringLiteral("No Such Family")})
             for (int cell : {-3, 0, 1, 2, 3, 7, 11, 13, 20, 33, 64, 150})
                 for (bool bold : {false, true})
                     for (bool italic : {false, true}) {
