@@ -27,7 +27,11 @@ def probe(name):
     if not p.exists():
         return None, None
     rows = [l.split() for l in p.read_text().splitlines() if l.strip()]
-    return (statistics.median(float(r[0]) for r in rows),
+    # Further runs that only time the start (their memory is read too early to count).
+    extra = out / f"{name}_time.txt"
+    timed = rows + ([l.split() for l in extra.read_text().splitlines() if l.strip()]
+                    if extra.exists() else [])
+    return (statistics.median(float(r[0]) for r in timed),
             statistics.median(float(r[1]) / 1024 for r in rows))
 
 

@@ -57,4 +57,11 @@ for _ in $(seq 7); do
       >>"$out/nobus_${p%%:*}.txt"
   done
 done
+# More runs for the start-up times alone: a median of seven moves with the machine's noise.
+for _ in $(seq 14); do
+  for p in tavrel:tavrel minimal:bench/minimal_window text:bench/minimal_text_window; do
+    DBUS_SESSION_BUS_ADDRESS="$bus_address" "$build/bench/startup_probe" 1 200 \
+      "$build/${p#*:}" >>"$out/startup_${p%%:*}_time.txt"
+  done
+done
 python3 "$here/bench/report.py" "$out"
