@@ -1,15 +1,20 @@
 #pragma once
 // Pictures are compiled in as ":/img/<id>.png" (with "@2x" variants for high-density
 // screens); the numbers are the program's resource numbers.
+#include "platform/rawpictures.h"
+
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QString>
 
-inline QString BitmapPath(int id) { return QStringLiteral(":/img/%1.png").arg(id); }
+inline QString BitmapPath(int id)
+{
+    return QStringLiteral(":/img/%1.png").arg(id);
+}
 
-// A compiled-in PNG picture, read by Qt's own PNG reader. Reading by content, or even by a
+// A compiled-in PNG picture, as Qt's own PNG reader gives it. Reading by content, or even by a
 // named format with detection left on, asks every image format plugin first, loading each.
 // Buttons ask at every paint: a picture is decoded once and then found in the pixmap cache,
 // as QPixmap's own loading would. `ratio` is the picture's device pixel ratio.
@@ -18,9 +23,14 @@ inline QPixmap ReadPngPicture(const QString& path, qreal ratio = 1.0)
     const QString key = QStringLiteral("tavrel:") + path;
     QPixmap pm;
     if (QPixmapCache::find(key, &pm)) return pm;
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    pm = QPixmap::fromImage(reader.read());
+    // The small pictures were decoded when the program was built.
+    QImage image = BuiltInPicture(path);
+    if (image.isNull()) {
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        image = reader.read();
+    }
+    pm = QPixmap::fromImage(image);
     if (pm.isNull()) return pm;
     pm.setDevicePixelRatio(ratio);
     QPixmapCache::insert(key, pm);

@@ -109,6 +109,28 @@ private slots:
         QVERIFY(combo.m_font.bold());
     }
 
+    // The pictures decoded when the program is built are what Qt's PNG reader gives for the
+    // same resource: format, size, colour table and every pixel. The ones read at every start
+    // (window icon, list pictures) are among them; large ones are left to the reader.
+    void builtInPicturesAreWhatThePngReaderGives()
+    {
+        QVERIFY(kRawPictureCount > 0);
+        for (int i = 0; i < kRawPictureCount; ++i) {
+            const QString path = QString::fromUtf16(kRawPictures[i].path);
+            QImageReader reader(path, "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage decoded = reader.read();
+            QVERIFY2(!decoded.isNull(), qPrintable(path));
+            QCOMPARE(BuiltInPicture(path), decoded);
+        }
+        for (const char* path : {":/img/icon128_16.png", ":/img/icon128_48.png", ":/img/168.png",
+                                 ":/img/169.png", ":/img/146.png"})
+            QVERIFY2(!BuiltInPicture(QString::fromLatin1(path)).isNull(), path);
+        QVERIFY(BuiltInPicture(QStringLiteral(":/img/icon128_256.png")).isNull());
+        QVERIFY(!ReadPngPicture(QStringLiteral(":/img/icon128_256.png")).isNull());
+        QVERIFY(BuiltInPicture(QStringLiteral(":/img/none.png")).isNull());
+    }
+
     void picturesAreDrawnToSize()
     {
         // Button pictures: 21 x 21, opaque, never the see-through colour.

@@ -1,0 +1,20 @@
+#pragma once
+// The program's small pictures, decoded when the program is built (see buildtools/).
+#include <QImage>
+#include <QString>
+
+struct RawPicture {
+    const char16_t* path; // the resource path, ":/img/<name>.png"
+    int width, height, bytesPerLine, format;
+    double devicePixelRatio; // from an "@2x"-style name, as the reader sets it
+    const unsigned char* bits;
+    int colourCount;
+    const unsigned* colours;
+};
+
+extern const RawPicture kRawPictures[];
+extern const int kRawPictureCount;
+
+// The picture at `path` as Qt's PNG reader gives it, without decoding; a null image when it is
+// not among the small pictures built in.
+QImage BuiltInPicture(const QString& path);
