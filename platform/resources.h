@@ -9,10 +9,7 @@
 #include <QPixmapCache>
 #include <QString>
 
-inline QString BitmapPath(int id)
-{
-    return QStringLiteral(":/img/%1.png").arg(id);
-}
+inline QString BitmapPath(int id) { return QStringLiteral(":/img/%1.png").arg(id); }
 
 // A compiled-in PNG picture, as Qt's own PNG reader gives it. Reading by content, or even by a
 // named format with detection left on, asks every image format plugin first, loading each.

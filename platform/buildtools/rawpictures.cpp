@@ -22,7 +22,8 @@ int main(int argc, char* argv[])
     for (int i = 3; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const qsizetype eq = arg.indexOf(u'=');
-        if (eq <= 0) {
+        // The path goes into a string literal as it stands.
+        if (eq <= 0 || arg.left(eq).contains(u'"') || arg.left(eq).contains(u'\\')) {
             std::fprintf(stderr, "rawpictures: expected path=file, got %s\n", argv[i]);
             return 2;
         }
