@@ -4,17 +4,15 @@
 #include "platform/rawpictures.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QString>
 
 inline QString BitmapPath(int id) { return QStringLiteral(":/img/%1.png").arg(id); }
 
-// A compiled-in PNG picture, as Qt's own PNG reader gives it. Reading by content, or even by a
-// named format with detection left on, asks every image format plugin first, loading each.
-// Buttons ask at every paint: a picture is decoded once and then found in the pixmap cache,
-// as QPixmap's own loading would. `ratio` is the picture's device pixel ratio.
+// A compiled-in PNG picture, as Qt's own PNG reader gives it (see ReadPngImage). Buttons ask at
+// every paint: a picture is decoded once and then found in the pixmap cache, as QPixmap's own
+// loading would. `ratio` is the picture's device pixel ratio.
 inline QPixmap ReadPngPicture(const QString& path, qreal ratio = 1.0)
 {
     const QString key = QStringLiteral("tavrel:") + path;
@@ -22,11 +20,7 @@ inline QPixmap ReadPngPicture(const QString& path, qreal ratio = 1.0)
     if (QPixmapCache::find(key, &pm)) return pm;
     // The small pictures were decoded when the program was built.
     QImage image = BuiltInPicture(path);
-    if (image.isNull()) {
-        QImageReader reader(path, "png");
-        reader.setAutoDetectImageFormat(false);
-        image = reader.read();
-    }
+    if (image.isNull()) image = ReadPngImage(path);
     pm = QPixmap::fromImage(image);
     if (pm.isNull()) return pm;
     pm.setDevicePixelRatio(ratio);

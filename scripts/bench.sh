@@ -47,10 +47,14 @@ bus="$(sed -n 2p <<<"$bus_reply")"
 bus_address="$(sed -n 1p <<<"$bus_reply")"
 [ -n "$bus_address" ] || { echo "the session bus did not start" >&2; exit 1; }
 echo "running start-up probe" >&2
+# One start of "<name>:<program>" under the bus, its memory read after <idle ms>.
+under_bus() {
+  DBUS_SESSION_BUS_ADDRESS="$bus_address" "$build/bench/startup_probe" 1 "$1" "$build/${2#*:}"
+}
+programs="tavrel:tavrel minimal:bench/minimal_window text:bench/minimal_text_window"
 for _ in $(seq 7); do
-  for p in tavrel:tavrel minimal:bench/minimal_window text:bench/minimal_text_window; do
-    DBUS_SESSION_BUS_ADDRESS="$bus_address" "$build/bench/startup_probe" 1 1500 \
-      "$build/${p#*:}" >>"$out/startup_${p%%:*}.txt"
+  for p in $programs; do
+    under_bus 1500 "$p" >>"$out/startup_${p%%:*}.txt"
   done
   for p in tavrel:tavrel minimal:bench/minimal_window; do
     env -u DBUS_SESSION_BUS_ADDRESS "$build/bench/startup_probe" 1 1500 "$build/${p#*:}" \
@@ -59,9 +63,8 @@ for _ in $(seq 7); do
 done
 # More runs for the start-up times alone: a median of seven moves with the machine's noise.
 for _ in $(seq 14); do
-  for p in tavrel:tavrel minimal:bench/minimal_window text:bench/minimal_text_window; do
-    DBUS_SESSION_BUS_ADDRESS="$bus_address" "$build/bench/startup_probe" 1 200 \
-      "$build/${p#*:}" >>"$out/startup_${p%%:*}_time.txt"
+  for p in $programs; do
+    under_bus 200 "$p" >>"$out/startup_${p%%:*}_time.txt"
   done
 done
 python3 "$here/bench/report.py" "$out"

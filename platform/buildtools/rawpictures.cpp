@@ -3,12 +3,12 @@
 // decoded instead of inflating and unfiltering each at every start.
 //
 //   rawpictures <output.cpp> <most pixels> <resource path>=<file> ...
+#include "platform/rawpictures.h"
+
 #include <QFile>
-#include <QImage>
-#include <QImageReader>
 #include <QTextStream>
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 int main(int argc, char* argv[])
@@ -27,9 +27,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "rawpictures: expected path=file, got %s\n", argv[i]);
             return 2;
         }
-        QImageReader reader(arg.mid(eq + 1), "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
+        const QImage image = ReadPngImage(arg.mid(eq + 1));
         if (image.isNull()) {
             std::fprintf(stderr, "rawpictures: cannot read %s\n", argv[i]);
             return 1;

@@ -117,9 +117,7 @@ private slots:
         QVERIFY(kRawPictureCount > 0);
         for (int i = 0; i < kRawPictureCount; ++i) {
             const QString path = QString::fromUtf16(kRawPictures[i].path);
-            QImageReader reader(path, "png");
-            reader.setAutoDetectImageFormat(false);
-            const QImage decoded = reader.read();
+            const QImage decoded = ReadPngImage(path);
             QVERIFY2(!decoded.isNull(), qPrintable(path));
             QCOMPARE(BuiltInPicture(path), decoded);
         }
