@@ -22,7 +22,10 @@ for b in "$build"/bench/bench_*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
   name="$(basename "$b")"
   echo "running $name" >&2
-  QT_QPA_PLATFORM=offscreen "$b" --benchmark_repetitions=5 --benchmark_format=json \
+  # Repetitions in random turns: a burst of load on this shared machine then hits a figure and
+  # its reference alike instead of every repetition of one of them.
+  QT_QPA_PLATFORM=offscreen "$b" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+    --benchmark_format=json \
     --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
 done
 
