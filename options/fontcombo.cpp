@@ -120,9 +120,19 @@ CFontCombo::CFontCombo(QWidget* parent) : QComboBox(parent)
     probe.setPointSize(kFacePoints);
     m_itemHeight = std::max(QFontMetrics(probe).height(), m_mark.height()) + 4;
 
-    setItemDelegate(new CFontItemDelegate(this));
-    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void CFontCombo::showPopup()
+{
+    // Giving the item painter makes the drop-down list, which most openings of the dialog
+    // never show: it is made when first opened, as a plain list box's is.
+    if (!m_hasItemDelegate) {
+        setItemDelegate(new CFontItemDelegate(this));
+        if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+        m_hasItemDelegate = true;
+    }
+    QComboBox::showPopup();
 }
 
 void CFontCombo::SetFamilies(QStringList families)

@@ -74,6 +74,8 @@ public:
     QColor m_selectedText;
     QColor m_normalBackground;
 
+    void showPopup() override;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
 
@@ -82,5 +84,6 @@ private:
 
     QImage m_mark; // the outline-font mark, mask colour made transparent
     int m_itemHeight = 20;
+    bool m_hasItemDelegate = false;
     mutable QHash<QString, QFont> m_faces;
 };

@@ -1,9 +1,11 @@
 // Font-name list: the search rule that selects the saved name, the sort order, the
-// installed outline families and the painting of one item.
+// installed outline families, the painting of one item and the drop-down list.
 #include "options/fontcombo.h"
 #include "testmain.h"
 
+#include <QAbstractItemView>
 #include <QFontDatabase>
+#include <QListView>
 #include <QPainter>
 
 class TestFontCombo : public QObject
@@ -109,6 +111,26 @@ private slots:
                 }
             QVERIFY(textPixels > 0);
             QCOMPARE(markPixels > 0, marked);
+        }
+    }
+
+    // The drop-down list is made when first opened, and every time it opens its rows are
+    // painted by the combo at the combo's item height.
+    void droppedListUsesItemPainter()
+    {
+        CFontCombo combo;
+        combo.SetFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")});
+        combo.show();
+        QVERIFY(!combo.findChild<QAbstractItemView*>());
+        for (int open = 0; open < 2; ++open) {
+            combo.showPopup();
+            QVERIFY(qobject_cast<CFontItemDelegate*>(combo.itemDelegate()));
+            auto* list = qobject_cast<QListView*>(combo.view());
+            QVERIFY(list && list->uniformItemSizes());
+            for (int row = 0; row < 2; ++row)
+                QCOMPARE(list->visualRect(combo.model()->index(row, 0)).height(),
+                         combo.itemHeight());
+            combo.hidePopup();
         }
     }
 
