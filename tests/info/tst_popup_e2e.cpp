@@ -3,6 +3,7 @@
 #include "cannedserver.h"
 #include "testmain.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -42,12 +43,38 @@ class TestPopUpE2E : public QObject
     // Window ids with exactly this title.
     QStringList windows(const QString& title)
     {
+        QByteArray out;
+        xTool("xdotool",
+              {QStringLiteral("search"), QStringLiteral("--name"),
+               QLatin1Char('^') + title + QLatin1Char('$')},
+              &out);
+        return QString::fromLatin1(out).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // Runs an X tool on the test's display; true when it succeeds.
+    bool xTool(const char* name, const QStringList& args, QByteArray* out = nullptr)
+    {
         QProcess p;
         p.setProcessEnvironment(xEnv());
-        p.start(findTool("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                      QLatin1Char('^') + title + QLatin1Char('$')});
-        p.waitForFinished(5000);
-        return QString::fromLatin1(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        p.start(findTool(name), args);
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished();
+            return false;
+        }
+        if (out) *out = p.readAllStandardOutput();
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    // Waits for `condition` by the clock: each try runs a tool, which QTRY's count of tries
+    // would not include, stretching a minute's wait to the watchdog's five.
+    template <class F> static bool waitFor(F condition, int timeoutMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!condition()) {
+            if (t.hasExpired(timeoutMs)) return false;
+            QTest::qWait(100);
+        }
+        return true;
     }
     static void stop(QProcess& p)
     {
@@ -63,8 +90,8 @@ private slots:
     void initTestCase()
     {
         if (findTool("Xvfb").isEmpty() || findTool("openbox").isEmpty() ||
-            findTool("xdotool").isEmpty())
-            QSKIP("Xvfb, openbox and xdotool are needed");
+            findTool("xdotool").isEmpty() || findTool("xprop").isEmpty())
+            QSKIP("Xvfb, openbox, xdotool and xprop are needed");
         if (!QFile::exists(qEnvironmentVariable("TAVREL_EXE"))) QSKIP("TAVREL_EXE is not built");
         int n = 0;
         for (int tries = 0; tries < 50 && !n; ++tries) {
@@ -78,10 +105,26 @@ private slots:
         m_xvfb.start(findTool("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
                                         QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
                                         QStringLiteral("tcp")});
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)), 20000);
+        // The server's socket appears before it takes connections: a program started in
+        // between could not open the display.
+        QVERIFY2(waitFor([&] { return xTool("xdotool", {QStringLiteral("getdisplaygeometry")}); },
+                         20000),
+                 "the X server never took a connection");
         m_wm.setProcessEnvironment(xEnv());
         m_wm.start(findTool("openbox"), {});
         QVERIFY(m_wm.waitForStarted());
+        // The window manager is ready once it names itself on the root window.
+        QVERIFY2(waitFor(
+                     [&] {
+                         QByteArray out;
+                         return xTool("xprop",
+                                      {QStringLiteral("-root"),
+                                       QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+                                      &out) &&
+                                out.contains("window id");
+                     },
+                     20000),
+                 "the window manager never came up");
 
         QVERIFY(m_server.start());
         m_server.respond = [this](const QByteArray& target) -> QByteArray {
@@ -116,7 +159,8 @@ private slots:
         const QString popUp = QStringLiteral("Informations Quenor");
         // A pattern: the title (string 134) ends with the partner credit in parentheses.
         const QString main = QStringLiteral("Tavrel Quenor / .*");
-        QTRY_VERIFY_WITH_TIMEOUT(!windows(popUp).isEmpty(), 60000);
+        QVERIFY2(waitFor([&] { return !windows(popUp).isEmpty(); }, 60000),
+                 "the pop-up never showed");
         QVERIFY(windows(main).isEmpty());
         // The page itself is shown in it.
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(m_server.requests.cbegin(), m_server.requests.cend(),
@@ -125,8 +169,10 @@ private slots:
         QVERIFY(windows(main).isEmpty());
 
         m_mayLeave = true;
-        QTRY_VERIFY_WITH_TIMEOUT(windows(popUp).isEmpty(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!windows(main).isEmpty(), 30000);
+        QVERIFY2(waitFor([&] { return windows(popUp).isEmpty(); }, 30000),
+                 "the pop-up never closed");
+        QVERIFY2(waitFor([&] { return !windows(main).isEmpty(); }, 30000),
+                 "the main window never showed");
         QCOMPARE(m_app.state(), QProcess::Running);
 
         // The navigation to abort was cancelled: it never reached the server.
