@@ -127,10 +127,9 @@ void CFontCombo::showPopup()
 {
     // Giving the item painter makes the drop-down list, which most openings of the dialog
     // never show: it is made when first opened, as a plain list box's is.
-    if (!m_hasItemDelegate) {
+    if (!qobject_cast<CFontItemDelegate*>(itemDelegate())) {
         setItemDelegate(new CFontItemDelegate(this));
         if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
-        m_hasItemDelegate = true;
     }
     QComboBox::showPopup();
 }

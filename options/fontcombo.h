@@ -84,6 +84,5 @@ private:
 
     QImage m_mark; // the outline-font mark, mask colour made transparent
     int m_itemHeight = 20;
-    bool m_hasItemDelegate = false;
     mutable QHash<QString, QFont> m_faces;
 };

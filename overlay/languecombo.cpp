@@ -74,10 +74,8 @@ CLangueCombo::CLangueCombo(QWidget* parent) : QComboBox(parent), m_font(ItemFont
 
 void CLangueCombo::showPopup()
 {
-    if (!m_hasItemDelegate) {
-        setItemDelegate(new ItemDelegate(this));
-        m_hasItemDelegate = true;
-    }
+    // Asking for the painter makes the list, as the opening is about to.
+    if (!dynamic_cast<ItemDelegate*>(itemDelegate())) setItemDelegate(new ItemDelegate(this));
     QComboBox::showPopup();
 }
 

@@ -33,7 +33,6 @@ protected:
 
 private:
     bool m_settingFont = false;
-    bool m_hasItemDelegate = false;
 };
 
 // A font of `family` whose cell (ascent + descent) is at most `cellHeight` pixels: what a

@@ -1,12 +1,10 @@
 // The program started on a real X server with an announcement waiting: the pop-up shows the
 // page before the main window, and the page closes it by navigating to ".../abort".
 #include "cannedserver.h"
-#include "testmain.h"
+#include "e2e/e2e.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -27,8 +25,8 @@ const QByteArray kPage = "<html><body style='background:#fc8'><h1>Annonce</h1><s
 class TestPopUpE2E : public QObject
 {
     Q_OBJECT
-    QProcess m_xvfb, m_wm, m_app;
-    QString m_display;
+    e2e::Session m_x;
+    QProcess m_app;
     CannedServer m_server;
     bool m_mayLeave = false;
 
@@ -37,44 +35,17 @@ class TestPopUpE2E : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("DISPLAY"), m_x.display);
         return env;
     }
     // Window ids with exactly this title.
     QStringList windows(const QString& title)
     {
         QByteArray out;
-        xTool("xdotool",
-              {QStringLiteral("search"), QStringLiteral("--name"),
-               QLatin1Char('^') + title + QLatin1Char('$')},
-              &out);
+        m_x.xdotool({QStringLiteral("search"), QStringLiteral("--name"),
+                     QLatin1Char('^') + title + QLatin1Char('$')},
+                    &out);
         return QString::fromLatin1(out).split(u'\n', Qt::SkipEmptyParts);
-    }
-    // Runs an X tool on the test's display; true when it succeeds.
-    bool xTool(const char* name, const QStringList& args, QByteArray* out = nullptr)
-    {
-        QProcess p;
-        p.setProcessEnvironment(xEnv());
-        p.start(findTool(name), args);
-        if (!p.waitForFinished(5000)) {
-            p.kill();
-            p.waitForFinished();
-            return false;
-        }
-        if (out) *out = p.readAllStandardOutput();
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    // Waits for `condition` by the clock: each try runs a tool, which QTRY's count of tries
-    // would not include, stretching a minute's wait to the watchdog's five.
-    template <class F> static bool waitFor(F condition, int timeoutMs)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condition()) {
-            if (t.hasExpired(timeoutMs)) return false;
-            QTest::qWait(100);
-        }
-        return true;
     }
     static void stop(QProcess& p)
     {
@@ -90,41 +61,12 @@ private slots:
     void initTestCase()
     {
         if (findTool("Xvfb").isEmpty() || findTool("openbox").isEmpty() ||
-            findTool("xdotool").isEmpty() || findTool("xprop").isEmpty())
-            QSKIP("Xvfb, openbox, xdotool and xprop are needed");
+            findTool("xdotool").isEmpty())
+            QSKIP("Xvfb, openbox and xdotool are needed");
         if (!QFile::exists(qEnvironmentVariable("TAVREL_EXE"))) QSKIP("TAVREL_EXE is not built");
-        int n = 0;
-        for (int tries = 0; tries < 50 && !n; ++tries) {
-            const int c = QRandomGenerator::global()->bounded(400, 900);
-            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(c)) &&
-                !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(c)))
-                n = c;
-        }
-        QVERIFY(n);
-        m_display = QStringLiteral(":%1").arg(n);
-        m_xvfb.start(findTool("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
-        // The server's socket appears before it takes connections: a program started in
-        // between could not open the display.
-        QVERIFY2(waitFor([&] { return xTool("xdotool", {QStringLiteral("getdisplaygeometry")}); },
-                         20000),
-                 "the X server never took a connection");
-        m_wm.setProcessEnvironment(xEnv());
-        m_wm.start(findTool("openbox"), {});
-        QVERIFY(m_wm.waitForStarted());
-        // The window manager is ready once it names itself on the root window.
-        QVERIFY2(waitFor(
-                     [&] {
-                         QByteArray out;
-                         return xTool("xprop",
-                                      {QStringLiteral("-root"),
-                                       QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
-                                      &out) &&
-                                out.contains("window id");
-                     },
-                     20000),
-                 "the window manager never came up");
+        // A server that takes connections and a window manager that is up, before any
+        // program is started on them.
+        QVERIFY2(m_x.start(), "no X server with a window manager");
 
         QVERIFY(m_server.start());
         m_server.respond = [this](const QByteArray& target) -> QByteArray {
@@ -145,8 +87,7 @@ private slots:
     void cleanupTestCase()
     {
         stop(m_app);
-        stop(m_wm);
-        stop(m_xvfb);
+        m_x.stop();
     }
 
     void popUpBeforeMainWindowAndClosedByAbort()
@@ -159,7 +100,8 @@ private slots:
         const QString popUp = QStringLiteral("Informations Quenor");
         // A pattern: the title (string 134) ends with the partner credit in parentheses.
         const QString main = QStringLiteral("Tavrel Quenor / .*");
-        QVERIFY2(waitFor([&] { return !windows(popUp).isEmpty(); }, 60000),
+        // Each try runs a tool, which QTRY's count of tries leaves out: waits go by the clock.
+        QVERIFY2(e2e::waitFor([&] { return !windows(popUp).isEmpty(); }, 60000),
                  "the pop-up never showed");
         QVERIFY(windows(main).isEmpty());
         // The page itself is shown in it.
@@ -169,9 +111,8 @@ private slots:
         QVERIFY(windows(main).isEmpty());
 
         m_mayLeave = true;
-        QVERIFY2(waitFor([&] { return windows(popUp).isEmpty(); }, 30000),
-                 "the pop-up never closed");
-        QVERIFY2(waitFor([&] { return !windows(main).isEmpty(); }, 30000),
+        QVERIFY2(e2e::waitFor([&] { return windows(popUp).isEmpty(); }), "the pop-up never closed");
+        QVERIFY2(e2e::waitFor([&] { return !windows(main).isEmpty(); }),
                  "the main window never showed");
         QCOMPARE(m_app.state(), QProcess::Running);
 
