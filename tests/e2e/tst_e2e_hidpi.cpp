@@ -8,6 +8,7 @@ using namespace e2e;
 namespace
 {
 constexpr QRgb kFrameRed = toPixel(0x000000FF); // default border colour
+constexpr QRgb kMaskBlue = toPixel(0x00FF0000); // default mask colour
 constexpr QRgb kKey = toPixel(KEY_COLOUR);
 constexpr int kScale = 2;
 // Stored (logical) window; the opening, in panel coordinates, from (40, 30) to (160, 130).
@@ -56,9 +57,13 @@ private slots:
                      for (int y = geo.top(); y <= geo.bottom(); ++y)
                          for (int x = geo.left(); x <= geo.right(); ++x)
                              if (shot.pixel(x, y) == kUnderneath) seen |= QRect(x, y, 1, 1);
-                     return !seen.isEmpty();
+                     // The hole can show before the first frame is on the screen: wait for
+                     // the mask and the frame's corners too, then check every pixel below.
+                     return !seen.isEmpty() && shot.pixel(device(250, 80)) == kMaskBlue &&
+                            shot.pixel(seen.topLeft() - QPoint(1, 1)) == kFrameRed &&
+                            shot.pixel(seen.bottomRight() + QPoint(1, 1)) == kFrameRed;
                  }),
-                 "nothing shows through the overlay");
+                 "the overlay never showed its framed opening");
         int keyPixels = 0, green = 0;
         for (int y = geo.top(); y <= geo.bottom(); ++y)
             for (int x = geo.left(); x <= geo.right(); ++x) {
