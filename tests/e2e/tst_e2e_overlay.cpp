@@ -164,13 +164,22 @@ private slots:
     {
         App app;
         launch(app);
-        const QImage img = m_x.screenshot();
+        // Mapped is not yet painted: wait for the first frame, where both lists show until
+        // the first selection hides the axis list and shows the mask.
+        QImage img;
+        QVERIFY2(waitFor([&] {
+                     img = m_x.screenshot();
+                     if (img.isNull()) return false;
+                     const QRgb list = at(img, client(100, 37));
+                     return (list != kWhite && list != kUnderneath) ||
+                            at(img, panel(300, 100)) == kMaskBlue;
+                 }),
+                 "the strip never showed its lists");
         if (at(img, panel(300, 100)) == kMaskBlue)
             QSKIP("the first selection came before the first screenshot");
         QCOMPARE(at(img, client(300, 10)), kWhite);
         QCOMPARE(at(img, panel(300, 100)), kWhite);
         QCOMPARE(at(img, panel(100, 80)), kWhite);   // no opening yet
-        QVERIFY(at(img, client(100, 37)) != kWhite); // both lists show until then
     }
 
     void maskWithFramedOpeningAtStoredPlace()
