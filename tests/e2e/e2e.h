@@ -6,6 +6,7 @@
 // The test executable doubles as that window: started with "--underneath <file>" it shows a
 // plain green window over the whole screen and appends "x y" for every press it gets.
 #include "testmain.h"
+#include "platform/colorref.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,12 @@ namespace e2e
 
 // Colour of the window underneath, as a screenshot shows it.
 constexpr QRgb kUnderneath = 0xFF20A040;
+// The overlay's colours as a screenshot shows them: the default mask and border colours, the
+// white strip, and the key colour (cut out, so never seen).
+constexpr QRgb kMaskBlue = toPixel(0x00FF0000);
+constexpr QRgb kFrameRed = toPixel(0x000000FF);
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kKey = toPixel(KEY_COLOUR);
 // How long a wait for the program or the server may last before the test gives up; the
 // waits poll and return as soon as the condition holds.
 constexpr int kPatienceMs = 30000;

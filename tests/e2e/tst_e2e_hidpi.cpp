@@ -1,15 +1,11 @@
 // The overlay at a scale of 2 on a real X server: sharp pictures, a shape that matches the
 // painted pixels at device resolution, and placement still stored in logical pixels.
 #include "e2e.h"
-#include "platform/colorref.h"
 
 using namespace e2e;
 
 namespace
 {
-constexpr QRgb kFrameRed = toPixel(0x000000FF); // default border colour
-constexpr QRgb kMaskBlue = toPixel(0x00FF0000); // default mask colour
-constexpr QRgb kKey = toPixel(KEY_COLOUR);
 constexpr int kScale = 2;
 // Stored (logical) window; the opening, in panel coordinates, from (40, 30) to (160, 130).
 const QRect kWindow(50, 40, 380, 320);

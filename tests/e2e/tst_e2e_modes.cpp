@@ -1,16 +1,12 @@
 // The axes and time-line panels on a real X server: what the user sees after choosing them in
 // the lists, the band's width under the "+" and "-" buttons, and that width kept across runs.
 #include "e2e.h"
-#include "platform/colorref.h"
 
 using namespace e2e;
 
 namespace
 {
-constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kMaskBlue = toPixel(0x00FF0000); // default mask colour
-constexpr QRgb kFrameRed = toPixel(0x000000FF); // default border colour
 
 const QRect kWindow(200, 150, 500, 450);
 constexpr int kBorder = 4; // sizing border around the client area

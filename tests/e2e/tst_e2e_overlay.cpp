@@ -1,17 +1,12 @@
 // The overlay on a real X server: what shows through, what the clicks reach, dragging,
 // and what the two ways of closing leave in the profile.
 #include "e2e.h"
-#include "platform/colorref.h"
 #include "platform/resources.h"
 
 using namespace e2e;
 
 namespace
 {
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kMaskBlue = toPixel(0x00FF0000); // default mask colour
-constexpr QRgb kFrameRed = toPixel(0x000000FF); // default border colour
-constexpr QRgb kKey = toPixel(KEY_COLOUR);
 
 // Stored window and opening of every run: window 500 x 450 at (200, 150); opening from
 // left 40, top 30 to right 160, bottom 130 in panel coordinates.

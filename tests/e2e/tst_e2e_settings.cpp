@@ -4,7 +4,6 @@
 // pointer, and what it accepts (or not, on Escape) is the colour the mask is painted in.
 #include "e2e.h"
 #include "options/colourpopup.h"
-#include "platform/colorref.h"
 
 #include <cmath>
 
@@ -12,8 +11,6 @@ using namespace e2e;
 
 namespace
 {
-constexpr QRgb kMaskBlue = toPixel(0x00FF0000); // default mask colour
-constexpr QRgb kFrameRed = toPixel(0x000000FF); // default border colour
 
 // Window 500 x 450 at (200, 150); opening from left 40, top 30 to right 160, bottom 130.
 const QRect kWindow(200, 150, 500, 450);

@@ -1,18 +1,10 @@
 // The overlay run natively on a Wayland compositor (Weston, headless, software rendering):
 // its key-colour pixels reach the screen as transparent ones.
 #include "e2e.h"
-#include "platform/colorref.h"
 
 #include <QScopeGuard>
 
 using namespace e2e;
-
-namespace
-{
-constexpr QRgb kMaskBlue = toPixel(0x00FF0000);
-constexpr QRgb kFrameRed = toPixel(0x000000FF);
-constexpr QRgb kKey = toPixel(KEY_COLOUR);
-} // namespace
 
 class TestE2EWayland : public QObject
 {

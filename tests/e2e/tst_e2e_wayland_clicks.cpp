@@ -4,7 +4,6 @@
 // reaches the window underneath; a press on the mask or on the opening's frame stays with the
 // overlay.
 #include "e2e.h"
-#include "platform/colorref.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -14,7 +13,6 @@ using namespace e2e;
 
 namespace
 {
-constexpr QRgb kMaskBlue = toPixel(0x00FF0000);
 const QSize kScreen(1280, 800);
 // Where the pointer waits while screenshots are taken: the compositor draws it.
 const QPoint kParked(1279, 799);
