@@ -376,7 +376,13 @@ inline int runUnderneath(int argc, char* argv[])
     QApplication app(argc, argv);
     QFile(QString::fromLocal8Bit(argv[2])).open(QIODevice::WriteOnly); // empty log: ready
     UnderneathWindow w(QString::fromLocal8Bit(argv[2]));
-    w.show();
+    // A Wayland client cannot place itself: a window as large as the screen is put in its corner
+    // only if the compositor's placement says so, and Weston's follows its pointer. Maximized, it
+    // is put there whatever the pointer does.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        w.showMaximized();
+    else
+        w.show();
     return app.exec();
 }
 

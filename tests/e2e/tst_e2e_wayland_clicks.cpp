@@ -144,12 +144,32 @@ private slots:
         m_underneath.start(QCoreApplication::applicationFilePath(),
                            {QStringLiteral("--underneath"), m_clicks});
         QVERIFY(m_underneath.waitForStarted());
-        QVERIFY2(waitFor([&] {
-                     const QImage shot = screenshot();
-                     return shot.size() == kScreen && shot.pixel(0, 0) == kUnderneath &&
-                            shot.pixel(1270, 0) == kUnderneath && shot.pixel(0, 799) == kUnderneath;
-                 }),
-                 "the window underneath never filled the screen");
+        QImage shot;
+        const bool filled = waitFor([&] {
+            shot = screenshot();
+            return shot.size() == kScreen && shot.pixel(0, 0) == kUnderneath &&
+                   shot.pixel(1270, 0) == kUnderneath && shot.pixel(0, 799) == kUnderneath;
+        });
+        if (!filled) {
+            // What the screen showed instead is kept where it outlives the test, for a look.
+            const QString kept = QDir::temp().filePath(
+                QStringLiteral("tavrel-underneath-%1.png").arg(QCoreApplication::applicationPid()));
+            const auto at = [&](int x, int y) {
+                return shot.size() == kScreen ? QString::number(shot.pixel(x, y), 16)
+                                              : QStringLiteral("-");
+            };
+            QFAIL(qPrintable(
+                QStringLiteral("the window underneath never filled the screen: last screenshot "
+                               "%1x%2 (%3), corners %4 %5 %6, recorder %7; compositor log:\n%8")
+                    .arg(shot.width())
+                    .arg(shot.height())
+                    .arg(shot.isNull() || !shot.save(kept) ? QStringLiteral("not kept") : kept)
+                    .arg(at(0, 0), at(1270, 0), at(0, 799))
+                    .arg(m_underneath.state() == QProcess::Running
+                             ? QStringLiteral("running")
+                             : QStringLiteral("exited with %1").arg(m_underneath.exitCode()))
+                    .arg(westonLogTail())));
+        }
     }
     void cleanupTestCase()
     {
