@@ -91,8 +91,7 @@ class TestE2EWaylandClicks : public QObject
     }
     bool startWeston()
     {
-        // No panel: the window underneath, as large as the screen, is put in its corner and
-        // covers it.
+        // No panel: the window underneath, maximized, then covers the whole screen.
         const QString ini = m_x.path(QStringLiteral("weston.ini"));
         QFile f(ini);
         if (!f.open(QIODevice::WriteOnly)) return false;
