@@ -7,7 +7,6 @@ using namespace e2e;
 
 namespace
 {
-
 // Stored window and opening of every run: window 500 x 450 at (200, 150); opening from
 // left 40, top 30 to right 160, bottom 130 in panel coordinates.
 const QRect kWindow(200, 150, 500, 450);

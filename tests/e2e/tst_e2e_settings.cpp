@@ -11,7 +11,6 @@ using namespace e2e;
 
 namespace
 {
-
 // Window 500 x 450 at (200, 150); opening from left 40, top 30 to right 160, bottom 130.
 const QRect kWindow(200, 150, 500, 450);
 constexpr int kBorder = 4;
