@@ -357,8 +357,13 @@ void CTavrel2Dlg::OnRestaurer()
 
 void CTavrel2Dlg::setMaximisedButtons(bool maximised)
 {
-    m_btnMaximiser.setVisible(!maximised);
-    m_btnRestaurer.setVisible(maximised);
+    CBoutonAction& shown = maximised ? m_btnRestaurer : m_btnMaximiser;
+    CBoutonAction& hidden = maximised ? m_btnMaximiser : m_btnRestaurer;
+    shown.setVisible(true);
+    // A hidden widget hands its focus on along the tab order, which would reach "Quitter",
+    // where a stray Space or Return ends the program: the twin taking its place takes it.
+    if (hidden.hasFocus()) shown.setFocus(Qt::OtherFocusReason);
+    hidden.setVisible(false);
 }
 
 void CTavrel2Dlg::OnSysCommand(int command)
@@ -396,9 +401,13 @@ void CTavrel2Dlg::changeEvent(QEvent* e)
     QDialog::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+    const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    // Minimised by the window manager or a taskbar rather than through "Minimiser": the
+    // rectangle to come back to is kept all the same, as the window's own minimise does.
+    if (!wasMinimised && minimised && !m_bMaximised) m_rcRestore = RECT::fromQRect(geometry());
     // Brought back from the taskbar: a restore, as if asked through the window's own button.
-    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
-        postSysCommand(SC_RESTORE);
+    if (wasMinimised && !minimised) postSysCommand(SC_RESTORE);
 }
 
 void CTavrel2Dlg::OnReglages()

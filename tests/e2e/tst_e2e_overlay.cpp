@@ -152,6 +152,52 @@ private slots:
         }));
         m_x.moveMouse(QPoint(5, 5));
         QVERIFY(showsOneOf(kWindow, {140}));
+
+        // The clicked button hides itself: a stray Space or Return that follows must not
+        // reach "Quitter" (whose hot picture would show it had the focus).
+        m_x.click(button(kWindow, 43));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) == full; }));
+        m_x.moveMouse(QPoint(640, 400));
+        QVERIFY(showsOneOf(full, {149}));
+        const QImage quitter = LoadBitmap(146).toImage();
+        const auto quitterIsNormal = [&](const QRect& geo) {
+            const QImage shot = m_x.screenshot();
+            return samePixels(shot.copy(QRect(button(geo, 21) - QPoint(10, 10), QSize(21, 21))),
+                              quitter);
+        };
+        QVERIFY(quitterIsNormal(full));
+        m_x.key(QStringLiteral("space"));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) == kWindow; }));
+        m_x.key(QStringLiteral("Return"));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) == full; }));
+        pause(300);
+        QVERIFY2(app.running(), "a key after \"Maximiser\" ended the program");
+        QVERIFY(quitterIsNormal(full));
+        m_x.click(button(full, 43));
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) == kWindow; }));
+    }
+
+    // Minimised by the window manager (a taskbar, a key of its own), not by the strip: the
+    // window comes back where the user had moved it, with the size it had.
+    void windowManagerMinimiseKeepsMoves()
+    {
+        App app;
+        launch(app);
+        const QRect moved(260, 190, 430, 380);
+        m_x.xdotool({"windowsize", "--sync", QString::number(m_win), QString::number(moved.width()),
+                     QString::number(moved.height())});
+        m_x.xdotool({"windowmove", "--sync", QString::number(m_win), QString::number(moved.x()),
+                     QString::number(moved.y())});
+        QVERIFY(waitFor([&] { return m_x.geometry(m_win) == moved; }));
+        m_x.xdotool({"windowminimize", "--sync", QString::number(m_win)});
+        QVERIFY(waitFor([&] { return m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty(); }));
+        m_x.xdotool({"windowactivate", QString::number(m_win)});
+        QVERIFY(waitFor([&] {
+            return !m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty() &&
+                   m_x.geometry(m_win) == moved;
+        }));
+        pause(300); // a late restore to an older rectangle would show by now
+        QCOMPARE(m_x.geometry(m_win), moved);
     }
 
     void stripShowsBeforeFirstSelection()

@@ -275,6 +275,44 @@ private slots:
         dlg.OnSysCommand(SC_RESTORE);
         QCoreApplication::processEvents();
         QCOMPARE(dlg.geometry(), moved);
+
+        // Minimised by the window manager or a taskbar, not through the strip: brought back
+        // where the user had left it, not to an older rectangle.
+        const QRect movedAgain(90, 60, 410, 340);
+        dlg.setGeometry(movedAgain);
+        dlg.setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        dlg.setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg.geometry(), movedAgain);
+    }
+
+    // The maximise and restore buttons hide themselves when clicked; the keyboard focus they
+    // had must not fall to "Quitter", where Space or Return would end the program.
+    void keysAfterMaximiseOrRestoreDoNotQuit()
+    {
+        CTavrel2Dlg dlg;
+        dlg.show();
+        dlg.m_firstSelection.stop();
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        const int quitterNormal = dlg.m_btnQuitter.imageToDraw();
+        for (CBoutonAction* clicked : {&dlg.m_btnMaximiser, &dlg.m_btnRestaurer}) {
+            QTest::mouseClick(clicked, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QVERIFY(clicked->isHidden());
+            QVERIFY(QApplication::focusWidget() != &dlg.m_btnQuitter);
+            QCOMPARE(dlg.m_btnQuitter.imageToDraw(), quitterNormal);
+        }
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Space, Qt::Key_Return}) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QVERIFY(focus != &dlg.m_btnQuitter);
+            QTest::keyClick(focus, key);
+            QCoreApplication::processEvents();
+            QVERIFY(dlg.isVisible());
+            QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        }
     }
 
     void quitterSavesStateAndPlacement()
