@@ -1,5 +1,7 @@
 #include "platform/profile.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStringList>
 #include <climits>
@@ -26,9 +28,12 @@ std::optional<long long> ParseProfileNumber(const QString& text)
         const char16_t c = t[i].unicode();
         int digit = -1;
         if (c < 128) {
-            if (c >= u'0' && c <= u'9') digit = c - u'0';
-            else if (base == 16 && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-            else if (base == 16 && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+            if (c >= u'0' && c <= u'9')
+                digit = c - u'0';
+            else if (base == 16 && c >= u'a' && c <= u'f')
+                digit = c - u'a' + 10;
+            else if (base == 16 && c >= u'A' && c <= u'F')
+                digit = c - u'A' + 10;
         }
         if (digit < 0) return std::nullopt;
         if (value > (ULLONG_MAX - unsigned(digit)) / unsigned(base)) return std::nullopt;
@@ -42,7 +47,8 @@ std::optional<long long> ParseProfileNumber(const QString& text)
     return value == (unsigned long long)LLONG_MAX + 1ull ? LLONG_MIN : -(long long)value;
 }
 
-namespace {
+namespace
+{
 std::optional<long long> variantNumber(const QVariant& v)
 {
     if (!v.isValid()) return std::nullopt;
@@ -88,9 +94,114 @@ Profile::Profile(const QString& organisation, const QString& application)
 
 Profile::~Profile() = default;
 
+namespace
+{
+// Larger profiles are no hand-written ones: their lines are not kept.
+constexpr qint64 kMaxKeptProfileBytes = 1 << 20;
+
+// Calls `each(key, line)` for every "key=value" line of a profile's text, the key as
+// "Group/key"; `line` may be replaced.
+template <class F> void forEachValueLine(QList<QByteArray>& lines, F each)
+{
+    QByteArray group;
+    for (QByteArray& line : lines) {
+        const QByteArray t = line.trimmed();
+        if (t.startsWith('[')) {
+            const int end = t.indexOf(']');
+            group = end > 0 ? t.mid(1, end - 1) : QByteArray();
+            continue;
+        }
+        const int eq = line.indexOf('=');
+        if (eq <= 0 || group.isEmpty()) continue;
+        each(QString::fromUtf8(group + '/' + line.left(eq).trimmed()), line);
+    }
+}
+} // namespace
+
 QVariant Profile::read(const QString& section, const QString& entry) const
 {
-    return m_settings->value(section + u'/' + entry);
+    if (!m_linesRead) {
+        m_linesRead = true;
+        QFile file(m_settings->fileName());
+        if (file.size() <= kMaxKeptProfileBytes && file.open(QIODevice::ReadOnly)) {
+            QList<QByteArray> lines = file.readAll().split('\n');
+            forEachValueLine(
+                lines, [this](const QString& key, QByteArray& line) { m_lines.insert(key, line); });
+        }
+    }
+    const QString key = section + u'/' + entry;
+    QVariant v = m_settings->value(key);
+    m_read.insert(key, v);
+    return v;
+}
+
+std::optional<QString> ProfileValueToText(const QVariant& v)
+{
+    if (!v.isValid()) return std::nullopt;
+    // An unquoted text with commas comes back as a list: it is still the user's text.
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QStringLiteral(", "));
+    if (!v.canConvert<QString>()) return std::nullopt;
+    return v.toString();
+}
+
+namespace
+{
+
+bool intReadsAs(const QVariant& stored, const QVariant& value)
+{
+    return ProfileValueToInt(stored) == value.toInt();
+}
+bool dwordReadsAs(const QVariant& stored, const QVariant& value)
+{
+    return ProfileValueToDword(stored) == std::uint32_t(value.toULongLong());
+}
+bool textReadsAs(const QVariant& stored, const QVariant& value)
+{
+    return ProfileValueToText(stored) == value.toString();
+}
+} // namespace
+
+bool Profile::write(const QString& section, const QString& entry, const QVariant& value,
+                    bool (*readsAs)(const QVariant&, const QVariant&))
+{
+    const QString key = section + u'/' + entry;
+    const auto it = m_read.constFind(key);
+    // Unchanged since it was read, and still in the file as it was: left exactly as written.
+    if (it != m_read.cend() && it->isValid() && readsAs(*it, value) &&
+        m_settings->value(key) == *it) {
+        // Should another value make the file be written again, this line is put back as
+        // it was (the file's writer would give a list, for one, its own spelling).
+        if (const auto line = m_lines.constFind(key); line != m_lines.cend())
+            m_keptLines.insert(key, *line);
+        return m_settings->status() == QSettings::NoError;
+    }
+    m_settings->setValue(key, value);
+    m_read.remove(key);
+    m_keptLines.remove(key);
+    return m_settings->status() == QSettings::NoError;
+}
+
+void Profile::restoreKeptLines()
+{
+    if (m_keptLines.isEmpty()) return;
+    const QString path = m_settings->fileName();
+    QFile file(path);
+    if (file.size() > kMaxKeptProfileBytes || !file.open(QIODevice::ReadOnly)) return;
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    bool changed = false;
+    forEachValueLine(lines, [&](const QString& key, QByteArray& line) {
+        const auto kept = m_keptLines.constFind(key);
+        if (kept == m_keptLines.cend() || *kept == line) return;
+        line = *kept;
+        changed = true;
+    });
+    if (!changed) return;
+    const QFileDevice::Permissions permissions = file.permissions();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return;
+    out.write(lines.join('\n'));
+    if (out.commit()) QFile::setPermissions(path, permissions);
 }
 
 int Profile::GetProfileInt(const QString& section, const QString& entry, int def) const
@@ -107,37 +218,33 @@ std::uint32_t Profile::GetProfileDword(const QString& section, const QString& en
 QString Profile::GetProfileString(const QString& section, const QString& entry,
                                   const QString& def) const
 {
-    const QVariant v = read(section, entry);
-    if (!v.isValid()) return def;
-    // An unquoted text with commas comes back as a list: it is still the user's text.
-    if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QStringLiteral(", "));
-    if (!v.canConvert<QString>()) return def;
-    return v.toString();
+    return ProfileValueToText(read(section, entry)).value_or(def);
 }
 
 bool Profile::WriteProfileInt(const QString& section, const QString& entry, int value)
 {
-    m_settings->setValue(section + u'/' + entry, value);
-    return m_settings->status() == QSettings::NoError;
+    return write(section, entry, value, intReadsAs);
 }
 
 bool Profile::WriteProfileDword(const QString& section, const QString& entry, std::uint32_t value)
 {
-    m_settings->setValue(section + u'/' + entry, qulonglong(value));
-    return m_settings->status() == QSettings::NoError;
+    return write(section, entry, qulonglong(value), dwordReadsAs);
 }
 
-bool Profile::WriteProfileString(const QString& section, const QString& entry,
-                                 const QString& value)
+bool Profile::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
-    m_settings->setValue(section + u'/' + entry, value);
-    return m_settings->status() == QSettings::NoError;
+    return write(section, entry, value, textReadsAs);
 }
 
 bool Profile::Sync()
 {
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    if (m_settings->status() != QSettings::NoError) return false;
+    restoreKeptLines();
+    return true;
 }
 
-QString Profile::fileName() const { return m_settings->fileName(); }
+QString Profile::fileName() const
+{
+    return m_settings->fileName();
+}

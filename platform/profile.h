@@ -2,6 +2,7 @@
 // The per-user profile: sections of named integer and text values in one file per
 // application, $XDG_CONFIG_HOME/<organisation>/<application>.conf on Linux.
 // Reads never fail: a missing, damaged or foreign value yields the caller's default.
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -19,7 +20,12 @@ std::optional<int> ProfileValueToInt(const QVariant& v);
 // 32-bit two's complement, as a DWORD would hold them; anything beyond 32 bits is refused.
 std::optional<std::uint32_t> ProfileValueToDword(const QVariant& v);
 
-class Profile {
+// A stored value as text; an unquoted text with commas, which reads as a list, is joined
+// back with ", ". Nothing for values that are no text.
+std::optional<QString> ProfileValueToText(const QVariant& v);
+
+class Profile
+{
 public:
     Profile(const QString& organisation, const QString& application);
     ~Profile();
@@ -41,5 +47,17 @@ public:
 
 private:
     QVariant read(const QString& section, const QString& entry) const;
+    // Writes unless the stored value already reads as `value` (see m_read).
+    bool write(const QString& section, const QString& entry, const QVariant& value,
+               bool (*readsAs)(const QVariant& stored, const QVariant& value));
     std::unique_ptr<QSettings> m_settings;
+    // What each read found in the file: a value written back unchanged keeps its stored
+    // form (a hand-written 4294967295, an unquoted list) instead of being normalised.
+    mutable QHash<QString, QVariant> m_read;
+    // The file's own lines, "Group/key" -> line, as found at the first read.
+    mutable QHash<QString, QByteArray> m_lines;
+    mutable bool m_linesRead = false;
+    // Lines of values written back unchanged, put back after the file is written.
+    QHash<QString, QByteArray> m_keptLines;
+    void restoreKeptLines();
 };

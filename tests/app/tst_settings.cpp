@@ -134,6 +134,54 @@ private slots:
         QCOMPARE((long long)app.FondCouleur, colour);
     }
 
+    // A value read and not changed goes back exactly as the user wrote it by hand.
+    void unchangedValuesKeepTheirStoredForm_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("beyond 32 bits") << QByteArray("BordureEpaisseur=4294967295");
+        QTest::newRow("unquoted list") << QByteArray("CaracteresPolice=Foo,Bar");
+        QTest::newRow("hexadecimal colour") << QByteArray("FondCouleur=0x0000FF00");
+        QTest::newRow("negative colour") << QByteArray("AxeCouleur=-16777216");
+        QTest::newRow("blanks") << QByteArray("CacheX=\"  42 \"");
+        QTest::newRow("sign") << QByteArray("ReperesLargeur=+55");
+    }
+    void unchangedValuesKeepTheirStoredForm()
+    {
+        QFETCH(QByteArray, line);
+        const QByteArray key = line.left(line.indexOf('=') + 1);
+        auto storedLine = [&] {
+            QFile f(profilePath());
+            if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+            for (const QByteArray& l : f.readAll().split('\n'))
+                if (l.startsWith(key)) return l;
+            return QByteArray();
+        };
+        writeProfile("[Parametres]\n" + line + "\n");
+        {
+            CTavrel2App app;
+            app.m_appName = QStringLiteral("tst_settings");
+            app.LoadSettings();
+            app.SaveSettings();
+        }
+        QCOMPARE(storedLine(), line);
+        // Changed, it is written in the program's own form.
+        CTavrel2App app;
+        app.m_appName = QStringLiteral("tst_settings");
+        app.LoadSettings();
+        app.CaracteresPolice = QStringLiteral("Autre");
+        app.BordureEpaisseur = 7;
+        app.FondCouleur = 0x00123456;
+        app.AxeCouleur = 0x00654321;
+        app.CacheX = 43;
+        app.ReperesLargeur = 56;
+        app.SaveSettings();
+        QVERIFY2(storedLine() != line, storedLine().constData());
+        QCOMPARE(QSettings(profilePath(), QSettings::IniFormat)
+                     .value(QStringLiteral("Parametres/BordureEpaisseur"))
+                     .toInt(),
+                 7);
+    }
+
     void damagedFilesStillLoad_data()
     {
         QTest::addColumn<QByteArray>("content");

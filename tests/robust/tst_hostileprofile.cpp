@@ -61,20 +61,37 @@ QVariantMap settingsOf(const CTavrel2App& a)
             {"ReperesLargeur", qlonglong(a.ReperesLargeur)}};
 }
 
-// The settings as the file holds them, read with nothing of the program's own parsing:
-// every number must be a plain integer of its type's range.
-QVariantMap savedIn(const QString& file)
+// The settings as the file holds them. A value the program wrote is a plain integer of its
+// type's range; one it read and left unchanged keeps the form it had, and must read as the
+// same value.
+QVariantMap savedIn(const QString& file, const QByteArray& content = {})
 {
     QSettings s(file, QSettings::IniFormat);
+    QTemporaryDir dir;
+    {
+        QFile f(dir.path() + "/original.conf");
+        if (f.open(QIODevice::WriteOnly)) f.write(content);
+    }
+    QSettings before(dir.path() + "/original.conf", QSettings::IniFormat);
     QVariantMap m;
     for (const QString& k : kIntKeys + kDwordKeys) {
+        const QVariant stored = s.value("Parametres/" + k);
         bool ok = false;
-        const qlonglong v = s.value("Parametres/" + k).toString().toLongLong(&ok);
+        const qlonglong v = stored.toString().toLongLong(&ok);
         const bool inRange = kIntKeys.contains(k) ? (v >= INT_MIN && v <= INT_MAX)
                                                   : (v >= 0 && v <= qlonglong(UINT_MAX));
-        m[k] = ok && inRange ? QVariant(v) : QVariant(QStringLiteral("<unreadable>"));
+        if (ok && inRange) {
+            m[k] = v;
+        } else if (stored.isValid() && stored == before.value("Parametres/" + k)) {
+            const auto asRead = kIntKeys.contains(k)
+                                    ? std::optional<qlonglong>(ProfileValueToInt(stored))
+                                    : std::optional<qlonglong>(ProfileValueToDword(stored));
+            m[k] = asRead ? QVariant(*asRead) : QVariant(QStringLiteral("<unreadable>"));
+        } else {
+            m[k] = QStringLiteral("<unreadable>");
+        }
     }
-    m["CaracteresPolice"] = s.value("Parametres/CaracteresPolice").toString();
+    m["CaracteresPolice"] = ProfileValueToText(s.value("Parametres/CaracteresPolice")).value_or(QString());
     return m;
 }
 
@@ -380,8 +397,9 @@ private slots:
             QCOMPARE(settingsOf(*app), want);
 
             if (writable) {
-                // Saved, it reads back exactly, as plain numbers of their range.
-                QCOMPARE(savedIn(file), want);
+                // Saved, it reads back exactly: plain numbers of their range, or the values the
+                // file already held, as they were.
+                QCOMPARE(savedIn(file, content), want);
                 const QMap<QString, QString> placement = windowSectionIn(file);
                 if (byQuitter) {
                     bool ok[4];
