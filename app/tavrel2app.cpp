@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
+#include <QTranslator>
 
 namespace
 {
@@ -81,19 +84,40 @@ Profile& CTavrel2App::profile()
     return *m_profile;
 }
 
+bool InstallQtFrenchTranslation()
+{
+    if (!qApp) return false;
+    // Kept for the application's life; the file is mapped, not read, so this costs little.
+    static QTranslator* translator = nullptr;
+    if (translator) return true;
+    auto* t = new QTranslator(qApp);
+    if (!t->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    translator = t;
+    QObject::connect(t, &QObject::destroyed, [] { translator = nullptr; });
+    return true;
+}
+
 int CTavrel2App::InitInstance()
 {
+    InstallQtFrenchTranslation();
+
     // Platform initialisation is the QApplication the caller made.
     m_helpKeyFilter = std::make_unique<HelpKeyFilter>(this);
     qApp->installEventFilter(m_helpKeyFilter.get());
-
-    SetRegistryKey(QStringLiteral("Quenor"));
 
     CPopUpOnLine popup;
     popup.m_hasAnnouncement = false;
     // The service's host is asked while the strip's faces are loaded.
     if (CheckAnnouncement(popup, &CTavrel2Dlg::LoadStripFonts)) popup.DoModal();
 
+    // The profile is opened once the pop-up has closed: what the file holds then is what the
+    // window starts from and what the exit writes over.
+    SetRegistryKey(QStringLiteral("Quenor"));
     LoadSettings();
     {
         CTavrel2Dlg dlg;

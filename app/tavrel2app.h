@@ -81,5 +81,9 @@ private:
     std::unique_ptr<QObject> m_helpKeyFilter;
 };
 
+// Qt's own French texts (colour dialog, context menus) for this application; false when the
+// translation is not installed, and Qt then speaks English.
+bool InstallQtFrenchTranslation();
+
 // Every part of the program reaches the application object through this.
 inline CTavrel2App* AfxGetApp() { return CTavrel2App::instance(); }

@@ -7,7 +7,7 @@ TAVREL_PACKAGES=(
   qt6-webengine-dev qt6-webengine-dev-tools
   libbenchmark-dev
   xvfb xauth openbox xdotool imagemagick x11-utils x11-xserver-utils
-  fontconfig fonts-dejavu-core python3
+  fontconfig fonts-dejavu-core fonts-crosextra-carlito qt6-translations-l10n python3
   desktop-file-utils weston qt6-wayland dpkg-dev fakeroot
 )
 
