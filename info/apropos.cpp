@@ -3,6 +3,7 @@
 #include "app/tavrel2app.h"
 #include "info/dialogunits.h"
 #include "info/quenorinfo.h"
+#include "platform/fontfit.h"
 #include "platform/resources.h"
 
 #include <QFrame>
@@ -57,8 +58,9 @@ CAPropos::CAPropos(QWidget* parent) : QDialog(parent)
     m_titleFont.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"),
                              QStringLiteral("DejaVu Sans")});
     m_titleFont.setStyleHint(QFont::SansSerif);
-    m_titleFont.setPixelSize(20);
     m_titleFont.setWeight(QFont::Bold);
+    // A title line 20 pixels tall, whatever face stands in.
+    m_titleFont = FitFontToCell(m_titleFont, 20);
 
     const DialogBaseUnits u = BaseUnitsOf(font());
     setFixedSize(DuToPixelsX(290, u), DuToPixelsY(152, u));

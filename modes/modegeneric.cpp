@@ -3,6 +3,7 @@
 #include "app/tavrel2app.h"
 #include "modes/axes.h"
 #include "platform/events.h"
+#include "platform/fontfit.h"
 
 #include <QFontMetrics>
 #include <QPaintEngine>
@@ -26,11 +27,8 @@ QFont LabelFont(const QString& face, int size)
     f.setBold(true);
     // Grey-level edges only: colour fringes could blend into the key colour.
     f.setStyleStrategy(QFont::NoSubpixelAntialias);
-    f.setPixelSize(px);
     // The setting is the character cell's height, not the em size.
-    const int cell = QFontMetrics(f).height();
-    if (cell > px) f.setPixelSize(std::max(1, int((long long)px * px / cell)));
-    return f;
+    return FitFontToCell(f, px);
 }
 
 CModeGeneric::CModeGeneric(int templateId, QWidget* parent)

@@ -212,6 +212,20 @@ private slots:
         QVERIFY(f.bold());
         QVERIFY(QFontMetrics(f).height() <= 20); // the size is the character cell
         QVERIFY(QFontMetrics(f).height() >= 17);
+        // Exactly the cell whenever some size of the face gives it.
+        for (const QString& face : {QStringLiteral("DejaVu Sans"), QStringLiteral("Calibri")})
+            for (int cell : {13, 20, 33, 47}) {
+                const QFont fitted = LabelFont(face, cell);
+                QFont probe = fitted;
+                bool exists = false;
+                for (int px = 1; px <= cell && !exists; ++px) {
+                    probe.setPixelSize(px);
+                    exists = QFontMetrics(probe).height() == cell;
+                }
+                const int line = QFontMetrics(fitted).height();
+                const QByteArray where = QStringLiteral("%1 %2: %3").arg(face).arg(cell).arg(line).toUtf8();
+                QVERIFY2(exists ? line == cell : line < cell, where.constData());
+            }
 
         // A settings change reaches the words without a restart.
         CModeChronologie p;
