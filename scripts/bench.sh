@@ -24,9 +24,15 @@ for b in "$build"/bench/bench_*; do
   echo "running $name" >&2
   # Repetitions in random turns: a burst of load on this shared machine then hits a figure and
   # its reference alike instead of every repetition of one of them.
-  QT_QPA_PLATFORM=offscreen "$b" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-    --benchmark_format=json \
-    --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
+  # The offscreen platform warns at every raise and grab the windows ask for: its messages go
+  # to a log, shown only when the benchmark fails.
+  if ! QT_QPA_PLATFORM=offscreen "$b" --benchmark_repetitions=5 \
+    --benchmark_enable_random_interleaving=true --benchmark_format=json \
+    --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null 2>"$out/$name.log"; then
+    tail -n 40 "$out/$name.log" >&2
+    echo "$name failed" >&2
+    exit 1
+  fi
 done
 
 # Start-up and memory on a virtual X server of our own, the two programs taking turns.
