@@ -16,7 +16,6 @@
 namespace
 {
 CTavrel2App* g_app = nullptr;
-const QString kParametres = QStringLiteral("Parametres");
 const QString kWindow = QStringLiteral("Window");
 
 // F1 without Shift, Ctrl or Alt, in any window of the program while the main window
@@ -120,7 +119,8 @@ int CTavrel2App::InitInstance()
     SetRegistryKey(QStringLiteral("Quenor"));
     LoadSettings();
     {
-        CTavrel2Dlg dlg;
+        CTavrel2Dlg dlg(m_settings);
+        AttachMainWindow(dlg);
         m_pMainWnd = &dlg;
         dlg.exec();
         m_pMainWnd = nullptr;
@@ -131,41 +131,12 @@ int CTavrel2App::InitInstance()
 
 void CTavrel2App::LoadSettings()
 {
-    Profile& p = profile();
-    FondCouleur = p.GetProfileDword(kParametres, QStringLiteral("FondCouleur"), 0x00FF0000);
-    AxeCouleur = p.GetProfileDword(kParametres, QStringLiteral("AxeCouleur"), 0x00000000);
-    BordureCouleur = p.GetProfileDword(kParametres, QStringLiteral("BordureCouleur"), 0x000000FF);
-    BordureEpaisseur = p.GetProfileInt(kParametres, QStringLiteral("BordureEpaisseur"), 5);
-    CaracteresPolice = p.GetProfileString(kParametres, QStringLiteral("CaracteresPolice"),
-                                          QStringLiteral("Calibri"));
-    CaracteresTaille = p.GetProfileInt(kParametres, QStringLiteral("CaracteresTaille"), 20);
-    CaracteresCouleur =
-        p.GetProfileDword(kParametres, QStringLiteral("CaracteresCouleur"), 0x00000000);
-    CaracteresFond = p.GetProfileDword(kParametres, QStringLiteral("CaracteresFond"), 0x00FFFFFF);
-    CacheX = p.GetProfileInt(kParametres, QStringLiteral("CacheX"), 10);
-    CacheY = p.GetProfileInt(kParametres, QStringLiteral("CacheY"), 10);
-    CacheCX = p.GetProfileInt(kParametres, QStringLiteral("CacheCX"), 50);
-    CacheCY = p.GetProfileInt(kParametres, QStringLiteral("CacheCY"), 50);
-    ReperesLargeur = p.GetProfileInt(kParametres, QStringLiteral("ReperesLargeur"), 55);
+    m_settings.load(profile());
 }
 
 void CTavrel2App::SaveSettings()
 {
-    Profile& p = profile();
-    p.WriteProfileDword(kParametres, QStringLiteral("FondCouleur"), FondCouleur);
-    p.WriteProfileDword(kParametres, QStringLiteral("AxeCouleur"), AxeCouleur);
-    p.WriteProfileDword(kParametres, QStringLiteral("BordureCouleur"), BordureCouleur);
-    p.WriteProfileInt(kParametres, QStringLiteral("BordureEpaisseur"), BordureEpaisseur);
-    p.WriteProfileString(kParametres, QStringLiteral("CaracteresPolice"), CaracteresPolice);
-    p.WriteProfileInt(kParametres, QStringLiteral("CaracteresTaille"), CaracteresTaille);
-    p.WriteProfileDword(kParametres, QStringLiteral("CaracteresCouleur"), CaracteresCouleur);
-    p.WriteProfileDword(kParametres, QStringLiteral("CaracteresFond"), CaracteresFond);
-    p.WriteProfileInt(kParametres, QStringLiteral("CacheX"), CacheX);
-    p.WriteProfileInt(kParametres, QStringLiteral("CacheY"), CacheY);
-    p.WriteProfileInt(kParametres, QStringLiteral("CacheCX"), CacheCX);
-    p.WriteProfileInt(kParametres, QStringLiteral("CacheCY"), CacheCY);
-    p.WriteProfileInt(kParametres, QStringLiteral("ReperesLargeur"), ReperesLargeur);
-    p.Sync(); // failures are not reported
+    m_settings.save(profile()); // failures are not reported
 }
 
 void CTavrel2App::LoadWindowPlacement(const QWidget* mainWindow)
@@ -192,6 +163,16 @@ void CTavrel2App::LoadWindowPlacement(const QWidget* mainWindow)
     stored.rcNormalPosition.bottom =
         p.GetProfileInt(kWindow, QStringLiteral("bottom"), current.rcNormalPosition.bottom);
     m_placement = RepairPlacement(stored, current, VirtualScreenRect());
+}
+
+void CTavrel2App::AttachMainWindow(CTavrel2Dlg& window)
+{
+    LoadWindowPlacement(&window);
+    window.applyPlacement(m_placement);
+    QObject::connect(&window, &CTavrel2Dlg::quitting, &window, [this, &window] {
+        m_placement = GetWindowPlacement(&window);
+        SaveWindowPlacement();
+    });
 }
 
 void CTavrel2App::SaveWindowPlacement()

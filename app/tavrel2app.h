@@ -1,33 +1,22 @@
 #pragma once
 // The application object: the program's start-up and shutdown, its shared settings and
 // the remembered placement of the main window.
-#include "platform/colorref.h"
 #include "platform/placement.h"
 #include "platform/profile.h"
+#include "platform/settings.h"
 
 #include <QString>
 #include <memory>
 #include <optional>
 
+class CTavrel2Dlg;
 class QWidget;
 class QObject;
 
 constexpr int ID_HELP = 57670;
 
-// The eight settings that decide the look, named after their profile values; the settings
-// dialog edits them and every paint reads them.
-struct LookSettings {
-    COLORREF FondCouleur = 0x00FF0000;
-    COLORREF AxeCouleur = 0x00000000;
-    COLORREF BordureCouleur = 0x000000FF;
-    int BordureEpaisseur = 5;
-    QString CaracteresPolice = QStringLiteral("Calibri");
-    int CaracteresTaille = 20;
-    COLORREF CaracteresCouleur = 0x00000000;
-    COLORREF CaracteresFond = 0x00FFFFFF;
-};
-
-class CTavrel2App : public LookSettings {
+class CTavrel2App
+{
 public:
     CTavrel2App();
     ~CTavrel2App();
@@ -47,6 +36,9 @@ public:
     void LoadSettings();
     void SaveSettings();
     void LoadWindowPlacement(const QWidget* mainWindow);
+    // Places the main window as the profile says and stores its placement when it ends
+    // through "Quitter".
+    void AttachMainWindow(CTavrel2Dlg& window);
     void SaveWindowPlacement();
 
     // Help command: opens html/explication.htm beside the executable, or installed in
@@ -64,19 +56,14 @@ public:
     // The main window while it runs (F1 reaches the help only while it exists).
     QWidget* m_pMainWnd = nullptr;
 
-    // Shared settings, named after their profile values in section "Parametres": the eight
-    // of the look (inherited), then these.
-    // Stored edges of the mask opening; the names do not follow their meaning:
-    // CacheX = top, CacheY = left, CacheCX = bottom, CacheCY = right.
-    int CacheX = 10;
-    int CacheY = 10;
-    int CacheCX = 50;
-    int CacheCY = 50;
-    int ReperesLargeur = 55;
+    // The user's settings, handed to every window that needs them.
+    Settings& settings() { return m_settings; }
+    const Settings& settings() const { return m_settings; }
 
     WINDOWPLACEMENT m_placement;
 
 private:
+    Settings m_settings;
     std::unique_ptr<Profile> m_profile;
     std::unique_ptr<QObject> m_helpKeyFilter;
 };
@@ -86,4 +73,7 @@ private:
 bool InstallQtFrenchTranslation();
 
 // Every part of the program reaches the application object through this.
-inline CTavrel2App* AfxGetApp() { return CTavrel2App::instance(); }
+inline CTavrel2App* AfxGetApp()
+{
+    return CTavrel2App::instance();
+}

@@ -16,12 +16,6 @@ namespace
 {
 CTavrel2App* g_app = nullptr;
 
-void send(QWidget* w, int message, std::intptr_t wParam = 0)
-{
-    UMEvent e(message, wParam);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 const QSize kSizes[] = {QSize(1920, 1080), QSize(3840, 2160)};
 
 // A panel on show as a window of its own, so that its repaints reach a window's buffer.
@@ -88,8 +82,8 @@ void BM_ReperesBandChange(benchmark::State& state)
 {
     auto shownPanel = shown<CModeReperes>(kSizes[state.range(0)]);
     CModeReperes& p = *shownPanel;
-    send(&p, UM_MODEGROUP, MODE_AXES);
-    send(&p, UM_AXISKIND, AXES_SPACE);
+    p.setModeGroup(MODE_AXES);
+    p.setAxisKind(AXES_SPACE);
     p.m_nMarkerWidth = 100;
     p.Redraw(true);
     int dir = 1;
@@ -109,8 +103,8 @@ template <class Panel> void BM_WholeRepaint(benchmark::State& state)
     const int kind = std::is_same_v<Panel, CModeChronologie>
                          ? (state.range(1) ? AXES_TIME_VERTICAL : AXES_TIME_HORIZONTAL)
                          : (std::is_same_v<Panel, CModeCache> ? AXES_NONE : AXES_SPACE);
-    send(&p, UM_MODEGROUP, group);
-    send(&p, UM_AXISKIND, kind);
+    p.setModeGroup(group);
+    p.setAxisKind(kind);
     for (auto _ : state) {
         p.Redraw(true);
         benchmark::DoNotOptimize(p.keyRegion().rectCount());
@@ -177,7 +171,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     CTavrel2App tavrel;
     g_app = &tavrel;
-    tavrel.CaracteresPolice = QStringLiteral("DejaVu Sans");
+    tavrel.settings().setText(Settings::LabelFace, QStringLiteral("DejaVu Sans"));
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -20,7 +20,8 @@ const QSize kSizes[] = {QSize(1920, 1080), QSize(3840, 2160)};
 // The main window at full-screen size, showing the panel of `mode` (0 mask, 1 axes).
 std::unique_ptr<CTavrel2Dlg> window(int size, int mode)
 {
-    auto dlg = std::make_unique<CTavrel2Dlg>();
+    static Settings settings;
+    auto dlg = std::make_unique<CTavrel2Dlg>(settings);
     dlg->setMaximumSize(kSizes[1] * 2);
     dlg->resize(kSizes[size]);
     dlg->show();

@@ -28,27 +28,27 @@ struct World {
 };
 World* g_world = nullptr;
 
-struct Settings {
+struct Values {
     COLORREF fond, axe, bordure, carFond, carCouleur;
     int epaisseur, taille, x, y, cx, cy, reperes;
     QString police;
-    bool operator==(const Settings&) const = default;
+    bool operator==(const Values&) const = default;
 };
-Settings capture(const CTavrel2App& a)
+Values capture(const CTavrel2App& a)
 {
-    return {a.FondCouleur,
-            a.AxeCouleur,
-            a.BordureCouleur,
-            a.CaracteresFond,
-            a.CaracteresCouleur,
-            a.BordureEpaisseur,
-            a.CaracteresTaille,
-            a.CacheX,
-            a.CacheY,
-            a.CacheCX,
-            a.CacheCY,
-            a.ReperesLargeur,
-            a.CaracteresPolice};
+    return {a.settings().colour(Settings::MaskColour),
+            a.settings().colour(Settings::AxisColour),
+            a.settings().colour(Settings::BorderColour),
+            a.settings().colour(Settings::LabelBackground),
+            a.settings().colour(Settings::LabelColour),
+            a.settings().integer(Settings::BorderThickness),
+            a.settings().integer(Settings::LabelSize),
+            a.settings().integer(Settings::OpeningTop),
+            a.settings().integer(Settings::OpeningLeft),
+            a.settings().integer(Settings::OpeningBottom),
+            a.settings().integer(Settings::OpeningRight),
+            a.settings().integer(Settings::MarkerWidth),
+            a.settings().text(Settings::LabelFace)};
 }
 
 // QSettings keeps what it read of a file while the file's size and time look unchanged, so
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.m_appName = name;
     app.SetRegistryKey(QStringLiteral("Quenor"));
     app.LoadSettings();
-    const Settings loaded = capture(app);
+    const Values loaded = capture(app);
 
     const WINDOWPLACEMENT current = GetWindowPlacement(g_world->window);
     app.LoadWindowPlacement(g_world->window);

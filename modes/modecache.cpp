@@ -129,41 +129,28 @@ void applyDrag(RECT& o, const DragEdges& e, int dx, int dy)
     }
 }
 
-RECT fromSettings(int cacheX, int cacheY, int cacheCX, int cacheCY)
-{
-    return RECT{cacheY, cacheX, cacheCY, cacheCX};
-}
-
 } // namespace mask
 
-CModeCache::CModeCache(QWidget* parent) : CModeGeneric(104, parent)
+CModeCache::CModeCache(Settings& settings, QWidget* parent)
+    : CModeGeneric(settings, 104, parent), m_rcOpening(settings.opening())
 {
-    if (const CTavrel2App* app = AfxGetApp())
-        m_rcOpening = mask::fromSettings(app->CacheX, app->CacheY, app->CacheCX, app->CacheCY);
-    else
-        m_rcOpening = mask::fromSettings(10, 10, 50, 50);
     // Moves without a button drive the cursor.
     setMouseTracking(true);
 }
 
-void CModeCache::OnSaveState()
+void CModeCache::saveState()
 {
-    if (CTavrel2App* app = AfxGetApp()) {
-        app->CacheX = m_rcOpening.top;
-        app->CacheY = m_rcOpening.left;
-        app->CacheCX = m_rcOpening.bottom;
-        app->CacheCY = m_rcOpening.right;
-    }
+    settings().setOpening(m_rcOpening);
 }
 
 void CModeCache::buildScene(Scene& scene, const Look& look)
 {
-    scene.push_back(SceneItem::fill(rect(), look.FondCouleur));
+    scene.push_back(SceneItem::fill(rect(), look.maskColour));
     DrawAxes(scene, RECT{0, 0, width(), height()}, look);
-    scene.push_back(SceneItem::fill(mask::normalised(m_rcOpening), look.BordureCouleur));
-    scene.push_back(SceneItem::fill(mask::inner(m_rcOpening, look.BordureEpaisseur), KEY_COLOUR));
+    scene.push_back(SceneItem::fill(mask::normalised(m_rcOpening), look.borderColour));
+    scene.push_back(SceneItem::fill(mask::inner(m_rcOpening, look.borderThickness), KEY_COLOUR));
     m_rcHandle = mask::handle(m_rcOpening);
-    scene.push_back(SceneItem::fill(m_rcHandle, look.BordureCouleur));
+    scene.push_back(SceneItem::fill(m_rcHandle, look.borderColour));
 }
 
 void CModeCache::mousePressEvent(QMouseEvent* e)
@@ -205,7 +192,8 @@ void CModeCache::hideEvent(QHideEvent* e)
 void CModeCache::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    const int zone = mask::HitTest(p, m_rcOpening, m_rcHandle, Look::current().BordureEpaisseur);
+    const int zone =
+        mask::HitTest(p, m_rcOpening, m_rcHandle, settings().integer(Settings::BorderThickness));
     if (zone != ZONE_NONE)
         setCursor(mask::zoneCursor(zone));
     else

@@ -41,17 +41,13 @@ struct DragEdges {
 };
 DragEdges dragEdges(int zone, const RECT& opening);
 void applyDrag(RECT& opening, const DragEdges& edges, int dx, int dy);
-
-// Opening from the four stored settings and back; the names do not follow their meaning:
-// CacheX = top, CacheY = left, CacheCX = bottom, CacheCY = right.
-RECT fromSettings(int cacheX, int cacheY, int cacheCX, int cacheCY);
 } // namespace mask
 
 class CModeCache : public CModeGeneric
 {
     Q_OBJECT
 public:
-    explicit CModeCache(QWidget* parent = nullptr);
+    explicit CModeCache(Settings& settings, QWidget* parent = nullptr);
 
     RECT m_rcOpening;
     RECT m_rcHandle;
@@ -59,10 +55,11 @@ public:
     QPoint m_ptLast;
     int m_nDragZone = ZONE_NONE;
 
+    void saveState() override;
+
 protected:
     bool event(QEvent* e) override;
     void buildScene(Scene& scene, const Look& look) override;
-    void OnSaveState() override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

@@ -64,7 +64,10 @@ QPoint wordOrigin(const RECT& cell, int format, int cx, int cy)
 }
 } // namespace timeline
 
-CModeChronologie::CModeChronologie(QWidget* parent) : CModeGeneric(106, parent) {}
+CModeChronologie::CModeChronologie(Settings& settings, QWidget* parent)
+    : CModeGeneric(settings, 106, parent)
+{
+}
 
 void CModeChronologie::buildScene(Scene& scene, const Look& look)
 {
@@ -81,7 +84,7 @@ void CModeChronologie::buildScene(Scene& scene, const Look& look)
         const QPoint at =
             timeline::wordOrigin(c.cell, c.format, fm.horizontalAdvance(c.word), fm.height());
         scene.push_back(
-            SceneItem::text(c.word, font, at, cell, look.CaracteresCouleur, look.CaracteresFond));
+            SceneItem::text(c.word, font, at, cell, look.labelColour, look.labelBackground));
     }
     DrawAxes(scene, RECT{0, 0, W, H}, look);
 }

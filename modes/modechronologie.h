@@ -42,7 +42,7 @@ class CModeChronologie : public CModeGeneric
 {
     Q_OBJECT
 public:
-    explicit CModeChronologie(QWidget* parent = nullptr);
+    explicit CModeChronologie(Settings& settings, QWidget* parent = nullptr);
 
     CGradient m_gradient;
 

@@ -1,8 +1,6 @@
 #include "modes/modegeneric.h"
 
-#include "app/tavrel2app.h"
 #include "modes/axes.h"
-#include "platform/events.h"
 #include "platform/fontfit.h"
 
 #include <QFontMetrics>
@@ -11,13 +9,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-
-Look Look::current()
-{
-    Look l;
-    if (const CTavrel2App* app = AfxGetApp()) static_cast<LookSettings&>(l) = *app;
-    return l;
-}
 
 QFont LabelFont(const QString& face, int size)
 {
@@ -31,10 +22,14 @@ QFont LabelFont(const QString& face, int size)
     return FitFontToCell(f, px);
 }
 
-CModeGeneric::CModeGeneric(int templateId, QWidget* parent)
-    : QWidget(parent), m_templateId(templateId)
+CModeGeneric::CModeGeneric(Settings& settings, int templateId, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_templateId(templateId)
 {
-    if (const CTavrel2App* app = AfxGetApp()) m_nMarkerWidth = app->ReperesLargeur;
+    m_nMarkerWidth = settings.markerWidth();
+    // Queued: the look is applied after whatever changed it has finished, as a posted
+    // notice would be.
+    connect(&settings, &Settings::lookChanged, this, &CModeGeneric::lookChanged,
+            Qt::QueuedConnection);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     hide();
@@ -44,8 +39,8 @@ CModeGeneric::~CModeGeneric() = default;
 
 void CModeGeneric::CreateLabelFont()
 {
-    const Look look = Look::current();
-    m_pFont = std::make_unique<QFont>(LabelFont(look.CaracteresPolice, look.CaracteresTaille));
+    m_pFont = std::make_unique<QFont>(
+        LabelFont(m_settings.text(Settings::LabelFace), m_settings.integer(Settings::LabelSize)));
 }
 
 const QFont& CModeGeneric::labelFont() const
@@ -92,7 +87,7 @@ void CModeGeneric::render(bool whole, bool toScreen, bool notify)
     }
     Scene next;
     next.reserve(m_scene.size() + 8);
-    buildScene(next, Look::current());
+    buildScene(next, m_settings.look());
     const QRect all(QPoint(0, 0), size());
     const QRegion damage = whole ? QRegion(all) : sceneDamage(m_scene, next, all);
     m_scene.swap(next);
@@ -120,10 +115,10 @@ void CModeGeneric::DrawAxes(Scene& scene, const RECT& area, const Look& look) co
     // Each arrow: its shaft, then its head; ticks after.
     std::size_t head = 0;
     for (std::size_t i = 0; i < s.lines.size(); ++i) {
-        scene.push_back(SceneItem::fill(s.lines[i], look.AxeCouleur));
+        scene.push_back(SceneItem::fill(s.lines[i], look.axisColour));
         if (head < s.heads.size() && i == head) {
             const auto& h = s.heads[head++];
-            scene.push_back(SceneItem::poly(QPolygon({h[0], h[1], h[2]}), look.AxeCouleur));
+            scene.push_back(SceneItem::poly(QPolygon({h[0], h[1], h[2]}), look.axisColour));
         }
     }
     const axes::Words w = axes::words(m_nAxes, m_nGroup);
@@ -134,7 +129,7 @@ void CModeGeneric::DrawAxes(Scene& scene, const RECT& area, const Look& look) co
         const QPoint at =
             axes::labelOrigin(end, W, H, m_nMarkerWidth, fm.horizontalAdvance(word), fm.height());
         scene.push_back(
-            SceneItem::text(word, font, at, QRect(), look.CaracteresCouleur, look.CaracteresFond));
+            SceneItem::text(word, font, at, QRect(), look.labelColour, look.labelBackground));
     };
     label(w.right, axes::End::Right);
     label(w.left, axes::End::Left);
@@ -142,27 +137,16 @@ void CModeGeneric::DrawAxes(Scene& scene, const RECT& area, const Look& look) co
     label(w.bottom, axes::End::Bottom);
 }
 
-bool CModeGeneric::event(QEvent* e)
+void CModeGeneric::setAxisKind(int kind)
 {
-    switch (int(e->type())) {
-    case UM_MODEGROUP:
-        m_nGroup = int(static_cast<UMEvent*>(e)->wParam());
-        return true;
-    case UM_AXISKIND:
-        m_nAxes = int(static_cast<UMEvent*>(e)->wParam());
-        Redraw(true);
-        return true;
-    case UM_SETTINGSCHANGED:
-        CreateLabelFont();
-        Redraw(true);
-        return true;
-    case UM_SAVESTATE:
-        OnSaveState();
-        static_cast<UMEvent*>(e)->result = 0;
-        return true;
-    default:
-        return QWidget::event(e);
-    }
+    m_nAxes = kind;
+    Redraw(true);
+}
+
+void CModeGeneric::lookChanged()
+{
+    CreateLabelFont();
+    Redraw(true);
 }
 
 void CModeGeneric::paintEvent(QPaintEvent* e)

@@ -2,10 +2,12 @@
 // Base of the three display-mode panels shown below the main window's control strip.
 //
 // Interface used by the main window (keep it stable):
-//  - construction with the template id (104 mask, 105 axes, 106 time line) and the parent;
+//  - construction with the settings, the template id (104 mask, 105 axes, 106 time line) and
+//    the parent; a panel reads the look from the settings at every paint and repaints when
+//    they say the look changed;
 //  - geometry, show/hide and focus as for any QWidget;
-//  - the private messages UM_MODEGROUP, UM_AXISKIND, UM_SETTINGSCHANGED (posted) and
-//    UM_SAVESTATE (sent) as UMEvent (platform/events.h);
+//  - setModeGroup() and setAxisKind() when a selection shows the panel, saveState() when the
+//    program ends through "Quitter";
 //  - keyRegion(): the panel's see-through pixels, and keyRegionChanged(), emitted after a
 //    repaint changed them and before the new pixels reach the screen, so the window's
 //    shape can follow.
@@ -13,10 +15,10 @@
 // A panel's picture is described by buildScene() (see modes/keypainter.h); the panel knows at
 // every moment which of its pixels have the key colour, and a repaint paints only the pixels
 // that differ from the picture on screen, straight into the window's buffer.
-#include "app/tavrel2app.h"
 #include "modes/keypainter.h"
 #include "platform/colorref.h"
 #include "platform/rect.h"
+#include "platform/settings.h"
 
 #include <QFont>
 #include <QRegion>
@@ -33,10 +35,8 @@ constexpr int AXES_TIME_HORIZONTAL = 2;
 constexpr int AXES_ORIENTATION = 3;
 constexpr int AXES_TIME_VERTICAL = 4;
 
-// The look settings a paint reads, taken from the application object (defaults without one).
-struct Look : LookSettings {
-    static Look current();
-};
+// The look settings a paint reads.
+using Look = Settings::Look;
 
 // Label font sizes are pixels; stored sizes outside this range are brought into it so that
 // an absurd profile value never makes an invalid or giant font.
@@ -51,7 +51,7 @@ class CModeGeneric : public QWidget
 {
     Q_OBJECT
 public:
-    CModeGeneric(int templateId, QWidget* parent = nullptr);
+    CModeGeneric(Settings& settings, int templateId, QWidget* parent = nullptr);
     ~CModeGeneric() override;
 
     int templateId() const { return m_templateId; }
@@ -69,6 +69,14 @@ public:
     // Repaints at once: the whole panel, or only what changed since the last paint.
     void Redraw(bool whole = true);
 
+    // The mode group the panel is shown for, then the axis kind it draws (repaints).
+    void setModeGroup(int group) { m_nGroup = group; }
+    void setAxisKind(int kind);
+    // The program ends through "Quitter": the panel's state goes into the settings.
+    virtual void saveState() {}
+
+    Settings& settings() const { return m_settings; }
+
     int m_nMarkerWidth = 0;
     int m_nGroup = 0;
     int m_nAxes = 0;
@@ -77,7 +85,6 @@ signals:
     void keyRegionChanged();
 
 protected:
-    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -86,8 +93,6 @@ protected:
     virtual void buildScene(Scene& scene, const Look& look);
     // The panel's size changed (also while hidden, when the picture catches up with it).
     virtual void OnSizeFollowed() {}
-    // UM_SAVESTATE: copy the panel's state into the shared settings.
-    virtual void OnSaveState() {}
 
     // Arrows, ticks and words of the current axis kind over `area` (top-left at 0, 0).
     void DrawAxes(Scene& scene, const RECT& area, const Look& look) const;
@@ -99,7 +104,9 @@ protected:
 
 private:
     void render(bool whole, bool toScreen, bool notify);
+    void lookChanged();
 
+    Settings& m_settings;
     int m_templateId;
     Scene m_scene;
     QSize m_sceneSize{-1, -1}; // the size the scene and key region were made for

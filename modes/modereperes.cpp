@@ -64,8 +64,8 @@ Layout layout(int w, int h, int m, int t)
 
 } // namespace reperes
 
-CModeReperes::CModeReperes(QWidget* parent)
-    : CModeGeneric(105, parent), m_btnPlus(this), m_btnMinus(this), m_btnVerrou(this)
+CModeReperes::CModeReperes(Settings& settings, QWidget* parent)
+    : CModeGeneric(settings, 105, parent), m_btnPlus(this), m_btnMinus(this), m_btnVerrou(this)
 {
     auto images = [](CBoutonAction& b, int normal, int pressed, int hot, int latched) {
         b.m_normalImage = normal;
@@ -139,20 +139,20 @@ void CModeReperes::resizeEvent(QResizeEvent* e)
     CModeGeneric::resizeEvent(e);
 }
 
-void CModeReperes::OnSaveState()
+void CModeReperes::saveState()
 {
-    if (CTavrel2App* app = AfxGetApp()) app->ReperesLargeur = m_nMarkerWidth;
+    settings().setMarkerWidth(m_nMarkerWidth);
 }
 
 void CModeReperes::buildScene(Scene& scene, const Look& look)
 {
     const reperes::Layout L =
-        reperes::layout(width(), height(), m_nMarkerWidth, look.BordureEpaisseur);
+        reperes::layout(width(), height(), m_nMarkerWidth, look.borderThickness);
     // The strip behind and between the buttons is white, like the main window's strip.
     scene.push_back(SceneItem::fill(L.strip, RGB(255, 255, 255)));
-    scene.push_back(SceneItem::fill(L.area, look.BordureCouleur));
+    scene.push_back(SceneItem::fill(L.area, look.borderColour));
     scene.push_back(SceneItem::fill(L.inner, KEY_COLOUR));
     for (const RECT& b : L.band)
-        scene.push_back(SceneItem::fill(b, look.FondCouleur));
+        scene.push_back(SceneItem::fill(b, look.maskColour));
     DrawAxes(scene, L.area, look);
 }

@@ -55,7 +55,7 @@ class CModeReperes : public CModeGeneric
 {
     Q_OBJECT
 public:
-    explicit CModeReperes(QWidget* parent = nullptr);
+    explicit CModeReperes(Settings& settings, QWidget* parent = nullptr);
 
     void OnPlus();
     void OnMinus();
@@ -70,9 +70,10 @@ public:
     CBoutonAction m_btnMinus;
     CBoutonAction m_btnVerrou;
 
+    void saveState() override;
+
 protected:
     void buildScene(Scene& scene, const Look& look) override;
-    void OnSaveState() override;
     void OnSizeFollowed() override { LayoutButtons(); }
     void resizeEvent(QResizeEvent* e) override;
 };

@@ -2,7 +2,6 @@
 
 #include "info/quenorinfo.h"
 
-#include "app/tavrel2app.h"
 #include "info/apropos.h"
 #include "modes/modecache.h"
 #include "modes/modechronologie.h"
@@ -11,9 +10,9 @@
 #include "overlay/keyshape.h"
 #include "overlay/overlaylayout.h"
 #include "platform/colorref.h"
-#include "platform/events.h"
 #include "platform/placement.h"
 #include "platform/resources.h"
+#include "platform/settings.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -63,10 +62,10 @@ void CTavrel2Dlg::LoadStripFonts()
     CreditFont();
 }
 
-CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
+CTavrel2Dlg::CTavrel2Dlg(Settings& settings, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowMinimizeButtonHint),
-      m_hIcon(AppIcon())
+      m_hIcon(AppIcon()), m_settings(settings)
 {
     // Moves without a button drive the sizing cursors over the border.
     setMouseTracking(true);
@@ -92,8 +91,9 @@ CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
 
     // Grey on the white strip; presses on it drag the window.
     m_creditFont = CreditFont();
-    m_credit =
-        new QLabel(QStringLiteral("\u00A9 2009 ") + MakerName() + QStringLiteral(" \u2014 ") + PartnerCredit(), this);
+    m_credit = new QLabel(QStringLiteral("\u00A9 2009 ") + MakerName() +
+                              QStringLiteral(" \u2014 ") + PartnerCredit(),
+                          this);
     m_credit->setFont(m_creditFont);
     QPalette creditPalette = m_credit->palette();
     creditPalette.setColor(QPalette::WindowText, toQColor(kCreditColour));
@@ -120,9 +120,9 @@ CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
     m_comboAxes.m_imageList.DeleteImageList();
     m_comboAxes.m_bHasImages = m_comboAxes.m_imageList.Create(169, 20, 1, KEY_COLOUR);
 
-    m_pModeCache = new CModeCache(this);
-    m_pModeReperes = new CModeReperes(this);
-    m_pModeChronologie = new CModeChronologie(this);
+    m_pModeCache = new CModeCache(settings, this);
+    m_pModeReperes = new CModeReperes(settings, this);
+    m_pModeChronologie = new CModeChronologie(settings, this);
     for (CModeGeneric* panel :
          std::initializer_list<CModeGeneric*>{m_pModeCache, m_pModeReperes, m_pModeChronologie})
         panel->hide();
@@ -147,14 +147,18 @@ CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
     } spoken[] = {
         {&m_comboMode, "Mode", "Choisit le mode d'affichage : cache ou rep\u00E8re"},
         {&m_comboAxes, "Axes", "Choisit les axes dessin\u00E9s dans le rep\u00E8re"},
-        {&m_btnReglages, "R\u00E9glages", "Ouvre les r\u00E9glages des couleurs, de la bordure et des textes"},
-        {&m_btnAide, "Aide", "Ouvre la fen\u00EAtre \u00AB A propos \u00BB, qui m\u00E8ne \u00E0 la page d'aide"},
+        {&m_btnReglages, "R\u00E9glages",
+         "Ouvre les r\u00E9glages des couleurs, de la bordure et des textes"},
+        {&m_btnAide, "Aide",
+         "Ouvre la fen\u00EAtre \u00AB A propos \u00BB, qui m\u00E8ne \u00E0 la page d'aide"},
         {&m_btnMinimiser, "Minimiser", "R\u00E9duit la fen\u00EAtre dans la barre des t\u00E2ches"},
         {&m_btnMaximiser, "Maximiser", "Agrandit la fen\u00EAtre \u00E0 tout l'\u00E9cran"},
         {&m_btnRestaurer, "Restaurer", "Rend \u00E0 la fen\u00EAtre sa taille d'avant"},
         {&m_btnQuitter, "Quitter", "Ferme Tavrel"},
-        {m_pModeCache, "Cache", "Cache color\u00E9 dont la fen\u00EAtre laisse voir le programme en dessous"},
-        {m_pModeReperes, "Rep\u00E8re", "Axes et rep\u00E8res pos\u00E9s sur le programme en dessous"},
+        {m_pModeCache, "Cache",
+         "Cache color\u00E9 dont la fen\u00EAtre laisse voir le programme en dessous"},
+        {m_pModeReperes, "Rep\u00E8re",
+         "Axes et rep\u00E8res pos\u00E9s sur le programme en dessous"},
         {m_pModeChronologie, "Chronologie", "Axe du temps pos\u00E9 sur le programme en dessous"},
         {m_grip, "Redimensionner", "Poign\u00E9e qui change la taille de la fen\u00EAtre"},
     };
@@ -164,10 +168,9 @@ CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
     }
     // Keyboard order: the two lists, the panel they drive, then the buttons from the
     // settings to the window's own commands.
-    QWidget* const tabOrder[] = {&m_comboMode,    &m_comboAxes,    m_pModeCache,
-                                 m_pModeReperes,  m_pModeChronologie, &m_btnReglages,
-                                 &m_btnAide,      &m_btnMinimiser, &m_btnMaximiser,
-                                 &m_btnRestaurer, &m_btnQuitter};
+    QWidget* const tabOrder[] = {&m_comboMode,       &m_comboAxes,    m_pModeCache, m_pModeReperes,
+                                 m_pModeChronologie, &m_btnReglages,  &m_btnAide,   &m_btnMinimiser,
+                                 &m_btnMaximiser,    &m_btnRestaurer, &m_btnQuitter};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -195,11 +198,6 @@ CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
         move(r.topLeft());
     }
     LayoutControls();
-
-    if (CTavrel2App* app = AfxGetApp()) {
-        app->LoadWindowPlacement(this);
-        SetWindowPlacement(this, app->m_placement);
-    }
     m_rcRestore = RECT::fromQRect(geometry());
 
     m_firstSelection.setSingleShot(true);
@@ -208,6 +206,12 @@ CTavrel2Dlg::CTavrel2Dlg(QWidget* parent)
 }
 
 CTavrel2Dlg::~CTavrel2Dlg() = default;
+
+void CTavrel2Dlg::applyPlacement(const WINDOWPLACEMENT& placement)
+{
+    SetWindowPlacement(this, placement);
+    m_rcRestore = RECT::fromQRect(geometry());
+}
 
 QRect CTavrel2Dlg::clientRect() const
 {
@@ -293,9 +297,14 @@ void CTavrel2Dlg::OnAxesSelChange()
     m_nModeGroup = s.group;
     ShowPanel(m_nModeGroup);
     if (!m_pCurrentPanel) return;
-    QCoreApplication::postEvent(m_pCurrentPanel, new UMEvent(UM_MODEGROUP, m_nModeGroup, 0));
-    QCoreApplication::postEvent(m_pCurrentPanel,
-                                new UMEvent(UM_AXISKIND, std::intptr_t(s.axisKind), 0));
+    // Told after the selection has been handled, as the panel is shown: group, then kind.
+    QMetaObject::invokeMethod(
+        m_pCurrentPanel,
+        [panel = m_pCurrentPanel, group = m_nModeGroup, kind = s.axisKind] {
+            panel->setModeGroup(group);
+            panel->setAxisKind(kind);
+        },
+        Qt::QueuedConnection);
     m_pCurrentPanel->setFocus(Qt::OtherFocusReason);
 }
 
@@ -324,14 +333,9 @@ void CTavrel2Dlg::ShowPanel(int group)
 
 void CTavrel2Dlg::OnQuitter()
 {
-    UMEvent toMask(UM_SAVESTATE, 0, 0);
-    QCoreApplication::sendEvent(m_pModeCache, &toMask);
-    UMEvent toAxes(UM_SAVESTATE, 0, 0);
-    QCoreApplication::sendEvent(m_pModeReperes, &toAxes);
-    if (CTavrel2App* app = AfxGetApp()) {
-        app->m_placement = GetWindowPlacement(this);
-        app->SaveWindowPlacement();
-    }
+    m_pModeCache->saveState();
+    m_pModeReperes->saveState();
+    emit quitting();
     accept();
 }
 
@@ -412,29 +416,20 @@ void CTavrel2Dlg::changeEvent(QEvent* e)
 
 void CTavrel2Dlg::OnReglages()
 {
-    CTavrel2App* app = AfxGetApp();
-    if (!app) return;
+    const Settings::Look before = m_settings.look();
     COptionsDlg dlg(this);
-    dlg.m_cacheColour = app->FondCouleur;
-    dlg.m_axisColour = app->AxeCouleur;
-    dlg.m_borderColour = app->BordureCouleur;
-    dlg.m_borderThickness = app->BordureEpaisseur;
-    dlg.m_fontName = app->CaracteresPolice;
-    dlg.m_textSize = app->CaracteresTaille;
-    dlg.m_textColour = app->CaracteresCouleur;
-    dlg.m_textBackground = app->CaracteresFond;
+    dlg.m_cacheColour = before.maskColour;
+    dlg.m_axisColour = before.axisColour;
+    dlg.m_borderColour = before.borderColour;
+    dlg.m_borderThickness = before.borderThickness;
+    dlg.m_fontName = before.labelFace;
+    dlg.m_textSize = before.labelSize;
+    dlg.m_textColour = before.labelColour;
+    dlg.m_textBackground = before.labelBackground;
     dlg.exec(); // the values come back whichever way it was closed
-    app->FondCouleur = dlg.m_cacheColour;
-    app->AxeCouleur = dlg.m_axisColour;
-    app->BordureCouleur = dlg.m_borderColour;
-    app->BordureEpaisseur = dlg.m_borderThickness;
-    app->CaracteresPolice = dlg.m_fontName;
-    app->CaracteresTaille = dlg.m_textSize;
-    app->CaracteresCouleur = dlg.m_textColour;
-    app->CaracteresFond = dlg.m_textBackground;
-    for (CModeGeneric* panel :
-         std::initializer_list<CModeGeneric*>{m_pModeCache, m_pModeReperes, m_pModeChronologie})
-        QCoreApplication::postEvent(panel, new UMEvent(UM_SETTINGSCHANGED, 0, 0));
+    m_settings.setLook(Settings::Look{dlg.m_cacheColour, dlg.m_axisColour, dlg.m_borderColour,
+                                      dlg.m_borderThickness, dlg.m_fontName, dlg.m_textSize,
+                                      dlg.m_textColour, dlg.m_textBackground});
     repaint();
 }
 

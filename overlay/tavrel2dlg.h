@@ -4,6 +4,7 @@
 // leaves out every key-coloured pixel, so the program underneath is seen and clicked there.
 #include "overlay/boutonaction.h"
 #include "overlay/languecombo.h"
+#include "platform/placement.h"
 #include "platform/rect.h"
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 class CModeCache;
+class Settings;
 class CModeGeneric;
 class CModeReperes;
 class CModeChronologie;
@@ -30,7 +32,7 @@ class CTavrel2Dlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CTavrel2Dlg(QWidget* parent = nullptr);
+    explicit CTavrel2Dlg(Settings& settings, QWidget* parent = nullptr);
     ~CTavrel2Dlg() override;
 
     // The credit line's font: italic, fitted to a 13-pixel cell.
@@ -51,6 +53,10 @@ public:
     void ShowPanel(int group);
     // The size commands as the window's own queue delivers them.
     void OnSysCommand(int command);
+
+    // Puts the window where `placement` says; a restore comes back there until the first
+    // minimise or maximise.
+    void applyPlacement(const WINDOWPLACEMENT& placement);
 
     // Client area: the window less its sizing border.
     QRect clientRect() const;
@@ -82,6 +88,11 @@ public:
     // Timer 0: the first selection, once, half a second after start.
     QTimer m_firstSelection;
 
+signals:
+    // "Quitter" was chosen: the panels have put their state into the settings and the window
+    // is about to close; whoever keeps the window's placement stores it now.
+    void quitting();
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -96,6 +107,7 @@ private:
     void postSysCommand(int command);
     void setMaximisedButtons(bool maximised);
 
+    Settings& m_settings;
     CKeyShape* m_shape = nullptr;
     bool m_started = false;
     // Moving or sizing by hand, where the window manager cannot do it.

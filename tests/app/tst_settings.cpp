@@ -6,7 +6,8 @@
 #include <QSettings>
 #include <climits>
 
-namespace {
+namespace
+{
 struct Field {
     const char* name;
     bool colour;
@@ -14,33 +15,40 @@ struct Field {
 };
 // The profile names and defaults every stored profile relies on.
 const Field kFields[] = {
-    {"FondCouleur", true, 0x00FF0000},     {"AxeCouleur", true, 0},
-    {"BordureCouleur", true, 0x000000FF},  {"BordureEpaisseur", false, 5},
-    {"CaracteresTaille", false, 20},       {"CaracteresCouleur", true, 0},
-    {"CaracteresFond", true, 0x00FFFFFF},  {"CacheX", false, 10},
-    {"CacheY", false, 10},                 {"CacheCX", false, 50},
-    {"CacheCY", false, 50},                {"ReperesLargeur", false, 55},
+    {"FondCouleur", true, 0x00FF0000},
+    {"AxeCouleur", true, 0},
+    {"BordureCouleur", true, 0x000000FF},
+    {"BordureEpaisseur", false, 5},
+    {"CaracteresTaille", false, 20},
+    {"CaracteresCouleur", true, 0},
+    {"CaracteresFond", true, 0x00FFFFFF},
+    {"CacheX", false, 10},
+    {"CacheY", false, 10},
+    {"CacheCX", false, 50},
+    {"CacheCY", false, 50},
+    {"ReperesLargeur", false, 55},
 };
 
 long long member(const CTavrel2App& a, const QString& name)
 {
-    if (name == u"FondCouleur") return a.FondCouleur;
-    if (name == u"AxeCouleur") return a.AxeCouleur;
-    if (name == u"BordureCouleur") return a.BordureCouleur;
-    if (name == u"BordureEpaisseur") return a.BordureEpaisseur;
-    if (name == u"CaracteresTaille") return a.CaracteresTaille;
-    if (name == u"CaracteresCouleur") return a.CaracteresCouleur;
-    if (name == u"CaracteresFond") return a.CaracteresFond;
-    if (name == u"CacheX") return a.CacheX;
-    if (name == u"CacheY") return a.CacheY;
-    if (name == u"CacheCX") return a.CacheCX;
-    if (name == u"CacheCY") return a.CacheCY;
-    if (name == u"ReperesLargeur") return a.ReperesLargeur;
+    if (name == u"FondCouleur") return a.settings().colour(Settings::MaskColour);
+    if (name == u"AxeCouleur") return a.settings().colour(Settings::AxisColour);
+    if (name == u"BordureCouleur") return a.settings().colour(Settings::BorderColour);
+    if (name == u"BordureEpaisseur") return a.settings().integer(Settings::BorderThickness);
+    if (name == u"CaracteresTaille") return a.settings().integer(Settings::LabelSize);
+    if (name == u"CaracteresCouleur") return a.settings().colour(Settings::LabelColour);
+    if (name == u"CaracteresFond") return a.settings().colour(Settings::LabelBackground);
+    if (name == u"CacheX") return a.settings().integer(Settings::OpeningTop);
+    if (name == u"CacheY") return a.settings().integer(Settings::OpeningLeft);
+    if (name == u"CacheCX") return a.settings().integer(Settings::OpeningBottom);
+    if (name == u"CacheCY") return a.settings().integer(Settings::OpeningRight);
+    if (name == u"ReperesLargeur") return a.settings().integer(Settings::MarkerWidth);
     qFatal("unknown field");
 }
 } // namespace
 
-class TestSettings : public QObject {
+class TestSettings : public QObject
+{
     Q_OBJECT
     QString profilePath() const
     {
@@ -62,8 +70,9 @@ private slots:
         CTavrel2App app;
         app.m_appName = QStringLiteral("tst_settings");
         app.LoadSettings();
-        for (const Field& f : kFields) QCOMPARE(member(app, QString::fromLatin1(f.name)), f.def);
-        QCOMPARE(app.CaracteresPolice, QStringLiteral("Calibri"));
+        for (const Field& f : kFields)
+            QCOMPARE(member(app, QString::fromLatin1(f.name)), f.def);
+        QCOMPARE(app.settings().text(Settings::LabelFace), QStringLiteral("Calibri"));
         app.SaveSettings();
 
         QSettings s(profilePath(), QSettings::IniFormat);
@@ -85,17 +94,17 @@ private slots:
             CTavrel2App app;
             app.m_appName = QStringLiteral("tst_settings");
             app.LoadSettings();
-            QCOMPARE(app.FondCouleur, CLR_DEFAULT);
-            QCOMPARE(app.AxeCouleur, CLR_DEFAULT);
-            QCOMPARE(app.CaracteresFond, CLR_DEFAULT);
-            QCOMPARE(app.BordureEpaisseur, -7);
-            QCOMPARE(app.CacheX, 100); // top edge of the opening
-            QCOMPARE(app.CacheY, 20);  // left edge
-            QCOMPARE(app.CacheCX, 300);
-            QCOMPARE(app.CacheCY, 400);
-            QCOMPARE(app.CaracteresPolice, QStringLiteral("DejaVu Sans"));
-            QCOMPARE(app.ReperesLargeur, INT_MAX);
-            QCOMPARE(app.CaracteresTaille, INT_MIN);
+            QCOMPARE(app.settings().colour(Settings::MaskColour), CLR_DEFAULT);
+            QCOMPARE(app.settings().colour(Settings::AxisColour), CLR_DEFAULT);
+            QCOMPARE(app.settings().colour(Settings::LabelBackground), CLR_DEFAULT);
+            QCOMPARE(app.settings().integer(Settings::BorderThickness), -7);
+            QCOMPARE(app.settings().integer(Settings::OpeningTop), 100); // top edge of the opening
+            QCOMPARE(app.settings().integer(Settings::OpeningLeft), 20); // left edge
+            QCOMPARE(app.settings().integer(Settings::OpeningBottom), 300);
+            QCOMPARE(app.settings().integer(Settings::OpeningRight), 400);
+            QCOMPARE(app.settings().text(Settings::LabelFace), QStringLiteral("DejaVu Sans"));
+            QCOMPARE(app.settings().integer(Settings::MarkerWidth), INT_MAX);
+            QCOMPARE(app.settings().integer(Settings::LabelSize), INT_MIN);
             app.SaveSettings();
         }
     }
@@ -109,14 +118,12 @@ private slots:
         QTest::newRow("empty") << QByteArray("") << 5LL << 0x00FF0000LL;
         QTest::newRow("trailing junk") << QByteArray("12px") << 5LL << 0x00FF0000LL;
         QTest::newRow("negative") << QByteArray("-1") << -1LL << 0xFFFFFFFFLL;
-        QTest::newRow("int min") << QByteArray("-2147483648") << (long long)INT_MIN
-                                 << 0x80000000LL;
-        QTest::newRow("int max") << QByteArray("2147483647") << (long long)INT_MAX
-                                 << 0x7FFFFFFFLL;
-        QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << (long long)INT_MAX
-                                        << 0x00FF0000LL;
-        QTest::newRow("beyond 64 bits") << QByteArray("999999999999999999999999") << 5LL
-                                        << 0x00FF0000LL;
+        QTest::newRow("int min") << QByteArray("-2147483648") << (long long)INT_MIN << 0x80000000LL;
+        QTest::newRow("int max") << QByteArray("2147483647") << (long long)INT_MAX << 0x7FFFFFFFLL;
+        QTest::newRow("beyond 32 bits")
+            << QByteArray("99999999999") << (long long)INT_MAX << 0x00FF0000LL;
+        QTest::newRow("beyond 64 bits")
+            << QByteArray("999999999999999999999999") << 5LL << 0x00FF0000LL;
         QTest::newRow("list") << QByteArray("1, 2") << 5LL << 0x00FF0000LL;
         QTest::newRow("blanks") << QByteArray("\"  42 \"") << 42LL << 42LL;
     }
@@ -125,13 +132,12 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(long long, expected);
         QFETCH(long long, colour);
-        writeProfile("[Parametres]\nBordureEpaisseur=" + stored + "\nFondCouleur=" + stored +
-                     "\n");
+        writeProfile("[Parametres]\nBordureEpaisseur=" + stored + "\nFondCouleur=" + stored + "\n");
         CTavrel2App app;
         app.m_appName = QStringLiteral("tst_settings");
         app.LoadSettings();
-        QCOMPARE((long long)app.BordureEpaisseur, expected);
-        QCOMPARE((long long)app.FondCouleur, colour);
+        QCOMPARE((long long)app.settings().integer(Settings::BorderThickness), expected);
+        QCOMPARE((long long)app.settings().colour(Settings::MaskColour), colour);
     }
 
     // A value read and not changed goes back exactly as the user wrote it by hand.
@@ -168,12 +174,12 @@ private slots:
         CTavrel2App app;
         app.m_appName = QStringLiteral("tst_settings");
         app.LoadSettings();
-        app.CaracteresPolice = QStringLiteral("Autre");
-        app.BordureEpaisseur = 7;
-        app.FondCouleur = 0x00123456;
-        app.AxeCouleur = 0x00654321;
-        app.CacheX = 43;
-        app.ReperesLargeur = 56;
+        app.settings().setText(Settings::LabelFace, QStringLiteral("Autre"));
+        app.settings().setInteger(Settings::BorderThickness, 7);
+        app.settings().setColour(Settings::MaskColour, 0x00123456);
+        app.settings().setColour(Settings::AxisColour, 0x00654321);
+        app.settings().setInteger(Settings::OpeningTop, 43);
+        app.settings().setInteger(Settings::MarkerWidth, 56);
         app.SaveSettings();
         QVERIFY2(storedLine() != line, storedLine().constData());
         QCOMPARE(QSettings(profilePath(), QSettings::IniFormat)
@@ -202,8 +208,8 @@ private slots:
         CTavrel2App app;
         app.m_appName = QStringLiteral("tst_settings");
         app.LoadSettings();
-        QCOMPARE(app.BordureEpaisseur, 5);
-        QCOMPARE(app.CacheCY, 50);
+        QCOMPARE(app.settings().integer(Settings::BorderThickness), 5);
+        QCOMPARE(app.settings().integer(Settings::OpeningRight), 50);
     }
 
     void profileThatIsADirectory()
@@ -213,7 +219,7 @@ private slots:
             CTavrel2App app;
             app.m_appName = QStringLiteral("tst_settings");
             app.LoadSettings();
-            QCOMPARE(app.ReperesLargeur, 55);
+            QCOMPARE(app.settings().integer(Settings::MarkerWidth), 55);
             app.SaveSettings(); // must neither crash nor throw
         }
         QVERIFY(QFileInfo(profilePath()).isDir());
@@ -245,8 +251,8 @@ private slots:
     void helpPathBesideExecutable()
     {
         CTavrel2App app;
-        QCOMPARE(app.HelpPath(), QCoreApplication::applicationDirPath() +
-                                     QStringLiteral("/html/explication.htm"));
+        QCOMPARE(app.HelpPath(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/html/explication.htm"));
         app.m_programDir.clear();
         QCOMPARE(app.HelpPath(), QStringLiteral("/html/explication.htm"));
     }

@@ -1,9 +1,9 @@
 // What a screen reader and a keyboard-only user get from the main window and the settings
 // dialog, read through Qt's accessibility interfaces.
 #include "app/tavrel2app.h"
+#include "modes/modegeneric.h"
 #include "options/colourpicker.h"
 #include "options/optionsdlg.h"
-#include "modes/modegeneric.h"
 #include "overlay/tavrel2dlg.h"
 #include "testmain.h"
 
@@ -31,7 +31,8 @@ QList<QWidget*> reachable(QWidget* top)
 QWidget* focusedChild(QWidget* top)
 {
     QWidget* w = QApplication::focusWidget();
-    while (w && w->parentWidget() != top) w = w->parentWidget();
+    while (w && w->parentWidget() != top)
+        w = w->parentWidget();
     return w;
 }
 } // namespace
@@ -46,7 +47,7 @@ private slots:
     void mainWindowNames()
     {
         CTavrel2App app;
-        CTavrel2Dlg dlg;
+        CTavrel2Dlg dlg(app.settings());
         const struct {
             QWidget* w;
             const char* name;
@@ -99,13 +100,14 @@ private slots:
     void stripFromTheKeyboard()
     {
         CTavrel2App app;
-        CTavrel2Dlg dlg;
+        CTavrel2Dlg dlg(app.settings());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         dlg.ShowPanel(0);
         dlg.m_comboMode.setFocus(Qt::TabFocusReason);
-        const QList<QWidget*> order{&dlg.m_comboAxes,    static_cast<QWidget*>(dlg.m_pCurrentPanel), &dlg.m_btnReglages,
-                                    &dlg.m_btnAide,      &dlg.m_btnMinimiser, &dlg.m_btnMaximiser,
+        const QList<QWidget*> order{&dlg.m_comboAxes,    static_cast<QWidget*>(dlg.m_pCurrentPanel),
+                                    &dlg.m_btnReglages,  &dlg.m_btnAide,
+                                    &dlg.m_btnMinimiser, &dlg.m_btnMaximiser,
                                     &dlg.m_btnQuitter,   &dlg.m_comboMode};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -41,7 +41,8 @@ private slots:
         // "Axes Temps (Horizontal)", is a few pixels wider than the field with the face the
         // strip was laid out for too; a wider stand-in would cut whole letters off.
         constexpr int kLaidOutOverflow = 10;
-        CTavrel2Dlg dlg;
+        Settings settings;
+        CTavrel2Dlg dlg(settings);
         QCOMPARE(QFontInfo(dlg.m_comboAxes.m_font).family(), QStringLiteral("Carlito"));
         for (CLangueCombo* combo : {&dlg.m_comboMode, &dlg.m_comboAxes}) {
             QStyleOptionComboBox opt;

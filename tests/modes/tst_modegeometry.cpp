@@ -172,8 +172,6 @@ private slots:
 
     void maskShapes()
     {
-        // Stored CacheX 100, CacheY 20, CacheCX 300, CacheCY 400.
-        QCOMPARE(mask::fromSettings(100, 20, 300, 400), (RECT{20, 100, 400, 300}));
         QCOMPARE(mask::handle(RECT{10, 10, 50, 50}), (RECT{48, 48, 68, 68}));
         QCOMPARE(mask::inner(RECT{10, 10, 50, 50}, 5), (RECT{15, 15, 45, 45}));
         QVERIFY(mask::inner(RECT{10, 10, 18, 50}, 5).isEmpty()); // frame wider than opening

@@ -36,10 +36,10 @@ QRgb px(const CModeGeneric& p, int x, int y)
 }
 const QRgb KEY = 0xFF00FF;
 
-void send(QWidget* w, int message, std::intptr_t wParam = 0)
+// Lets the panels hear of a settings change, which reaches them queued.
+void deliverSettingsChange()
 {
-    UMEvent e(message, wParam);
-    QCoreApplication::sendEvent(w, &e);
+    QCoreApplication::processEvents();
 }
 
 void mouse(QWidget* w, QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons held)
@@ -96,6 +96,9 @@ QString keyMismatch(const QImage& img, const QRegion& key)
 // What the panel's window shows of it: the window's own buffer, where repaints land.
 QImage shown(CModeGeneric& p)
 {
+    // Repaints come as posted requests, some posted while others are handled: two passes
+    // let them all through.
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QBackingStore* store = p.window()->backingStore();
     if (!store || store->paintDevice()->devType() != QInternal::Image) return {};
@@ -147,13 +150,13 @@ class TestPanels : public QObject
         };
         const int thick[] = {-3, 0, 1, 5, 30};
         const int sizes[] = {0, 10, 20, 45, 100000};
-        m_app->FondCouleur = colour();
-        m_app->AxeCouleur = colour();
-        m_app->BordureCouleur = colour();
-        m_app->CaracteresCouleur = colour();
-        m_app->CaracteresFond = colour();
-        m_app->BordureEpaisseur = thick[rng.bounded(5)];
-        m_app->CaracteresTaille = sizes[rng.bounded(5)];
+        m_app->settings().setColour(Settings::MaskColour, colour());
+        m_app->settings().setColour(Settings::AxisColour, colour());
+        m_app->settings().setColour(Settings::BorderColour, colour());
+        m_app->settings().setColour(Settings::LabelColour, colour());
+        m_app->settings().setColour(Settings::LabelBackground, colour());
+        m_app->settings().setInteger(Settings::BorderThickness, thick[rng.bounded(5)]);
+        m_app->settings().setInteger(Settings::LabelSize, sizes[rng.bounded(5)]);
     }
 
 private slots:
@@ -161,7 +164,7 @@ private slots:
     {
         m_app.reset();
         m_app = std::make_unique<CTavrel2App>();
-        m_app->CaracteresPolice = QStringLiteral("DejaVu Sans");
+        m_app->settings().setText(Settings::LabelFace, QStringLiteral("DejaVu Sans"));
     }
     void cleanup() { m_app.reset(); }
 
@@ -192,7 +195,10 @@ private slots:
                                                   : toPixel(RGB(10, 20, 30));
                             if (image.pixel(x, y) != want)
                                 QFAIL(qPrintable(QStringLiteral("width %1 at %2: pixel %3,%4")
-                                                     .arg(width).arg(left).arg(x).arg(y)));
+                                                     .arg(width)
+                                                     .arg(left)
+                                                     .arg(x)
+                                                     .arg(y)));
                         }
                     QCOMPARE(key, isKeyColour(colour) ? QRegion(r) : QRegion());
                     paintScene(image, origin, under, r); // back to the ground for the next one
@@ -223,23 +229,25 @@ private slots:
                     exists = QFontMetrics(probe).height() == cell;
                 }
                 const int line = QFontMetrics(fitted).height();
-                const QByteArray where = QStringLiteral("%1 %2: %3").arg(face).arg(cell).arg(line).toUtf8();
+                const QByteArray where =
+                    QStringLiteral("%1 %2: %3").arg(face).arg(cell).arg(line).toUtf8();
                 QVERIFY2(exists ? line == cell : line < cell, where.constData());
             }
 
         // A settings change reaches the words without a restart.
-        CModeChronologie p;
+        CModeChronologie p(m_app->settings());
         const int before = p.labelFont().pixelSize();
-        m_app->CaracteresTaille = 60;
-        send(&p, UM_SETTINGSCHANGED);
+        m_app->settings().setInteger(Settings::LabelSize, 60);
+        deliverSettingsChange();
         QVERIFY(p.labelFont().pixelSize() > before);
     }
 
     void maskDefaultPicture()
     {
-        CModeCache p;
+        CModeCache p(m_app->settings());
         p.resize(200, 150);
-        const QRgb border = rgb(m_app->BordureCouleur), fond = rgb(m_app->FondCouleur);
+        const QRgb border = rgb(m_app->settings().colour(Settings::BorderColour)),
+                   fond = rgb(m_app->settings().colour(Settings::MaskColour));
         QCOMPARE(px(p, 10, 10), border);
         QCOMPARE(px(p, 49, 14), border);
         QCOMPARE(px(p, 14, 30), border);
@@ -259,7 +267,7 @@ private slots:
     {
         QDialog dlg;
         dlg.resize(200, 150);
-        auto* p = new CModeCache(&dlg);
+        auto* p = new CModeCache(m_app->settings(), &dlg);
         p->setGeometry(0, 0, 200, 150);
         dlg.show();
         p->show();
@@ -271,8 +279,8 @@ private slots:
         key(p, Qt::Key_Up);
         key(p, Qt::Key_Right);
         QCOMPARE(p->m_rcOpening, (RECT{1, 11, 41, 51}));
-        QCOMPARE(px(*p, 1, 11), rgb(m_app->BordureCouleur));
-        QCOMPARE(px(*p, 0, 11), rgb(m_app->FondCouleur));
+        QCOMPARE(px(*p, 1, 11), rgb(m_app->settings().colour(Settings::BorderColour)));
+        QCOMPARE(px(*p, 0, 11), rgb(m_app->settings().colour(Settings::MaskColour)));
         // Enter and Escape change nothing and never reach the dialog.
         key(p, Qt::Key_Escape);
         key(p, Qt::Key_Return);
@@ -285,7 +293,7 @@ private slots:
 
     void maskDrag()
     {
-        CModeCache p;
+        CModeCache p(m_app->settings());
         p.resize(200, 150);
         p.show();
         QSignalSpy changed(&p, &CModeGeneric::keyRegionChanged);
@@ -335,7 +343,7 @@ private slots:
 
     void maskCursor()
     {
-        CModeCache p;
+        CModeCache p(m_app->settings());
         p.resize(200, 150);
         p.show();
         hover(&p, QPoint(49, 30));
@@ -348,7 +356,7 @@ private slots:
 
     void maskInvertedStaysUsableAndIsStoredAsIs()
     {
-        CModeCache p;
+        CModeCache p(m_app->settings());
         p.resize(200, 150);
         p.show();
         press(&p, QPoint(20, 10));
@@ -357,14 +365,14 @@ private slots:
         release(&p, QPoint(20, 80));
         QCOMPARE(p.m_rcOpening, (RECT{10, 80, 50, 50}));
         // Shown between its edges.
-        QCOMPARE(px(p, 30, 52), rgb(m_app->BordureCouleur));
+        QCOMPARE(px(p, 30, 52), rgb(m_app->settings().colour(Settings::BorderColour)));
         QCOMPARE(px(p, 30, 60), KEY);
-        QCOMPARE(px(p, 30, 45), rgb(m_app->FondCouleur));
-        send(&p, UM_SAVESTATE);
-        QCOMPARE(m_app->CacheX, 80);
-        QCOMPARE(m_app->CacheY, 10);
-        QCOMPARE(m_app->CacheCX, 50);
-        QCOMPARE(m_app->CacheCY, 50);
+        QCOMPARE(px(p, 30, 45), rgb(m_app->settings().colour(Settings::MaskColour)));
+        p.saveState();
+        QCOMPARE(m_app->settings().integer(Settings::OpeningTop), 80);
+        QCOMPARE(m_app->settings().integer(Settings::OpeningLeft), 10);
+        QCOMPARE(m_app->settings().integer(Settings::OpeningBottom), 50);
+        QCOMPARE(m_app->settings().integer(Settings::OpeningRight), 50);
         // The shown top edge (the stored bottom) can be taken again.
         press(&p, QPoint(20, 50));
         drag(&p, QPoint(20, 51));
@@ -372,16 +380,16 @@ private slots:
         release(&p, QPoint(20, 45));
         QCOMPARE(p.m_rcOpening, (RECT{10, 80, 50, 45}));
         // A frame wider than the opening: all frame, nothing see-through.
-        m_app->BordureEpaisseur = 30;
-        send(&p, UM_SETTINGSCHANGED);
+        m_app->settings().setInteger(Settings::BorderThickness, 30);
+        deliverSettingsChange();
         QVERIFY((p.keyRegion() & QRect(10, 45, 40, 35)).isEmpty());
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
     }
 
     void maskWithoutFrame()
     {
-        m_app->BordureEpaisseur = 0;
-        CModeCache p;
+        m_app->settings().setInteger(Settings::BorderThickness, 0);
+        CModeCache p(m_app->settings());
         p.resize(200, 150);
         QCOMPARE(p.keyRegion(), QRegion(10, 10, 40, 40) - QRegion(48, 48, 20, 20));
         press(&p, QPoint(10, 10));
@@ -401,11 +409,11 @@ private slots:
     void maskExtremeStoredEdges()
     {
         QFETCH(QList<int>, cache);
-        m_app->CacheX = cache[0];
-        m_app->CacheY = cache[1];
-        m_app->CacheCX = cache[2];
-        m_app->CacheCY = cache[3];
-        CModeCache p;
+        m_app->settings().setInteger(Settings::OpeningTop, cache[0]);
+        m_app->settings().setInteger(Settings::OpeningLeft, cache[1]);
+        m_app->settings().setInteger(Settings::OpeningBottom, cache[2]);
+        m_app->settings().setInteger(Settings::OpeningRight, cache[3]);
+        CModeCache p(m_app->settings());
         p.resize(120, 90);
         p.show();
         key(&p, Qt::Key_Left);
@@ -415,15 +423,15 @@ private slots:
         drag(&p, QPoint(0, 0));
         release(&p, QPoint(0, 0));
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
-        send(&p, UM_SAVESTATE);
-        QCOMPARE(m_app->CacheX, p.m_rcOpening.top);
-        QCOMPARE(m_app->CacheCY, p.m_rcOpening.right);
+        p.saveState();
+        QCOMPARE(m_app->settings().integer(Settings::OpeningTop), p.m_rcOpening.top);
+        QCOMPARE(m_app->settings().integer(Settings::OpeningRight), p.m_rcOpening.right);
     }
 
     void maskRandomUse()
     {
         QRandomGenerator rng(7);
-        CModeCache p;
+        CModeCache p(m_app->settings());
         p.resize(160, 120);
         p.show();
         QPoint at(40, 40);
@@ -442,7 +450,7 @@ private slots:
                 key(&p, keys[rng.bounded(4)]);
             } else if (op == 8) {
                 randomLook(rng);
-                send(&p, UM_SETTINGSCHANGED);
+                deliverSettingsChange();
             } else {
                 p.resize(rng.bounded(1, 220), rng.bounded(1, 160));
             }
@@ -469,14 +477,16 @@ private slots:
         QFETCH(int, kind);
         QWidget window;
         window.resize(460, 340);
-        CModeGeneric* p = group == MODE_TIME ? static_cast<CModeGeneric*>(new CModeChronologie(&window))
-                                             : new CModeReperes(&window);
+        CModeGeneric* p =
+            group == MODE_TIME
+                ? static_cast<CModeGeneric*>(new CModeChronologie(m_app->settings(), &window))
+                : new CModeReperes(m_app->settings(), &window);
         p->setGeometry(17, 9, 420, 300);
         p->show();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        send(p, UM_MODEGROUP, group);
-        send(p, UM_AXISKIND, kind);
+        p->setModeGroup(group);
+        p->setAxisKind(kind);
         QVERIFY(p->isVisible());
         QVERIFY2(inconsistency(*p).isEmpty(), qPrintable(inconsistency(*p)));
         for (int step = 0; step < 3; ++step) {
@@ -493,7 +503,7 @@ private slots:
         // Away from the window's corner: the repaints land in the window's buffer shifted.
         QWidget window;
         window.resize(320, 220);
-        auto* p = new CModeCache(&window);
+        auto* p = new CModeCache(m_app->settings(), &window);
         p->setGeometry(13, 7, 300, 200);
         p->show();
         window.show();
@@ -502,58 +512,61 @@ private slots:
         p->hide();
         p->m_rcOpening = RECT{30, 20, 120, 90};
         p->Redraw(false);
-        m_app->BordureCouleur = RGB(0, 128, 0);
-        send(p, UM_SETTINGSCHANGED);
+        m_app->settings().setColour(Settings::BorderColour, RGB(0, 128, 0));
+        deliverSettingsChange();
         p->show();
-        CModeCache ref;
+        CModeCache ref(m_app->settings());
         ref.resize(300, 200);
         ref.m_rcOpening = RECT{30, 20, 120, 90};
         QCOMPARE(p->backingImage(), ref.backingImage());
         QCOMPARE(p->keyRegion(), ref.keyRegion());
         QVERIFY(p->backingImage() != first);
-        QVERIFY2(inconsistency(*p).isEmpty(), qPrintable(inconsistency(*p)));
+        const QString why = inconsistency(*p);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     void messages()
     {
-        CModeReperes p;
+        CModeReperes p(m_app->settings());
         p.resize(400, 300);
         QSignalSpy changed(&p, &CModeGeneric::keyRegionChanged);
         const QImage before = p.backingImage().copy();
         // No axis kind yet: no arrow, no word.
         QCOMPARE(px(p, 200, 100), KEY);
-        send(&p, UM_MODEGROUP, MODE_AXES);
+        p.setModeGroup(MODE_AXES);
         QCOMPARE(p.m_nGroup, MODE_AXES);
         QCOMPARE(p.backingImage(), before);
-        send(&p, UM_AXISKIND, AXES_SPACE);
-        QCOMPARE(px(p, 200, 100), rgb(m_app->AxeCouleur));
+        p.setAxisKind(AXES_SPACE);
+        QCOMPARE(px(p, 200, 100), rgb(m_app->settings().colour(Settings::AxisColour)));
         QCOMPARE(changed.count(), 1);
-        send(&p, UM_AXISKIND, std::intptr_t(0xFFFFFFFFu));
+        p.setAxisKind(int(0xFFFFFFFFu));
         QCOMPARE(p.m_nAxes, AXES_NONE);
         QCOMPARE(p.backingImage(), before);
-        UMEvent save(UM_SAVESTATE);
-        save.result = 99;
-        QCoreApplication::sendEvent(&p, &save);
-        QCOMPARE(save.result, std::intptr_t(0));
+        // Nothing moved: saving the state gives back what was loaded.
+        const RECT opening = m_app->settings().opening();
+        const int marker = m_app->settings().markerWidth();
+        p.saveState();
+        QCOMPARE(m_app->settings().opening(), opening);
+        QCOMPARE(m_app->settings().markerWidth(), marker);
     }
 
     void reperesPicture()
     {
-        m_app->ReperesLargeur = 60;
-        CModeReperes p;
+        m_app->settings().setInteger(Settings::MarkerWidth, 60);
+        CModeReperes p(m_app->settings());
         p.resize(300, 200); // drawing area 300 x 179
-        send(&p, UM_MODEGROUP, MODE_AXES);
-        send(&p, UM_AXISKIND, AXES_SPACE);
-        QCOMPARE(px(p, 30, 100), rgb(m_app->FondCouleur));
-        QCOMPARE(px(p, 59, 100), rgb(m_app->FondCouleur));
-        QCOMPARE(px(p, 60, 100), rgb(m_app->BordureCouleur));
-        QCOMPARE(px(p, 64, 100), rgb(m_app->BordureCouleur));
+        p.setModeGroup(MODE_AXES);
+        p.setAxisKind(AXES_SPACE);
+        QCOMPARE(px(p, 30, 100), rgb(m_app->settings().colour(Settings::MaskColour)));
+        QCOMPARE(px(p, 59, 100), rgb(m_app->settings().colour(Settings::MaskColour)));
+        QCOMPARE(px(p, 60, 100), rgb(m_app->settings().colour(Settings::BorderColour)));
+        QCOMPARE(px(p, 64, 100), rgb(m_app->settings().colour(Settings::BorderColour)));
         QCOMPARE(px(p, 100, 70), KEY);
         QCOMPARE(px(p, 234, 70), KEY);
-        QCOMPARE(px(p, 235, 70), rgb(m_app->BordureCouleur));
+        QCOMPARE(px(p, 235, 70), rgb(m_app->settings().colour(Settings::BorderColour)));
         QCOMPARE(px(p, 100, 113), KEY);
-        QCOMPARE(px(p, 100, 114), rgb(m_app->BordureCouleur));
-        QCOMPARE(px(p, 20, 178), rgb(m_app->FondCouleur));
+        QCOMPARE(px(p, 100, 114), rgb(m_app->settings().colour(Settings::BorderColour)));
+        QCOMPARE(px(p, 20, 178), rgb(m_app->settings().colour(Settings::MaskColour)));
         // The button strip is white, between and beside the buttons.
         QCOMPARE(px(p, 40, 190), 0xFFFFFFu);
         QCOMPARE(px(p, 100, 199), 0xFFFFFFu);
@@ -575,11 +588,11 @@ private slots:
     void rightWordEndsAtTheEdge()
     {
         QFETCH(int, kind);
-        m_app->CaracteresFond = 0x0000FF00; // green boxes
-        CModeReperes p;
+        m_app->settings().setColour(Settings::LabelBackground, 0x0000FF00); // green boxes
+        CModeReperes p(m_app->settings());
         p.resize(400, 321);
-        send(&p, UM_MODEGROUP, MODE_AXES);
-        send(&p, UM_AXISKIND, kind);
+        p.setModeGroup(MODE_AXES);
+        p.setAxisKind(kind);
         const QString word = axes::words(kind, MODE_AXES).right;
         const QFontMetrics fm(p.labelFont());
         const int cx = fm.horizontalAdvance(word);
@@ -600,7 +613,7 @@ private slots:
     {
         QWidget host;
         host.resize(700, 500);
-        auto* p = new CModeReperes(&host);
+        auto* p = new CModeReperes(m_app->settings(), &host);
         p->setGeometry(0, 0, 600, 400);
         host.show();
         p->show();
@@ -630,8 +643,8 @@ private slots:
         p->resize(300, 200);
         p->show();
         QCOMPARE(p->m_nMarkerWidth, 35);
-        send(p, UM_SAVESTATE);
-        QCOMPARE(m_app->ReperesLargeur, 35);
+        p->saveState();
+        QCOMPARE(m_app->settings().integer(Settings::MarkerWidth), 35);
     }
 
     // Words whose colours can blend into the key colour: the key region follows their
@@ -649,14 +662,14 @@ private slots:
     {
         QFETCH(COLORREF, words);
         QFETCH(COLORREF, box);
-        m_app->CaracteresCouleur = words;
-        m_app->CaracteresFond = box;
-        m_app->CaracteresTaille = 30;
-        CModeReperes p;
+        m_app->settings().setColour(Settings::LabelColour, words);
+        m_app->settings().setColour(Settings::LabelBackground, box);
+        m_app->settings().setInteger(Settings::LabelSize, 30);
+        CModeReperes p(m_app->settings());
         p.resize(420, 300);
         p.show();
-        send(&p, UM_MODEGROUP, MODE_AXES);
-        send(&p, UM_AXISKIND, AXES_SPACE);
+        p.setModeGroup(MODE_AXES);
+        p.setAxisKind(AXES_SPACE);
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
         for (int step = 0; step < 3; ++step) {
             p.m_nMarkerWidth += 5;
@@ -670,7 +683,7 @@ private slots:
         QRandomGenerator rng(11);
         QWidget host;
         host.resize(500, 400);
-        auto* p = new CModeReperes(&host);
+        auto* p = new CModeReperes(m_app->settings(), &host);
         p->setGeometry(0, 0, 300, 250);
         host.show();
         p->show();
@@ -688,9 +701,9 @@ private slots:
                 p->resize(rng.bounded(0, 400), rng.bounded(0, 320));
             else if (op == 4) {
                 randomLook(rng);
-                send(p, UM_SETTINGSCHANGED);
+                deliverSettingsChange();
             } else if (op == 5) {
-                send(p, UM_AXISKIND, kinds[rng.bounded(int(std::size(kinds)))]);
+                p->setAxisKind(kinds[rng.bounded(int(std::size(kinds)))]);
             } else {
                 p->m_nMarkerWidth = widths[rng.bounded(int(std::size(widths)))];
                 p->Redraw(false);
@@ -703,7 +716,7 @@ private slots:
 
     void timelineHorizontal()
     {
-        CModeChronologie p;
+        CModeChronologie p(m_app->settings());
         p.resize(1100, 400);
         // Before the first axis kind: bands and words, no arrow or tick.
         QCOMPARE(px(p, 550, 200), KEY);
@@ -713,9 +726,9 @@ private slots:
         QCOMPARE(px(p, 550, 5), 0xFFFFFFu);  // last strip of the left band
         QCOMPARE(px(p, 200, 99), KEY);       // the band's unpainted inner margin
         QCOMPARE(px(p, 0, 301), 0x0000FEu);
-        send(&p, UM_MODEGROUP, MODE_TIME);
-        send(&p, UM_AXISKIND, AXES_TIME_HORIZONTAL);
-        const QRgb axe = rgb(m_app->AxeCouleur);
+        p.setModeGroup(MODE_TIME);
+        p.setAxisKind(AXES_TIME_HORIZONTAL);
+        const QRgb axe = rgb(m_app->settings().colour(Settings::AxisColour));
         QCOMPARE(px(p, 100, 200), axe);
         QCOMPARE(px(p, 100, 198), KEY);
         QCOMPARE(px(p, 550, 134), axe);
@@ -728,8 +741,8 @@ private slots:
 
         // The words follow the settings; the bands never change.
         const QRgb band = px(p, 300, 5);
-        m_app->CaracteresFond = 0x0000FF00;
-        send(&p, UM_SETTINGSCHANGED);
+        m_app->settings().setColour(Settings::LabelBackground, 0x0000FF00);
+        deliverSettingsChange();
         QCOMPARE(px(p, 300, 5), band);
         int green = 0;
         for (int x = 0; x < 400; ++x)
@@ -739,12 +752,12 @@ private slots:
 
     void timelineVerticalCutsWordsAtCells()
     {
-        m_app->CaracteresTaille = 70;
-        m_app->CaracteresFond = 0x0000FF00;
-        CModeChronologie p;
+        m_app->settings().setInteger(Settings::LabelSize, 70);
+        m_app->settings().setColour(Settings::LabelBackground, 0x0000FF00);
+        CModeChronologie p(m_app->settings());
         p.resize(400, 1100);
-        send(&p, UM_MODEGROUP, MODE_TIME);
-        send(&p, UM_AXISKIND, AXES_TIME_VERTICAL);
+        p.setModeGroup(MODE_TIME);
+        p.setAxisKind(AXES_TIME_VERTICAL);
         int outside = 0, inside = 0;
         for (int y = 0; y < 1100; ++y) {
             for (int x = 100; x < 300; ++x)
@@ -753,7 +766,8 @@ private slots:
         }
         QCOMPARE(outside, 0);
         QVERIFY(inside > 0);
-        QCOMPARE(px(p, 200, 1077), rgb(m_app->AxeCouleur)); // the tip, pointing down
+        QCOMPARE(px(p, 200, 1077),
+                 rgb(m_app->settings().colour(Settings::AxisColour))); // the tip, pointing down
         QCOMPARE(px(p, 200, 1080), KEY);
         QCOMPARE(px(p, 2, 1098), 0xFE0000u); // nearly red at the bottom
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
@@ -762,7 +776,7 @@ private slots:
     void timelineRandomUse()
     {
         QRandomGenerator rng(5);
-        CModeChronologie p;
+        CModeChronologie p(m_app->settings());
         p.resize(300, 200);
         p.show();
         const int kinds[] = {0, AXES_TIME_HORIZONTAL, AXES_TIME_VERTICAL, AXES_SPACE};
@@ -772,10 +786,10 @@ private slots:
                 p.resize(rng.bounded(0, 350), rng.bounded(0, 260));
             else if (op == 1) {
                 randomLook(rng);
-                send(&p, UM_SETTINGSCHANGED);
+                deliverSettingsChange();
             } else if (op == 2) {
-                send(&p, UM_MODEGROUP, rng.bounded(3));
-                send(&p, UM_AXISKIND, kinds[rng.bounded(4)]);
+                p.setModeGroup(rng.bounded(3));
+                p.setAxisKind(kinds[rng.bounded(4)]);
             } else {
                 p.Redraw(false);
             }

@@ -1,13 +1,12 @@
 #include "app/tavrel2app.h"
+#include "info/quenorinfo.h"
 #include "modes/modecache.h"
 #include "modes/modechronologie.h"
 #include "modes/modereperes.h"
 #include "options/optionsdlg.h"
 #include "overlay/keyshape.h"
 #include "overlay/overlaylayout.h"
-#include "info/quenorinfo.h"
 #include "overlay/tavrel2dlg.h"
-#include "platform/events.h"
 #include "testmain.h"
 
 #include <QGuiApplication>
@@ -15,45 +14,19 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSizeGrip>
 #include <QTimer>
 
 namespace
 {
-// Records the private messages a widget receives, in order, as "message:wParam".
-class MessageLog : public QObject
-{
-public:
-    QStringList log;
-    void watch(QObject* o, const QString& name)
-    {
-        o->installEventFilter(this);
-        m_names[o] = name;
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        const int t = int(e->type());
-        if (t >= UM_MODEGROUP && t <= UM_SAVESTATE)
-            log << QStringLiteral("%1 %2:%3")
-                       .arg(m_names.value(o))
-                       .arg(t)
-                       .arg(qlonglong(static_cast<UMEvent*>(e)->wParam()));
-        return false;
-    }
-
-private:
-    QHash<QObject*, QString> m_names;
-};
-
 // A panel whose see-through pixels are whatever the test says.
 #if __has_include("modes/keypainter.h")
 // Panels that paint into a picture of their own report the key pixels of that picture.
 class FakePanel : public CModeGeneric
 {
 public:
-    explicit FakePanel(QWidget* parent) : CModeGeneric(104, parent) {}
+    FakePanel(Settings& settings, QWidget* parent) : CModeGeneric(settings, 104, parent) {}
     void setKeyRegion(const QRegion& r)
     {
         m_holes = r;
@@ -63,7 +36,7 @@ public:
 protected:
     void buildScene(Scene& scene, const Look& look) override
     {
-        scene.push_back(SceneItem::fill(rect(), look.FondCouleur));
+        scene.push_back(SceneItem::fill(rect(), look.maskColour));
         for (const QRect& hole : m_holes)
             scene.push_back(SceneItem::fill(hole, KEY_COLOUR));
     }
@@ -114,7 +87,7 @@ private slots:
     void layoutFollowsClientArea()
     {
         QFETCH(QSize, client);
-        CTavrel2Dlg dlg;
+        CTavrel2Dlg dlg(m_app->settings());
         dlg.show();
         dlg.m_firstSelection.stop();
         dlg.resize(client + QSize(2 * kSizingBorder, 2 * kSizingBorder));
@@ -145,7 +118,7 @@ private slots:
 
     void startSizeIsHeldToTemplate()
     {
-        CTavrel2Dlg dlg;
+        CTavrel2Dlg dlg(m_app->settings());
         QCOMPARE(dlg.minimumSize(), QSize(355, 296));
         QCOMPARE(dlg.size(), QSize(355, 300)); // 300 x 300 asked, enlarged by the minimum
         dlg.resize(100, 100);
@@ -165,7 +138,8 @@ private slots:
         m_app.reset();
         m_app = std::make_unique<CTavrel2App>();
         m_app->SetRegistryKey(QStringLiteral("Quenor"));
-        CTavrel2Dlg dlg;
+        CTavrel2Dlg dlg(m_app->settings());
+        m_app->AttachMainWindow(dlg);
         QCOMPARE(dlg.geometry(), QRect(100, 120, 500, 400));
         QCOMPARE(dlg.windowTitle(), TavrelTitleText());
         QVERIFY(dlg.windowTitle().startsWith(QStringLiteral("Tavrel Quenor / ")));
@@ -180,17 +154,16 @@ private slots:
         QTest::addColumn<int>("axes");
         QTest::addColumn<QString>("panel");
         QTest::addColumn<bool>("axesListShown");
-        QTest::addColumn<QStringList>("messages");
-        QTest::newRow("Mode Cache")
-            << 0 << 2 << "cache" << false << QStringList{"cache 2024:0", "cache 2025:-1"};
-        QTest::newRow("Axes Espace")
-            << 1 << 0 << "reperes" << true << QStringList{"reperes 2024:1", "reperes 2025:1"};
+        QTest::addColumn<int>("group"); // what the panel is told, group then axis kind
+        QTest::addColumn<int>("kind");
+        QTest::newRow("Mode Cache") << 0 << 2 << "cache" << false << MODE_MASK << AXES_NONE;
+        QTest::newRow("Axes Espace") << 1 << 0 << "reperes" << true << MODE_AXES << AXES_SPACE;
         QTest::newRow("Axes Orientation")
-            << 1 << 1 << "reperes" << true << QStringList{"reperes 2024:1", "reperes 2025:3"};
+            << 1 << 1 << "reperes" << true << MODE_AXES << AXES_ORIENTATION;
         QTest::newRow("Axes Temps (Horizontal)")
-            << 1 << 2 << "chrono" << true << QStringList{"chrono 2024:2", "chrono 2025:2"};
+            << 1 << 2 << "chrono" << true << MODE_TIME << AXES_TIME_HORIZONTAL;
         QTest::newRow("Axes Temps (Vertical)")
-            << 1 << 3 << "chrono" << true << QStringList{"chrono 2024:2", "chrono 2025:4"};
+            << 1 << 3 << "chrono" << true << MODE_TIME << AXES_TIME_VERTICAL;
     }
     void selection()
     {
@@ -198,24 +171,26 @@ private slots:
         QFETCH(int, axes);
         QFETCH(QString, panel);
         QFETCH(bool, axesListShown);
-        QFETCH(QStringList, messages);
-        CTavrel2Dlg dlg;
+        QFETCH(int, group);
+        QFETCH(int, kind);
+        CTavrel2Dlg dlg(m_app->settings());
         dlg.show();
         dlg.m_firstSelection.stop();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        MessageLog log;
-        log.watch(dlg.m_pModeCache, "cache");
-        log.watch(dlg.m_pModeReperes, "reperes");
-        log.watch(dlg.m_pModeChronologie, "chrono");
-        dlg.m_comboMode.setCurrentIndex(mode);
-        dlg.m_comboAxes.setCurrentIndex(axes);
-        dlg.OnModeSelChange();
-        QVERIFY(log.log.isEmpty()); // posted, not sent
-        QCoreApplication::processEvents();
-        QCOMPARE(log.log, messages);
         const QHash<QString, CModeGeneric*> panels{{"cache", dlg.m_pModeCache},
                                                    {"reperes", dlg.m_pModeReperes},
                                                    {"chrono", dlg.m_pModeChronologie}};
+        dlg.m_comboMode.setCurrentIndex(mode);
+        dlg.m_comboAxes.setCurrentIndex(axes);
+        dlg.OnModeSelChange();
+        // Told once the selection has been handled, not during it.
+        for (CModeGeneric* p : panels)
+            QCOMPARE(p->m_nAxes, 0);
+        QCoreApplication::processEvents();
+        for (CModeGeneric* p : panels) {
+            QCOMPARE(p->m_nGroup, p == panels[panel] ? group : 0);
+            QCOMPARE(p->m_nAxes, p == panels[panel] ? kind : 0);
+        }
         QCOMPARE(dlg.m_pCurrentPanel, panels[panel]);
         for (CModeGeneric* p : panels)
             QCOMPARE(p->isVisible(), p == panels[panel]);
@@ -226,9 +201,7 @@ private slots:
 
     void firstSelectionComesOnceAfterStart()
     {
-        CTavrel2Dlg dlg;
-        MessageLog log;
-        log.watch(dlg.m_pModeCache, "cache");
+        CTavrel2Dlg dlg(m_app->settings());
         dlg.show();
         // Until the timer fires no panel shows and both lists are visible.
         QVERIFY(dlg.m_firstSelection.isActive());
@@ -236,7 +209,8 @@ private slots:
         QCOMPARE(dlg.m_firstSelection.interval(), 500);
         QVERIFY(!dlg.m_pCurrentPanel);
         QVERIFY(dlg.m_comboAxes.isVisible());
-        QTRY_COMPARE(log.log, (QStringList{"cache 2024:0", "cache 2025:-1"}));
+        QTRY_COMPARE(dlg.m_pModeCache->m_nAxes, AXES_NONE);
+        QCOMPARE(dlg.m_pModeCache->m_nGroup, MODE_MASK);
         QVERIFY(dlg.m_pModeCache->isVisible());
         QVERIFY(!dlg.m_comboAxes.isVisible());
         QVERIFY(!dlg.m_firstSelection.isActive());
@@ -244,7 +218,7 @@ private slots:
 
     void ownMaximiseMinimiseRestore()
     {
-        CTavrel2Dlg dlg;
+        CTavrel2Dlg dlg(m_app->settings());
         dlg.show();
         dlg.m_firstSelection.stop();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -291,7 +265,7 @@ private slots:
     // had must not fall to "Quitter", where Space or Return would end the program.
     void keysAfterMaximiseOrRestoreDoNotQuit()
     {
-        CTavrel2Dlg dlg;
+        CTavrel2Dlg dlg(m_app->settings());
         dlg.show();
         dlg.m_firstSelection.stop();
         dlg.activateWindow();
@@ -317,14 +291,15 @@ private slots:
 
     void quitterSavesStateAndPlacement()
     {
-        CTavrel2Dlg dlg;
+        CTavrel2Dlg dlg(m_app->settings());
+        m_app->AttachMainWindow(dlg);
         dlg.setGeometry(70, 80, 400, 350);
-        MessageLog log;
-        log.watch(dlg.m_pModeCache, "cache");
-        log.watch(dlg.m_pModeReperes, "reperes");
-        log.watch(dlg.m_pModeChronologie, "chrono");
+        dlg.m_pModeCache->m_rcOpening = RECT{21, 22, 123, 124};
+        dlg.m_pModeReperes->m_nMarkerWidth = 77;
         dlg.OnQuitter();
-        QCOMPARE(log.log, (QStringList{"cache 2027:0", "reperes 2027:0"}));
+        // Both panels put their state into the settings.
+        QCOMPARE(m_app->settings().opening(), (RECT{21, 22, 123, 124}));
+        QCOMPARE(m_app->settings().markerWidth(), 77);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QSettings s(settingsFile(), QSettings::IniFormat);
         QCOMPARE(s.value("Window/left").toInt(), 70);
@@ -333,29 +308,32 @@ private slots:
 
     void escapeOnControlCancelsWithoutSaving()
     {
-        CTavrel2Dlg dlg;
-        MessageLog log;
-        log.watch(dlg.m_pModeCache, "cache");
-        log.watch(dlg.m_pModeReperes, "reperes");
+        CTavrel2Dlg dlg(m_app->settings());
+        m_app->AttachMainWindow(dlg);
+        const RECT opening = m_app->settings().opening();
+        dlg.m_pModeCache->m_rcOpening = RECT{21, 22, 123, 124};
+        dlg.m_pModeReperes->m_nMarkerWidth = 77;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.m_btnQuitter.setFocus();
         QTest::keyClick(&dlg.m_btnQuitter, Qt::Key_Escape);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QVERIFY(!dlg.isVisible());
-        QVERIFY(log.log.isEmpty());
+        QCOMPARE(m_app->settings().opening(), opening);
+        QCOMPARE(m_app->settings().markerWidth(), 55);
         QVERIFY(!QSettings(settingsFile(), QSettings::IniFormat).contains("Window/left"));
     }
 
     void reglagesCopiesBackWhateverTheOutcome()
     {
-        m_app->FondCouleur = 0x00123456;
-        m_app->CaracteresPolice = QStringLiteral("Avant");
-        CTavrel2Dlg dlg;
-        MessageLog log;
-        log.watch(dlg.m_pModeCache, "cache");
-        log.watch(dlg.m_pModeReperes, "reperes");
-        log.watch(dlg.m_pModeChronologie, "chrono");
+        m_app->settings().setColour(Settings::MaskColour, 0x00123456);
+        m_app->settings().setText(Settings::LabelFace, QStringLiteral("Avant"));
+        CTavrel2Dlg dlg(m_app->settings());
+        const std::initializer_list<CModeGeneric*> panels{dlg.m_pModeCache, dlg.m_pModeReperes,
+                                                          dlg.m_pModeChronologie};
+        for (CModeGeneric* p : panels)
+            QCOMPARE(p->labelFont().family(), QStringLiteral("Avant"));
+        QSignalSpy lookChanged(&m_app->settings(), &Settings::lookChanged);
         QString seenFont;
         COLORREF seenColour = 0;
         QTimer::singleShot(0, [&] {
@@ -371,11 +349,16 @@ private slots:
         dlg.OnReglages();
         QCOMPARE(seenFont, QStringLiteral("Avant"));
         QCOMPARE(seenColour, COLORREF(0x00123456));
-        QCOMPARE(m_app->CaracteresPolice, QStringLiteral("Apres"));
-        QCOMPARE(m_app->BordureEpaisseur, 9);
-        QCOMPARE(m_app->CaracteresFond, COLORREF(0xFF000000));
+        QCOMPARE(m_app->settings().text(Settings::LabelFace), QStringLiteral("Apres"));
+        QCOMPARE(m_app->settings().integer(Settings::BorderThickness), 9);
+        QCOMPARE(m_app->settings().colour(Settings::LabelBackground), COLORREF(0xFF000000));
+        QCOMPARE(lookChanged.count(), 1);
+        // The panels hear of it once the dialog's handling is over, every one of them.
+        for (CModeGeneric* p : panels)
+            QCOMPARE(p->labelFont().family(), QStringLiteral("Avant"));
         QCoreApplication::processEvents();
-        QCOMPARE(log.log, (QStringList{"cache 2026:0", "reperes 2026:0", "chrono 2026:0"}));
+        for (CModeGeneric* p : panels)
+            QCOMPARE(p->labelFont().family(), QStringLiteral("Apres"));
     }
 
     // The shape is the window less the visible panel's see-through pixels.
@@ -383,8 +366,8 @@ private slots:
     {
         QWidget window;
         window.resize(300, 200);
-        auto* a = new FakePanel(&window);
-        auto* b = new FakePanel(&window);
+        auto* a = new FakePanel(m_app->settings(), &window);
+        auto* b = new FakePanel(m_app->settings(), &window);
         a->setGeometry(0, 50, 300, 120);
         b->setGeometry(0, 50, 300, 120);
         CKeyShape shape(&window);

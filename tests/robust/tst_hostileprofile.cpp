@@ -26,8 +26,8 @@ namespace
 {
 enum Kind { PlainFile, FileIsDirectory, FolderNotWritable };
 
-const QStringList kIntKeys = {"BordureEpaisseur", "CaracteresTaille", "CacheX", "CacheY",
-                              "CacheCX", "CacheCY", "ReperesLargeur"};
+const QStringList kIntKeys = {"BordureEpaisseur", "CaracteresTaille", "CacheX",        "CacheY",
+                              "CacheCX",          "CacheCY",          "ReperesLargeur"};
 const QStringList kDwordKeys = {"FondCouleur", "AxeCouleur", "BordureCouleur", "CaracteresCouleur",
                                 "CaracteresFond"};
 const QStringList kWindowKeys = {"show",    "flags", "minposx", "minposy", "maxposx",
@@ -35,30 +35,36 @@ const QStringList kWindowKeys = {"show",    "flags", "minposx", "minposy", "maxp
 
 QVariantMap defaults()
 {
-    return {{"FondCouleur", 0x00FF0000LL},       {"AxeCouleur", 0LL},
-            {"BordureCouleur", 0x000000FFLL},    {"BordureEpaisseur", 5LL},
-            {"CaracteresPolice", "Calibri"},     {"CaracteresTaille", 20LL},
-            {"CaracteresCouleur", 0LL},          {"CaracteresFond", 0x00FFFFFFLL},
-            {"CacheX", 10LL},                    {"CacheY", 10LL},
-            {"CacheCX", 50LL},                   {"CacheCY", 50LL},
+    return {{"FondCouleur", 0x00FF0000LL},
+            {"AxeCouleur", 0LL},
+            {"BordureCouleur", 0x000000FFLL},
+            {"BordureEpaisseur", 5LL},
+            {"CaracteresPolice", "Calibri"},
+            {"CaracteresTaille", 20LL},
+            {"CaracteresCouleur", 0LL},
+            {"CaracteresFond", 0x00FFFFFFLL},
+            {"CacheX", 10LL},
+            {"CacheY", 10LL},
+            {"CacheCX", 50LL},
+            {"CacheCY", 50LL},
             {"ReperesLargeur", 55LL}};
 }
 
 QVariantMap settingsOf(const CTavrel2App& a)
 {
-    return {{"FondCouleur", qlonglong(a.FondCouleur)},
-            {"AxeCouleur", qlonglong(a.AxeCouleur)},
-            {"BordureCouleur", qlonglong(a.BordureCouleur)},
-            {"BordureEpaisseur", qlonglong(a.BordureEpaisseur)},
-            {"CaracteresPolice", a.CaracteresPolice},
-            {"CaracteresTaille", qlonglong(a.CaracteresTaille)},
-            {"CaracteresCouleur", qlonglong(a.CaracteresCouleur)},
-            {"CaracteresFond", qlonglong(a.CaracteresFond)},
-            {"CacheX", qlonglong(a.CacheX)},
-            {"CacheY", qlonglong(a.CacheY)},
-            {"CacheCX", qlonglong(a.CacheCX)},
-            {"CacheCY", qlonglong(a.CacheCY)},
-            {"ReperesLargeur", qlonglong(a.ReperesLargeur)}};
+    return {{"FondCouleur", qlonglong(a.settings().colour(Settings::MaskColour))},
+            {"AxeCouleur", qlonglong(a.settings().colour(Settings::AxisColour))},
+            {"BordureCouleur", qlonglong(a.settings().colour(Settings::BorderColour))},
+            {"BordureEpaisseur", qlonglong(a.settings().integer(Settings::BorderThickness))},
+            {"CaracteresPolice", a.settings().text(Settings::LabelFace)},
+            {"CaracteresTaille", qlonglong(a.settings().integer(Settings::LabelSize))},
+            {"CaracteresCouleur", qlonglong(a.settings().colour(Settings::LabelColour))},
+            {"CaracteresFond", qlonglong(a.settings().colour(Settings::LabelBackground))},
+            {"CacheX", qlonglong(a.settings().integer(Settings::OpeningTop))},
+            {"CacheY", qlonglong(a.settings().integer(Settings::OpeningLeft))},
+            {"CacheCX", qlonglong(a.settings().integer(Settings::OpeningBottom))},
+            {"CacheCY", qlonglong(a.settings().integer(Settings::OpeningRight))},
+            {"ReperesLargeur", qlonglong(a.settings().integer(Settings::MarkerWidth))}};
 }
 
 // The settings as the file holds them. A value the program wrote is a plain integer of its
@@ -91,7 +97,8 @@ QVariantMap savedIn(const QString& file, const QByteArray& content = {})
             m[k] = QStringLiteral("<unreadable>");
         }
     }
-    m["CaracteresPolice"] = ProfileValueToText(s.value("Parametres/CaracteresPolice")).value_or(QString());
+    m["CaracteresPolice"] =
+        ProfileValueToText(s.value("Parametres/CaracteresPolice")).value_or(QString());
     return m;
 }
 
@@ -159,7 +166,8 @@ class TestHostileProfile : public QObject
     // command (what Alt+F4 sends).
     void session(CTavrel2App& app, bool byQuitter)
     {
-        CTavrel2Dlg dlg;
+        CTavrel2Dlg dlg(app.settings());
+        app.AttachMainWindow(dlg);
         app.m_pMainWnd = &dlg;
         // The half-second wait before the first selection is had once per row.
         if (!byQuitter) dlg.m_firstSelection.setInterval(0);
@@ -192,7 +200,8 @@ class TestHostileProfile : public QObject
             QCOMPARE(dlg.mask(), WindowShape(dlg.rect(), s.panel, s.panel->pos()));
             // Absurd text sizes give a font of sane size, never a giant one.
             const int px = s.panel->labelFont().pixelSize();
-            QVERIFY2(px >= LABEL_FONT_MIN_PX && px <= LABEL_FONT_MAX_PX, qPrintable(QString::number(px)));
+            QVERIFY2(px >= LABEL_FONT_MIN_PX && px <= LABEL_FONT_MAX_PX,
+                     qPrintable(QString::number(px)));
         }
 
         // The cover is painted in the mask colour (its high byte ignored) wherever the
@@ -202,7 +211,8 @@ class TestHostileProfile : public QObject
         const QPoint corner(cache.width() - 1, cache.height() - 1);
         if ((long long)o.right + 18 < corner.x() || (long long)o.bottom + 18 < corner.y() ||
             o.left > corner.x() || o.top > corner.y())
-            QCOMPARE(cache.backingImage().pixel(corner), toPixel(app.FondCouleur));
+            QCOMPARE(cache.backingImage().pixel(corner),
+                     toPixel(app.settings().colour(Settings::MaskColour)));
 
         // The settings dialog shows the values and paints; cancelled, it changes nothing.
         const QVariantMap before = settingsOf(app);
@@ -224,8 +234,8 @@ class TestHostileProfile : public QObject
             QTest::mouseClick(&dlg.m_btnQuitter, Qt::LeftButton);
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             // The panels' state came back into the settings.
-            QCOMPARE(app.ReperesLargeur, markerWidth);
-            QCOMPARE(mask::fromSettings(app.CacheX, app.CacheY, app.CacheCX, app.CacheCY), opening);
+            QCOMPARE(app.settings().integer(Settings::MarkerWidth), markerWidth);
+            QCOMPARE(app.settings().opening(), opening);
         } else {
             dlg.close();
             QCOMPARE(dlg.result(), int(QDialog::Rejected));
@@ -244,14 +254,15 @@ private slots:
         QTest::addColumn<QVariantMap>("expected"); // loaded values that differ from the defaults
 
         const QString longName = QString("Verdana").repeated(100000 / 7 + 1).left(100000);
-        const QString controlName = QString::fromUtf8("Ver\x01\tda\nna\r\x1b\x7f\xc2\x85") + QChar(0);
+        const QString controlName =
+            QString::fromUtf8("Ver\x01\tda\nna\r\x1b\x7f\xc2\x85") + QChar(0);
         QByteArray noise(4096, '\0');
         QRandomGenerator bytes(20090101);
         for (char& c : noise)
             c = char(bytes.bounded(256));
 
-        QTest::newRow("non-numeric") << int(PlainFile) << every("abc")
-                                     << QVariantMap{{"CaracteresPolice", "abc"}};
+        QTest::newRow("non-numeric")
+            << int(PlainFile) << every("abc") << QVariantMap{{"CaracteresPolice", "abc"}};
         QTest::newRow("empty") << int(PlainFile) << every("")
                                << QVariantMap{{"CaracteresPolice", ""}};
         QTest::newRow("negative") << int(PlainFile) << every("-7")
@@ -268,7 +279,8 @@ private slots:
                                       {"BordureCouleur", 0x80FFFFFFLL},
                                       {"CaracteresCouleur", 0xFFFFFFFFLL},
                                       {"CaracteresFond", 0x01FF00FFLL}};
-        QTest::newRow("colours-high-byte") << int(PlainFile) << profileOf(highColours) << highColours;
+        QTest::newRow("colours-high-byte")
+            << int(PlainFile) << profileOf(highColours) << highColours;
         QTest::newRow("border-1000000")
             << int(PlainFile) << profileOf({{"BordureEpaisseur", 1000000}})
             << QVariantMap{{"BordureEpaisseur", 1000000LL}};
@@ -284,14 +296,17 @@ private slots:
             << int(PlainFile) << profileOf({{"CaracteresPolice", controlName}})
             << QVariantMap{{"CaracteresPolice", controlName}};
         QTest::newRow("font-name-raw-control-bytes")
-            << int(PlainFile) << QByteArray("[Parametres]\nCaracteresPolice=A\x01\x02\x07\x1b\x7f" "B\n")
-            << QVariantMap{{"CaracteresPolice", QString::fromLatin1("A\x01\x02\x07\x1b\x7f" "B")}};
+            << int(PlainFile)
+            << QByteArray("[Parametres]\nCaracteresPolice=A\x01\x02\x07\x1b\x7f"
+                          "B\n")
+            << QVariantMap{{"CaracteresPolice", QString::fromLatin1("A\x01\x02\x07\x1b\x7f"
+                                                                    "B")}};
         const QVariantMap openingAtLimits{{"CacheX", qlonglong(INT_MIN)},
                                           {"CacheY", qlonglong(INT_MIN)},
                                           {"CacheCX", qlonglong(INT_MAX)},
                                           {"CacheCY", qlonglong(INT_MAX)}};
-        QTest::newRow("opening-int-limits") << int(PlainFile) << profileOf(openingAtLimits)
-                                            << openingAtLimits;
+        QTest::newRow("opening-int-limits")
+            << int(PlainFile) << profileOf(openingAtLimits) << openingAtLimits;
         const QVariantMap openingInverted{{"CacheX", qlonglong(INT_MAX)},
                                           {"CacheY", qlonglong(INT_MAX)},
                                           {"CacheCX", qlonglong(INT_MIN)},
@@ -300,8 +315,8 @@ private slots:
             << int(PlainFile) << profileOf(openingInverted) << openingInverted;
         QVariantMap placementLimits, placementInverted;
         for (const QString& k : kWindowKeys) {
-            const bool low = k == "left" || k == "top" || k == "minposx" || k == "maxposy" ||
-                             k == "flags";
+            const bool low =
+                k == "left" || k == "top" || k == "minposx" || k == "maxposy" || k == "flags";
             placementLimits[k] = low ? INT_MIN : INT_MAX;
             placementInverted[k] = low ? INT_MAX : INT_MIN;
         }
@@ -310,7 +325,8 @@ private slots:
         QTest::newRow("placement-int-limits-inverted")
             << int(PlainFile) << profileOf({}, placementInverted) << QVariantMap{};
         QTest::newRow("random-bytes") << int(PlainFile) << noise << QVariantMap{};
-        QTest::newRow("file-is-a-directory") << int(FileIsDirectory) << QByteArray() << QVariantMap{};
+        QTest::newRow("file-is-a-directory")
+            << int(FileIsDirectory) << QByteArray() << QVariantMap{};
         const QVariantMap kept{{"BordureEpaisseur", 7LL}, {"CaracteresPolice", "Gardee"}};
         QTest::newRow("folder-not-writable") << int(FolderNotWritable) << profileOf(kept) << kept;
     }
@@ -332,8 +348,8 @@ private slots:
         QString folderBlocked; // the folder made unwritable, to be given back at the end
         auto giveBack = qScopeGuard([&] {
             if (!folderBlocked.isEmpty())
-                QFile::setPermissions(folderBlocked, QFile::ReadOwner | QFile::WriteOwner |
-                                                         QFile::ExeOwner);
+                QFile::setPermissions(folderBlocked,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         });
         QByteArray untouched; // what must stay as it is when nothing can be written
         if (kind == PlainFile) {
@@ -403,12 +419,17 @@ private slots:
                 const QMap<QString, QString> placement = windowSectionIn(file);
                 if (byQuitter) {
                     bool ok[4];
-                    const QRect r(QPoint(placement["left"].toInt(&ok[0]), placement["top"].toInt(&ok[1])),
-                                  QPoint(placement["right"].toInt(&ok[2]) - 1,
-                                         placement["bottom"].toInt(&ok[3]) - 1));
+                    const QRect r(
+                        QPoint(placement["left"].toInt(&ok[0]), placement["top"].toInt(&ok[1])),
+                        QPoint(placement["right"].toInt(&ok[2]) - 1,
+                               placement["bottom"].toInt(&ok[3]) - 1));
                     QVERIFY(ok[0] && ok[1] && ok[2] && ok[3]);
                     QVERIFY2(r.isValid() && r.intersects(virtualScreen()),
-                             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+                             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                            .arg(r.x())
+                                            .arg(r.y())
+                                            .arg(r.width())
+                                            .arg(r.height())));
                     QVERIFY(QList<QString>({"1", "3"}).contains(placement["show"]));
                     placementSaved = placement;
                 } else {
@@ -454,12 +475,15 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("font");
         QTest::addColumn<COLORREF>("colour");
-        QTest::newRow("int-min") << INT_MIN << INT_MIN << QString("-2147483648") << COLORREF(0x80000000);
-        QTest::newRow("int-max") << INT_MAX << INT_MAX << QString("2147483647") << COLORREF(0x7FFFFFFF);
-        QTest::newRow("huge") << 1000000 << 100000 << QString(100000, QChar('W')) << COLORREF(0xFFFFFFFF);
+        QTest::newRow("int-min") << INT_MIN << INT_MIN << QString("-2147483648")
+                                 << COLORREF(0x80000000);
+        QTest::newRow("int-max") << INT_MAX << INT_MAX << QString("2147483647")
+                                 << COLORREF(0x7FFFFFFF);
+        QTest::newRow("huge") << 1000000 << 100000 << QString(100000, QChar('W'))
+                              << COLORREF(0xFFFFFFFF);
         QTest::newRow("zero") << 0 << 0 << QString() << COLORREF(CLR_DEFAULT);
-        QTest::newRow("control-chars") << -1 << -1 << QString::fromUtf8("A\x01\t\n\x1b") + QChar(0)
-                                       << COLORREF(0x01FF00FF);
+        QTest::newRow("control-chars")
+            << -1 << -1 << QString::fromUtf8("A\x01\t\n\x1b") + QChar(0) << COLORREF(0x01FF00FF);
     }
     void settingsDialogAcceptedOverExtremes()
     {
@@ -470,18 +494,22 @@ private slots:
         CTavrel2App app;
         app.m_appName = QStringLiteral("hostile-dialog-") + QTest::currentDataTag();
         app.SetRegistryKey(QStringLiteral("Quenor"));
-        app.BordureEpaisseur = thickness;
-        app.CaracteresTaille = size;
-        app.CaracteresPolice = font;
-        app.FondCouleur = app.AxeCouleur = app.BordureCouleur = colour;
-        app.CaracteresCouleur = app.CaracteresFond = colour;
-        CTavrel2Dlg dlg;
+        app.settings().setInteger(Settings::BorderThickness, thickness);
+        app.settings().setInteger(Settings::LabelSize, size);
+        app.settings().setText(Settings::LabelFace, font);
+        for (Settings::Key key :
+             {Settings::MaskColour, Settings::AxisColour, Settings::BorderColour,
+              Settings::LabelColour, Settings::LabelBackground})
+            app.settings().setColour(key, colour);
+        CTavrel2Dlg dlg(app.settings());
+        app.AttachMainWindow(dlg);
         app.m_pMainWnd = &dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         bool accepted = false;
         QTimer::singleShot(0, [&] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != &dlg) {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                d && d != &dlg) {
                 d->grab();
                 d->accept();
                 accepted = true;
@@ -489,10 +517,15 @@ private slots:
         });
         dlg.OnReglages();
         QVERIFY(accepted);
-        QVERIFY(app.BordureEpaisseur >= 0 && app.BordureEpaisseur <= 30);
-        QVERIFY(app.CaracteresTaille >= 10 && app.CaracteresTaille <= 70);
-        for (COLORREF c : {app.FondCouleur, app.AxeCouleur, app.BordureCouleur,
-                           app.CaracteresCouleur, app.CaracteresFond})
+        QVERIFY(app.settings().integer(Settings::BorderThickness) >= 0 &&
+                app.settings().integer(Settings::BorderThickness) <= 30);
+        QVERIFY(app.settings().integer(Settings::LabelSize) >= 10 &&
+                app.settings().integer(Settings::LabelSize) <= 70);
+        for (COLORREF c : {app.settings().colour(Settings::MaskColour),
+                           app.settings().colour(Settings::AxisColour),
+                           app.settings().colour(Settings::BorderColour),
+                           app.settings().colour(Settings::LabelColour),
+                           app.settings().colour(Settings::LabelBackground)})
             QCOMPARE(c, colour);
         QCoreApplication::processEvents(); // the panels repaint on the new values
         dlg.close();

@@ -42,7 +42,8 @@ long long residentKb()
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
 
@@ -84,7 +85,8 @@ class TestSoak : public QObject
         if (!cache->isVisible()) return anywhere();
         const RECT o = mask::normalised(cache->m_rcOpening);
         const RECT h = mask::handle(cache->m_rcOpening);
-        const long long xs[] = {o.left, o.right - 1, (o.left + (long long)o.right) / 2, h.left + 10};
+        const long long xs[] = {o.left, o.right - 1, (o.left + (long long)o.right) / 2,
+                                h.left + 10};
         const long long ys[] = {o.top, o.bottom - 1, (o.top + (long long)o.bottom) / 2, h.top + 10};
         const int i = pick(4);
         const QPoint local(int(std::clamp<long long>(xs[i] + pick(5) - 2, 0, cache->width() - 1)),
@@ -122,8 +124,8 @@ class TestSoak : public QObject
 
     void changeMode()
     {
-        CLangueCombo& combo = pick(2) || !m_dlg->m_comboAxes.isVisible() ? m_dlg->m_comboMode
-                                                                         : m_dlg->m_comboAxes;
+        CLangueCombo& combo =
+            pick(2) || !m_dlg->m_comboAxes.isVisible() ? m_dlg->m_comboMode : m_dlg->m_comboAxes;
         const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End};
         combo.setFocus(Qt::MouseFocusReason);
         QTest::keyClick(&combo, keys[pick(4)]);
@@ -138,9 +140,9 @@ class TestSoak : public QObject
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 accept ? d->accept() : d->reject();
         });
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
-                          centreOf(settings ? static_cast<QWidget*>(&m_dlg->m_btnReglages)
-                                            : &m_dlg->m_btnAide));
+        QTest::mouseClick(
+            window(), Qt::LeftButton, Qt::NoModifier,
+            centreOf(settings ? static_cast<QWidget*>(&m_dlg->m_btnReglages) : &m_dlg->m_btnAide));
     }
 
     void keepReachable()
@@ -213,7 +215,8 @@ private slots:
         CTavrel2App app;
         app.SetRegistryKey(QStringLiteral("Quenor"));
         app.LoadSettings();
-        CTavrel2Dlg dlg;
+        CTavrel2Dlg dlg(app.settings());
+        app.AttachMainWindow(dlg);
         m_dlg = &dlg;
         app.m_pMainWnd = &dlg;
         dlg.show();
@@ -238,7 +241,8 @@ private slots:
             }
         }
         const long long rssEnd = residentKb(), heapEnd = liveHeapKb();
-        qInfo("soak: %d modal boxes, %d drags of the opening; resident %lld kB after warm-up, %lld kB at the end; "
+        qInfo("soak: %d modal boxes, %d drags of the opening; resident %lld kB after warm-up, %lld "
+              "kB at the end; "
               "live heap %lld kB, %lld kB",
               m_modals, m_openingDrags, rssWarm, rssEnd, heapWarm, heapEnd);
         QVERIFY(m_modals > 0);
