@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QCollator>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QListView>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QRawFont>
+#include <QSet>
 #include <QStylePainter>
 #include <algorithm>
 
@@ -58,6 +60,37 @@ void SortFamilyNames(QStringList& names)
     });
 }
 
+QStringList ListedFamilies(const QList<ReportedFamily>& reported)
+{
+    QStringList listed;
+    QSet<QString> seen;
+    for (const ReportedFamily& f : reported) {
+        if (!f.hasFile) continue;
+        QString name = f.name;
+        // "Family [Foundry]": the suffix only tells apart files of one family.
+        const qsizetype open = name.lastIndexOf(QStringLiteral(" ["));
+        if (open > 0 && name.endsWith(u']')) name.truncate(open);
+        if (!seen.contains(name.toCaseFolded())) {
+            seen.insert(name.toCaseFolded());
+            listed.append(name);
+        }
+    }
+    return listed;
+}
+
+namespace
+{
+// Besides the installed families, Qt lists the generic names that fontconfig maps onto them
+// ("Serif", "Sans Serif", "Monospace"), with no font file of their own and for the Latin
+// script only: a font asked for under such a name resolves to another family. Families of
+// other scripts are real ones, and need no font loaded to tell.
+bool HasOwnFile(const QString& family)
+{
+    if (QFontDatabase::writingSystems(family) != QList{QFontDatabase::Latin}) return true;
+    return QFontInfo(QFont(family)).family() == family;
+}
+} // namespace
+
 QStringList OutlineFamilies()
 {
     // Asking every family whether it scales costs more than building the rest of the
@@ -72,14 +105,14 @@ QStringList OutlineFamilies()
         valid = false;
     }
     if (valid && qGuiApp) return cached;
-    QStringList result;
+    QList<ReportedFamily> reported;
     const QStringList all = QFontDatabase::families();
     for (const QString& family : all)
         if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::isSmoothlyScalable(family))
-            result.append(family);
-    cached = result;
+            reported.append({family, HasOwnFile(family)});
+    cached = ListedFamilies(reported);
     valid = true;
-    return result;
+    return cached;
 }
 
 bool IsSfntFont(const QFont& font)

@@ -17,8 +17,21 @@ int FindItemByPrefix(const QStringList& items, const QString& prefix, int start)
 // Sorts family names the way the list shows them: by the locale's collation, ignoring case.
 void SortFamilyNames(QStringList& names);
 
-// The installed families that have outlines (smoothly scalable); bitmap-only families are
-// left out. Not sorted.
+// One family name as the font database reports it: with a " [foundry]" suffix when several
+// foundries install a family of that name, and whether a font file stands behind the name
+// (the generic names that fontconfig maps onto other families have none).
+struct ReportedFamily {
+    QString name;
+    bool hasFile = true;
+};
+
+// The names the list shows for the reported families, in the order first reported: each
+// family once, under its plain name (the foundry suffix removed, names that differ only in
+// case taken as one), and only when a file of its own stands behind it.
+QStringList ListedFamilies(const QList<ReportedFamily>& reported);
+
+// The installed families that have outlines (smoothly scalable), as the list shows them;
+// bitmap-only families are left out. Not sorted.
 QStringList OutlineFamilies();
 
 // True when a family's face is stored in a TrueType/OpenType (sfnt) file, i.e. its font

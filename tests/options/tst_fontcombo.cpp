@@ -60,12 +60,57 @@ private slots:
         QCOMPARE(combo.GetWindowText(), QString());
     }
 
+    // What the font database reports, as "name" or "name!" for a name with no font file of its
+    // own, against what the list shows (before sorting).
+    void listedFamilies_data()
+    {
+        QTest::addColumn<QStringList>("reported");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("plain names pass")
+            << QStringList{"DejaVu Sans", "Carlito"} << QStringList{"DejaVu Sans", "Carlito"};
+        QTest::newRow("foundry suffix removed") << QStringList{"C059 [urw]"} << QStringList{"C059"};
+        QTest::newRow("one item whatever the foundries")
+            << QStringList{"Nimbus Sans [urw]", "Nimbus Sans [URW ]", "Nimbus Sans [UKWN]"}
+            << QStringList{"Nimbus Sans"};
+        QTest::newRow("plain and suffixed names of one family")
+            << QStringList{"Foo", "Foo [bar]"} << QStringList{"Foo"};
+        QTest::newRow("names differing only in case are one family")
+            << QStringList{"Foo [a]", "FOO [b]"} << QStringList{"Foo"};
+        QTest::newRow("a longer name is another family")
+            << QStringList{"Nimbus Sans [urw]", "Nimbus Sans Narrow [urw]"}
+            << QStringList{"Nimbus Sans", "Nimbus Sans Narrow"};
+        QTest::newRow("generic names without a file left out")
+            << QStringList{"Monospace!", "DejaVu Sans", "Sans Serif!", "Serif!"}
+            << QStringList{"DejaVu Sans"};
+        QTest::newRow("one foundry with a file is enough")
+            << QStringList{"Foo [a]!", "Foo [b]"} << QStringList{"Foo"};
+        QTest::newRow("brackets inside a name stay")
+            << QStringList{"Foo [Bar] Baz", "[Qux]", "Odd ["}
+            << QStringList{"Foo [Bar] Baz", "[Qux]", "Odd ["};
+        QTest::newRow("nothing reported") << QStringList{} << QStringList{};
+    }
+    void listedFamilies()
+    {
+        QFETCH(QStringList, reported);
+        QFETCH(QStringList, listed);
+        QList<ReportedFamily> families;
+        for (const QString& r : reported)
+            families.append({r.endsWith(u'!') ? r.chopped(1) : r, !r.endsWith(u'!')});
+        QCOMPARE(ListedFamilies(families), listed);
+    }
+
     void installedFamilies()
     {
         const QStringList families = OutlineFamilies();
         QVERIFY(!families.isEmpty());
-        for (const QString& f : families)
+        for (const QString& f : families) {
             QVERIFY2(QFontDatabase::isSmoothlyScalable(f), qPrintable(f));
+            QVERIFY2(!f.endsWith(u']'), qPrintable(f)); // no foundry
+            QCOMPARE(families.count(f), 1);
+        }
+        // The generic names map onto installed families but are none themselves.
+        for (const char* generic : {"Monospace", "Sans Serif", "Serif"})
+            QVERIFY2(!families.contains(QLatin1String(generic)), generic);
         CFontCombo combo;
         combo.FillInstalled();
         QCOMPARE(combo.count(), families.size());
