@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <qdrawutil.h>
 
@@ -37,6 +36,9 @@ CColourPicker::CColourPicker(const QString& caption, QWidget* parent)
       m_captionColour(fromQColor(QApplication::palette().color(QPalette::ButtonText)))
 {
     setMinimumSize(COLOURBTN_MIN_WIDTH, COLOURBTN_MIN_HEIGHT);
+    // Inside a dialog a focused push button would become the default one and take Return
+    // from the dialog's OK; Return is OK's, Space opens the palette.
+    setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, &CColourPicker::OnClicked);
 }
 
@@ -80,11 +82,27 @@ void CColourPicker::paintEvent(QPaintEvent*)
     }
 
     if (hasFocus()) {
-        QStyleOptionFocusRect opt;
-        opt.initFrom(this);
-        opt.rect = s.adjusted(1, 1, -1, -1);
-        opt.backgroundColor = toQColor(m_colour);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
+        // A dotted rectangle one pixel inside the swatch, every other pixel inverted, so that
+        // it shows on any colour and the swatch keeps its exact colour everywhere else.
+        const QRect ring = s.adjusted(1, 1, -1, -1);
+        if (!ring.isEmpty()) {
+            QPolygon dots;
+            const auto dot = [&](int x, int y) {
+                if ((x - ring.left() + y - ring.top()) % 2 == 0) dots << QPoint(x, y);
+            };
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                dot(x, ring.top());
+                if (ring.bottom() != ring.top()) dot(x, ring.bottom());
+            }
+            for (int y = ring.top() + 1; y < ring.bottom(); ++y) {
+                dot(ring.left(), y);
+                if (ring.right() != ring.left()) dot(ring.right(), y);
+            }
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(Qt::white, 1));
+            p.drawPoints(dots);
+        }
     }
 }
 

@@ -202,6 +202,14 @@ CColourPopup::CColourPopup(QPoint topLeft, COLORREF colour, CColourPicker* owner
 
     m_chosen = ChosenEntryFor(colour);
 
+    // Another program's window taking the activation cancels. Qt tells the application, not
+    // its windows: no window of it is active any more (the colour dialog over the pop-up is
+    // one of its windows, so opening that does not count).
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive) endWithCancel();
+            });
+
     show();
     if (!isVisible() || !windowHandle()) return;
     m_created = true;
@@ -248,11 +256,6 @@ bool CColourPopup::event(QEvent* e)
                     QToolTip::showText(he->globalPos(), tip, this, m_layout.cell(i).toQRect());
         }
         return true;
-    }
-    case QEvent::ApplicationDeactivate: {
-        const bool r = QWidget::event(e);
-        endWithCancel();
-        return r;
     }
     case QEvent::MouseMove:
     case QEvent::KeyPress:

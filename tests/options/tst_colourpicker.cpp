@@ -229,6 +229,28 @@ private slots:
             }
         QVERIFY(lighter + darker > 20);
         QCOMPARE(whiteCaption ? darker : lighter, 0);
+
+        // With the focus, every other pixel of the rectangle one pixel inside the swatch is
+        // inverted; all else, swatch and caption, stays exactly as it was.
+        m_parent->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_parent));
+        m_button->setFocus();
+        QVERIFY(m_button->hasFocus());
+        const QImage focused = m_button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect ring = s.adjusted(1, 1, -1, -1);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool onRing = ring.contains(x, y) && (x == ring.left() || x == ring.right() ||
+                                                            y == ring.top() || y == ring.bottom());
+                const bool dot = onRing && (x - ring.left() + y - ring.top()) % 2 == 0;
+                const QRgb expected = dot ? img.pixel(x, y) ^ 0x00FFFFFF : img.pixel(x, y);
+                QVERIFY2(focused.pixel(x, y) == expected,
+                         qPrintable(QStringLiteral("(%1, %2) is %3, not %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(focused.pixel(x, y), 8, 16)
+                                        .arg(expected, 8, 16)));
+            }
     }
 
     void hoverThenEscapeCancels()
@@ -284,10 +306,9 @@ private slots:
             QTest::keyClick(popup, Qt::Key_Return);
         else if (how == u"space")
             QTest::keyClick(popup, Qt::Key_Space);
-        else if (how == u"deactivate") {
-            QEvent e(QEvent::ApplicationDeactivate);
-            QCoreApplication::sendEvent(popup, &e);
-        }
+        else if (how == u"deactivate")
+            // What the application says when another program's window takes the activation.
+            emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         const QList<Note> tail = m_parent->notes.mid(m_parent->notes.size() - 2);
         QCOMPARE(tail, (QList<Note>{{UM_COLOURCLOSE, colour, kId}, {outcome, colour, kId}}));
         QCOMPARE(m_button->GetColour(), COLORREF(colour));
