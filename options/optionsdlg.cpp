@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <qdrawutil.h>
@@ -126,6 +127,8 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent)
     m_btnTextBack = colourButton("Fond", IDC_TEXTBACK, 235, 76, 67, 14);
     m_fontList = new CFontCombo(this);
     m_fontList->setObjectName(QStringLiteral("combo%1").arg(IDC_FONT));
+    // Whether the user picked a family (see accept()).
+    connect(m_fontList, &QComboBox::activated, this, [this] { m_fontChosen = true; });
     {
         const RECT r = DialogUnitsToPixels(RECT{235, 18, 235 + 116, 18 + 14}, baseX, baseY);
         QRect g = r.toQRect();
@@ -159,7 +162,7 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent)
         c.widget->setAccessibleDescription(QString::fromUtf8(c.description));
     }
     // Tab follows the page: the "Visuel" group top to bottom, then the "Textes" group, then OK.
-    QWidget* tabOrder[] = {m_btnCache, m_btnAxis,   m_spinThickness, m_btnBorder, m_fontList,
+    QWidget* tabOrder[] = {m_btnCache, m_btnAxis, m_spinThickness, m_btnBorder, m_fontList,
                            m_spinSize, m_btnText, m_btnTextBack,   m_ok};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -208,13 +211,47 @@ void COptionsDlg::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
+namespace
+{
+// The window manager's frame of the last settings window, as a guess for the next one.
+QMargins s_frameMargins;
+} // namespace
+
+void COptionsDlg::centreFrame(const QMargins& frame)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect r(QPoint(), size().grownBy(frame));
+    r.moveCenter(screen->geometry().center());
+    // The inside is placed; the window manager puts its frame around it.
+    setGeometry(QRect(r.topLeft() + QPoint(frame.left(), frame.top()), size()));
+}
+
+bool COptionsDlg::eventFilter(QObject* watched, QEvent* e)
+{
+    QWindow* window = windowHandle();
+    if (m_framePending && watched == window && e->type() == QEvent::Expose && window->isExposed()) {
+        // The window manager has framed the window before it shows: centred on a guessed
+        // frame until now, it is centred again on the real one, once.
+        m_framePending = false;
+        window->removeEventFilter(this);
+        const QMargins frame = window->frameMargins();
+        if (!frame.isNull()) {
+            s_frameMargins = frame;
+            if (frame != m_guessedFrame) centreFrame(frame);
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
 void COptionsDlg::OnInitDialog()
 {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        // The whole window, frame included where the platform already knows it.
-        QRect r(QPoint(), frameGeometry().size());
-        r.moveCenter(screen->geometry().center());
-        move(r.topLeft());
+    // The whole window, title bar and borders included, is centred on the screen.
+    m_guessedFrame = s_frameMargins;
+    centreFrame(m_guessedFrame);
+    if (QWindow* window = windowHandle()) {
+        m_framePending = true;
+        window->installEventFilter(this);
     }
 
     m_btnCache->SetColour(m_cacheColour);
@@ -241,7 +278,10 @@ void COptionsDlg::accept()
                                          m_spinThickness->value());
     m_axisColour = m_btnAxis->GetColour();
     m_textSize = PositionFromText(m_spinSize->text(), kSizeMin, kSizeMax, m_spinSize->value());
-    m_fontName = m_fontList->GetWindowText();
+    // Only a family picked in the list replaces the saved name. Untouched, the list shows a
+    // saved face that is not installed as no selection, and a name that only begins a family's
+    // name as that family: storing either would rewrite a setting the user never changed.
+    if (m_fontChosen && m_fontList->currentIndex() >= 0) m_fontName = m_fontList->GetWindowText();
     m_textColour = m_btnText->GetColour();
     m_textBackground = m_btnTextBack->GetColour();
     QDialog::accept();

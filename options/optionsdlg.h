@@ -6,6 +6,7 @@
 #include "platform/rect.h"
 
 #include <QDialog>
+#include <QMargins>
 
 class CColourPicker;
 class CFontCombo;
@@ -67,10 +68,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     void OnInitDialog();
+    // Centres the window on the primary screen, with a frame of these margins around it.
+    void centreFrame(const QMargins& frame);
 
     CColourPicker* m_btnCache = nullptr;
     CColourPicker* m_btnBorder = nullptr;
@@ -83,4 +87,7 @@ private:
     QPushButton* m_ok = nullptr;
     QList<StaticText> m_statics;
     bool m_initialised = false;
+    bool m_fontChosen = false;   // a family was picked in the list
+    bool m_framePending = false; // shown, not yet framed by the window manager
+    QMargins m_guessedFrame;     // the frame it was first centred with
 };

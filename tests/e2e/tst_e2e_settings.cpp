@@ -1,7 +1,8 @@
-// The settings window on a real X server: Escape changes nothing, a new border thickness
-// typed in and taken with Enter shows on the mask at once and is stored on leaving; the
-// mask colour's palette pop-up opens against its button, follows the arrow keys and the
-// pointer, and what it accepts (or not, on Escape) is the colour the mask is painted in.
+// The settings window on a real X server: it opens centred, frame included; Escape changes
+// nothing, a new border thickness typed in and taken with Enter shows on the mask at once and
+// is stored on leaving; the mask colour's palette pop-up opens against its button, follows
+// the arrow keys and the pointer, goes when another program is activated, and what it
+// accepts (or not) is the colour the mask is painted in; Return then takes the settings.
 #include "e2e.h"
 #include "options/colourpopup.h"
 
@@ -27,6 +28,7 @@ QByteArray fileBytes(const QString& path)
 constexpr int kPopupMargin = 2;
 constexpr int kCell = 18;
 constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
 
 // Where the pop-up is to open against its button.
 enum Placement { Below, BelowShiftedLeft, Above };
@@ -108,6 +110,36 @@ class TestE2ESettings : public QObject
         };
         return QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"),
                      field("Width:"), field("Height:"));
+    }
+
+    // Whether the whole window, the window manager's frame included, stands centred on the
+    // screen; waits for it, as the window may be centred again once framed. `frame` gets the
+    // last rectangle seen.
+    bool frameCentred(qulonglong id, QRect& frame) const
+    {
+        return waitFor(
+            [&] {
+                QByteArray out;
+                if (!m_x.run(QStringLiteral("xprop"),
+                             {"-id", QString::number(id), "_NET_FRAME_EXTENTS"}, &out))
+                    return false;
+                // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+                const QList<QByteArray> e = out.mid(out.indexOf('=') + 1).split(',');
+                if (e.size() != 4) return false;
+                frame = clientRect(id).adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(),
+                                                e[1].trimmed().toInt(), e[3].trimmed().toInt());
+                return std::abs(2 * frame.left() + frame.width() - kScreenWidth) <= 1 &&
+                       std::abs(2 * frame.top() + frame.height() - kScreenHeight) <= 1;
+            },
+            10000);
+    }
+    static QString describe(const QRect& r)
+    {
+        return QStringLiteral("%1 x %2 at (%3, %4)")
+            .arg(r.width())
+            .arg(r.height())
+            .arg(r.x())
+            .arg(r.y());
     }
 
     // Moves a window's inside to `to`, as a drag of its title bar would.
@@ -207,8 +239,23 @@ private slots:
         }));
         QCOMPARE(fileBytes(m_x.profilePath()), profile);
 
-        // From the first focus (the mask colour), the thickness is two tabs on.
+        // Return on the first focus, the mask colour's button, is OK's: the settings close as
+        // they were, no palette opens.
         QVERIFY(openSettings());
+        m_x.key(QStringLiteral("Return"));
+        QVERIFY2(settingsClosed(), "Return on the first focus did not close the settings window");
+        QVERIFY(waitFor([&] {
+            after = m_x.screenshot();
+            return !after.isNull() && after.copy(panelRect) == before.copy(panelRect);
+        }));
+
+        // From the first focus (the mask colour), the thickness is two tabs on. A second
+        // opening is centred with the frame the first one had.
+        const qulonglong dlg = openSettings();
+        QVERIFY(dlg);
+        QRect frame;
+        QVERIFY2(frameCentred(dlg, frame),
+                 qPrintable(QStringLiteral("the window stands at %1").arg(describe(frame))));
         m_x.key(QStringLiteral("Tab Tab ctrl+a 1 5 Return"));
         QVERIFY2(settingsClosed(), "Enter did not take the settings");
         QVERIFY2(waitFor([&] {
@@ -223,13 +270,17 @@ private slots:
         QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Parametres/BordureEpaisseur").toInt(), 15);
+        // The font list was not touched: the face named by default stays, installed or not.
+        QCOMPARE(s.value("Parametres/CaracteresPolice").toString(), QStringLiteral("Calibri"));
         QCOMPARE(s.value("Parametres/CacheY").toInt(), 40); // the opening stays where it was
     }
 
     // The mask colour's pop-up, opened from its button wherever the settings window stands:
     // steps are "keys <names>" or "hover <cell>", the pop-up then ends by `ending` ("Return",
-    // "Escape" or "click" on the hot cell). The button, the mask and the stored setting then
-    // all show `result`.
+    // "Escape", "click" on the hot cell, or "elsewhere": another program's window activated).
+    // The settings window then closes by `closing` ("OK" clicked, or "Return" on the colour
+    // button, which keeps the focus). The button, the mask and the stored setting then all
+    // show `result`.
     void maskColourPopup_data()
     {
         QTest::addColumn<QPoint>("dialogAt"); // client top-left; (-1, -1) where it opens
@@ -239,22 +290,30 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<int>("hot");
         QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("closing");
         QTest::addColumn<uint>("result");
 
         // None hot -> Left: automatic box -> Up: more colours -> Up: 39 -> 31 -> 23 -> 15
         // -> Right: 16 (next row) -> 17 "Orange clair".
         QTest::newRow("arrow keys, Return")
             << QPoint(-1, -1) << Below << 0x00FF0000u << 13
-            << QStringList{"keys Left Up Up Up Up Up Right Right"} << 17 << "Return" << 0x005BADFFu;
+            << QStringList{"keys Left Up Up Up Up Up Right Right"} << 17 << "Return"
+            << "OK" << 0x005BADFFu;
         // The pointer rests on cells of the last row, so that the name tips that show below it
         // cover no cell.
         QTest::newRow("pointer, click; at the screen's right edge")
             << QPoint(1000, 300) << BelowShiftedLeft << 0x00009300u << 11
-            << QStringList{"hover 38", "hover 33"} << 33 << "click" << 0x008CB4D2u;
+            << QStringList{"hover 38", "hover 33"} << 33 << "click"
+            << "Return" << 0x008CB4D2u;
         // "Violet" stays though "Bleu pale" then "Bleu ciel" were hot.
         QTest::newRow("pointer and keys, Escape; near the bottom")
             << QPoint(200, 640) << Above << 0x00800080u << 22 << QStringList{"hover 37", "keys Up"}
-            << 29 << "Escape" << 0x00800080u;
+            << 29 << "Escape"
+            << "OK" << 0x00800080u;
+        // The pop-up and its grab go with the activation; "Vert" stays.
+        QTest::newRow("another program activated") << QPoint(-1, -1) << Below << 0x00009300u << 11
+                                                   << QStringList{"hover 36"} << 36 << "elsewhere"
+                                                   << "OK" << 0x00009300u;
     }
 
     void maskColourPopup()
@@ -266,6 +325,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(int, hot);
         QFETCH(QString, ending);
+        QFETCH(QString, closing);
         QFETCH(uint, result);
 
         QVERIFY(writeProfile(opening));
@@ -281,6 +341,9 @@ private slots:
 
         const qulonglong dlg = openSettings();
         QVERIFY2(dlg, "\"Réglages\" opened no settings window");
+        QRect frame;
+        QVERIFY2(frameCentred(dlg, frame),
+                 qPrintable(QStringLiteral("the window stands at %1").arg(describe(frame))));
         const QRect centred = clientRect(dlg);
         QVERIFY(!centred.isEmpty());
         QRect inside = centred;
@@ -349,12 +412,20 @@ private slots:
         const QString look = QStringLiteral("hot %1 chosen %2").arg(hot).arg(openingCell);
         QCOMPARE(waitForLook(popup, look), look);
 
-        if (ending == QStringLiteral("click"))
+        if (ending == QStringLiteral("click")) {
             m_x.click(cellRect(popup, hot).center());
-        else
+        } else if (ending == QStringLiteral("elsewhere")) {
+            const qulonglong other = m_x.waitForWindow(QStringLiteral("^Underneath recorder$"));
+            QVERIFY(other);
+            QVERIFY(m_x.xdotool({"windowactivate", "--sync", QString::number(other)}));
+        } else {
             m_x.key(ending);
+        }
         QVERIFY2(waitFor([&] { return !programWindows().contains(popupId); }),
                  "the pop-up stayed open");
+        // Back to the settings window, which the other window may cover now.
+        if (ending == QStringLiteral("elsewhere"))
+            QVERIFY(m_x.xdotool({"windowactivate", "--sync", QString::number(dlg)}));
         QVERIFY2(!m_x.windows(QStringLiteral("^Options - Tavrel Quenor$")).isEmpty(),
                  "the settings window closed with the pop-up");
         QVERIFY2(waitFor([&] {
@@ -365,10 +436,15 @@ private slots:
                                 .arg(img.pixel(swatch) & 0xFFFFFF, 6, 16, QChar(u'0'))
                                 .arg(toPixel(result) & 0xFFFFFF, 6, 16, QChar(u'0'))));
 
-        // OK, 50 x 14 units at (309, 112), once the window is back where it can be seen whole.
-        if (inside != centred) QVERIFY(moveWindow(dlg, centred.topLeft()));
-        m_x.click(dialogRect(centred, 309, 112, 50, 14).center());
-        QVERIFY2(settingsClosed(), "OK did not close the settings window");
+        if (closing == QStringLiteral("Return")) {
+            m_x.key(QStringLiteral("Return"));
+            QVERIFY2(settingsClosed(), "Return did not close the settings window");
+        } else {
+            // OK, 50 x 14 units at (309, 112), once the window is back where it is seen whole.
+            if (inside != centred) QVERIFY(moveWindow(dlg, centred.topLeft()));
+            m_x.click(dialogRect(centred, 309, 112, 50, 14).center());
+            QVERIFY2(settingsClosed(), "OK did not close the settings window");
+        }
         QVERIFY2(waitFor([&] {
                      img = m_x.screenshot();
                      return !img.isNull() && img.pixel(maskPoint) == toPixel(result);

@@ -5,6 +5,7 @@
 #include "options/optionsdlg.h"
 #include "testmain.h"
 
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -175,8 +176,9 @@ private slots:
         d.colourButton(COptionsDlg::IDC_TEXT)->SetColour(0x00800080);
         d.sizeBox()->setValue(44);
         d.accept();
-        QCOMPARE(get(d),
-                 (Values{0x00FFFFFF, 0x00002AA5, 1, 0x00404000, "", 44, 0x00800080, 0x00FFFFFF}));
+        // The list showed nothing and was not touched: the saved name stays.
+        QCOMPARE(get(d), (Values{0x00FFFFFF, 0x00002AA5, 1, 0x00404000, "Nowhere Font", 44,
+                                 0x00800080, 0x00FFFFFF}));
     }
 
     void savedFontSelected()
@@ -192,9 +194,89 @@ private slots:
             items.append(list->itemText(i));
         QCOMPARE(list->currentIndex(), FindItemByPrefix(items, d.m_fontName, 0));
         QVERIFY(list->currentIndex() >= 0);
-        const QString chosen = list->currentText();
+        const QString saved = d.m_fontName;
         d.accept();
-        QCOMPARE(d.m_fontName, chosen);
+        QCOMPARE(d.m_fontName, saved); // shown, not chosen: the stored name is not rewritten
+    }
+
+    // Return, Space and the font list from the dialog's opening: steps are "Return" or "Space"
+    // to the focused control, "pick" (a colour taken with the mouse from the first button's
+    // palette), "list Down" (a family chosen in the list with the keyboard) and "OK" (clicked).
+    // Then the dialog has ended by OK or not, the palette is open or not, and the stored font
+    // name is `stored` ("=list": the family the list shows).
+    void keysAndFontList_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("palette");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Return on the first focus takes the dialog")
+            << "DejaVu Sans" << QStringList{"Return"} << true << false << "DejaVu Sans";
+        QTest::newRow("Space on the first focus opens the palette")
+            << "DejaVu Sans" << QStringList{"Space"} << false << true << "DejaVu Sans";
+        QTest::newRow("Return after a colour picked with the mouse takes the dialog")
+            << "DejaVu Sans" << QStringList{"pick", "Return"} << true << false << "DejaVu Sans";
+        QTest::newRow("a saved face that is not installed is kept")
+            << "Calibri" << QStringList{"OK"} << true << false << "Calibri";
+        QTest::newRow("a saved name the list only begins with is kept")
+            << "DejaVu" << QStringList{"OK"} << true << false << "DejaVu";
+        QTest::newRow("a family chosen in the list replaces it")
+            << "Calibri" << QStringList{"list Down", "OK"} << true << false << "=list";
+        // A family that several foundries install shows and stays under its own name.
+        QString shared;
+        for (const QString& f : QFontDatabase::families())
+            if (f.endsWith(u']') && f.contains(QStringLiteral(" ["))) {
+                shared = f.left(f.lastIndexOf(QStringLiteral(" [")));
+                break;
+            }
+        if (!shared.isEmpty())
+            QTest::newRow("a family of several foundries is kept as named")
+                << shared << QStringList{"OK"} << true << false << shared;
+    }
+    void keysAndFontList()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, accepted);
+        QFETCH(bool, palette);
+        QFETCH(QString, stored);
+        COptionsDlg d;
+        d.m_fontName = saved;
+        showAndWait(d);
+        CColourPicker* first = d.colourButton(COptionsDlg::IDC_CACHE);
+        QCOMPARE(d.focusWidget(), first);
+        COLORREF picked = d.m_cacheColour;
+        for (const QString& step : steps) {
+            if (step == u"Return" || step == u"Space") {
+                QWidget* to = d.focusWidget();
+                QVERIFY(to);
+                QTest::keyClick(to, step == u"Return" ? Qt::Key_Return : Qt::Key_Space);
+            } else if (step == u"pick") {
+                QTest::mouseClick(first, Qt::LeftButton);
+                CColourPopup* popup = first->popup();
+                QVERIFY(popup);
+                const QPoint at = popup->popupLayout().cell(1).toQRect().center();
+                QMouseEvent move(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(popup, &move);
+                QTest::mouseRelease(popup, Qt::LeftButton, {}, at);
+                picked = g_colourTable[1].colour;
+                QCOMPARE(first->GetColour(), picked);
+                QCOMPARE(d.focusWidget(), first);
+            } else if (step == u"list Down") {
+                d.fontList()->setFocus();
+                QTest::keyClick(d.fontList(), Qt::Key_Down);
+                QVERIFY(d.fontList()->currentIndex() >= 0);
+            } else {
+                QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            }
+        }
+        QCOMPARE(!d.isVisible() && d.result() == QDialog::Accepted, accepted);
+        QCOMPARE(first->isPopupOpen(), palette);
+        if (CColourPopup* popup = first->popup()) QTest::keyClick(popup, Qt::Key_Escape);
+        QCOMPARE(d.m_fontName, stored == u"=list" ? d.fontList()->currentText() : stored);
+        if (accepted) QCOMPARE(d.m_cacheColour, picked);
     }
 
     void automaticRoundTrip()
