@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QObject>
 #include <QOpenGLContext>
 #include <QVBoxLayout>
@@ -60,6 +61,29 @@ private:
     QDialog* m_dialog;
 };
 
+// Escape closes the pop-up wherever its focus is. The web view takes every key for the page
+// and gives the dialog none, and each page may bring a view of its own, so the key is caught
+// on its way to any widget of the dialog.
+class EscapeCloses : public QObject
+{
+public:
+    explicit EscapeCloses(QDialog* dialog) : m_dialog(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        if (static_cast<QWidget*>(watched)->window() != m_dialog) return false;
+        m_dialog->reject();
+        return true;
+    }
+
+private:
+    QDialog* m_dialog;
+};
+
 class PopUpBrowser : public QObject, public IPopUpBrowser
 {
     Q_OBJECT
@@ -88,7 +112,10 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
         view->load(page);
+        EscapeCloses escape(&dialog);
+        qApp->installEventFilter(&escape);
         const int result = dialog.exec();
+        qApp->removeEventFilter(&escape);
         // The page goes before its profile.
         delete view;
         delete webPage;

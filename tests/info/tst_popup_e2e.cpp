@@ -1,5 +1,6 @@
 // The program started on a real X server with an announcement waiting: the pop-up shows the
-// page before the main window, and the page closes it by navigating to ".../abort".
+// page before the main window; the page closes it by navigating to ".../abort", and the user
+// closes it with Escape, on the first page as after a navigation. Then the main window shows.
 #include "cannedserver.h"
 #include "e2e/e2e.h"
 
@@ -15,10 +16,11 @@ QString findTool(const char* name)
     return QStandardPaths::findExecutable(QString::fromLatin1(name));
 }
 
-// The page asks the test, again and again, whether it may leave; then it navigates to abort.
+// Each page asks the test, again and again, where it should go (saying where it is), and
+// goes there when told.
 const QByteArray kPage = "<html><body style='background:#fc8'><h1>Annonce</h1><script>"
-                         "function poll(){fetch('/go').then(r=>r.text()).then(t=>{"
-                         "if(t=='yes')location.href='/news/abort';else setTimeout(poll,200);})"
+                         "function poll(){fetch('/go?at='+location.pathname).then(r=>r.text())"
+                         ".then(t=>{if(t)location.href=t;else setTimeout(poll,200);})"
                          ".catch(()=>setTimeout(poll,200));}poll();</script></body></html>";
 } // namespace
 
@@ -28,7 +30,8 @@ class TestPopUpE2E : public QObject
     e2e::Session m_x;
     QProcess m_app;
     CannedServer m_server;
-    bool m_mayLeave = false;
+    // Where the page is sent at its next question; told once.
+    QByteArray m_next;
 
     QProcessEnvironment xEnv() const
     {
@@ -46,6 +49,16 @@ class TestPopUpE2E : public QObject
                      QLatin1Char('^') + title + QLatin1Char('$')},
                     &out);
         return QString::fromLatin1(out).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // True once the page at `path` is shown and running.
+    bool pageShown(const QByteArray& path)
+    {
+        return e2e::waitFor(
+            [&] {
+                return std::any_of(m_server.requests.cbegin(), m_server.requests.cend(),
+                                   [&](const auto& r) { return r.target == "/go?at=" + path; });
+            },
+            60000);
     }
     static void stop(QProcess& p)
     {
@@ -72,9 +85,9 @@ private slots:
         m_server.respond = [this](const QByteArray& target) -> QByteArray {
             if (target.startsWith("/infoTavrel.php"))
                 return HttpResponse(200, m_server.base() + "/news/page\r\n17\r\n");
-            if (target == "/news/page")
+            if (target == "/news/page" || target == "/news/second")
                 return HttpResponse(200, kPage, true, "Content-Type: text/html\r\n");
-            if (target == "/go") return HttpResponse(200, m_mayLeave ? "yes" : "no");
+            if (target.startsWith("/go?")) return HttpResponse(200, std::exchange(m_next, {}));
             return HttpResponse(404, "");
         };
         // The machine-wide settings the program reads: this test's own folder.
@@ -90,8 +103,28 @@ private slots:
         m_x.stop();
     }
 
-    void popUpBeforeMainWindowAndClosedByAbort()
+    // How the pop-up is closed: "abort" by the page, "Escape" by the user; `second` first
+    // navigates to another page.
+    void popUpBeforeMainWindow_data()
     {
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<bool>("second");
+        QTest::newRow("page navigates to abort") << QStringLiteral("abort") << false;
+        QTest::newRow("Escape on the first page") << QStringLiteral("Escape") << false;
+        QTest::newRow("Escape after a navigation") << QStringLiteral("Escape") << true;
+    }
+
+    void popUpBeforeMainWindow()
+    {
+        QFETCH(QString, close);
+        QFETCH(bool, second);
+        m_server.requests.clear();
+        m_next.clear();
+        {
+            QSettings user(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quenor"),
+                           QStringLiteral("Tavrel"));
+            user.remove(QStringLiteral("Annnonce"));
+        }
         m_app.setProcessEnvironment(xEnv());
         m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_app.start(qEnvironmentVariable("TAVREL_EXE"), {});
@@ -105,12 +138,22 @@ private slots:
                  "the pop-up never showed");
         QVERIFY(windows(main).isEmpty());
         // The page itself is shown in it.
-        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(m_server.requests.cbegin(), m_server.requests.cend(),
-                                             [](const auto& r) { return r.target == "/go"; }),
-                                 60000);
+        QVERIFY2(pageShown("/news/page"), "the page never ran");
         QVERIFY(windows(main).isEmpty());
+        if (second) {
+            m_next = "/news/second";
+            QVERIFY2(pageShown("/news/second"), "the second page never ran");
+            QVERIFY(windows(main).isEmpty());
+        }
 
-        m_mayLeave = true;
+        if (close == QLatin1String("abort")) {
+            m_next = "/news/abort";
+        } else {
+            const QStringList ids = windows(popUp);
+            QVERIFY(!ids.isEmpty());
+            m_x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), ids.first()});
+            m_x.key(close);
+        }
         QVERIFY2(e2e::waitFor([&] { return windows(popUp).isEmpty(); }), "the pop-up never closed");
         QVERIFY2(e2e::waitFor([&] { return !windows(main).isEmpty(); }),
                  "the main window never showed");
