@@ -40,8 +40,9 @@ void CBoutonUtilitaires::PreparePictures()
     const qreal dpr = source.devicePixelRatio();
     const int side = qRound(30 * dpr);
     const auto build = [&](COLORREF back) {
-        QPixmap pm = QPixmap::fromImage(MapWhite(source, back).scaled(
-            side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QPixmap pm = QPixmap::fromImage(
+            MapWhite(source, back)
+                .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         pm.setDevicePixelRatio(dpr);
         return pm;
     };
@@ -91,8 +92,17 @@ void CBoutonUtilitaires::pointerAt(const QPoint& pos)
 
 void CBoutonUtilitaires::mouseMoveEvent(QMouseEvent* e)
 {
-    QAbstractButton::mouseMoveEvent(e);
-    pointerAt(e->position().toPoint());
+    const QPoint p = e->position().toPoint();
+    if (isDown() && (e->buttons() & Qt::LeftButton) && !rect().contains(p)) {
+        // Leaving with the button held ends the press for good: coming back and releasing
+        // over the button is no click. The base ends a press only through a release.
+        QMouseEvent cancel(QEvent::MouseButtonRelease, e->position(), e->globalPosition(),
+                           Qt::LeftButton, Qt::NoButton, e->modifiers());
+        QAbstractButton::mouseReleaseEvent(&cancel);
+    } else {
+        QAbstractButton::mouseMoveEvent(e);
+    }
+    pointerAt(p);
 }
 
 void CBoutonUtilitaires::leaveEvent(QEvent* e)

@@ -149,6 +149,38 @@ private slots:
         QApplication::sendEvent(&f.button, &leave);
         QVERIFY(!f.button.m_hover);
     }
+
+    // A press and where the pointer goes before the release: once it has left the button the
+    // press is over, and coming back does not revive it.
+    void pressAndRelease_data()
+    {
+        QTest::addColumn<QList<QPoint>>("moves"); // while the button is held
+        QTest::addColumn<int>("clicks");
+        const QPoint in(100, 20), elsewhere(150, 30), out(300, 20), above(100, -5);
+        QTest::newRow("released where pressed") << QList<QPoint>{} << 1;
+        QTest::newRow("moved within") << QList<QPoint>{elsewhere} << 1;
+        QTest::newRow("out, released outside") << QList<QPoint>{out} << 0;
+        QTest::newRow("out and back") << QList<QPoint>{out, in} << 0;
+        QTest::newRow("out above and back, moved within")
+            << QList<QPoint>{above, in, elsewhere} << 0;
+    }
+
+    void pressAndRelease()
+    {
+        QFETCH(QList<QPoint>, moves);
+        QFETCH(int, clicks);
+        Fixture f;
+        QSignalSpy clicked(&f.button, &QAbstractButton::clicked);
+        QPoint at(100, 20);
+        mouse(f.button, QEvent::MouseMove, at);
+        mouse(f.button, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (const QPoint& p : moves)
+            mouse(f.button, QEvent::MouseMove, at = p, Qt::LeftButton);
+        mouse(f.button, QEvent::MouseButtonRelease, at);
+        QCOMPARE(clicked.count(), clicks);
+        QVERIFY(!f.button.m_pressed);
+        QVERIFY(!f.button.isDown());
+    }
 };
 
 TAVREL_TEST_MAIN(TestBoutonUtilitaires)
