@@ -1,6 +1,7 @@
 #include "app/tavrel2app.h"
 
 #include "info/announcement.h"
+#include "info/settingtext.h"
 #include "overlay/tavrel2dlg.h"
 #include "platform/shell.h"
 
@@ -213,8 +214,8 @@ std::optional<QString> CTavrel2App::GetVersionText() const
 {
     QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Quenor"),
                       QStringLiteral("Tavrel"));
-    const QVariant v = machine.value(QStringLiteral("Version"));
-    if (!v.isValid() || v.typeId() != QMetaType::QString) return std::nullopt;
+    const std::optional<QString> text = SettingText(machine.value(QStringLiteral("Version")));
+    if (!text) return std::nullopt;
     // The line it goes into holds 259 characters of it.
-    return v.toString().left(259);
+    return text->left(259);
 }

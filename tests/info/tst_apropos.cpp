@@ -111,12 +111,30 @@ private slots:
             box.grab().save(qEnvironmentVariable("TAVREL_SHOT"));
     }
 
+    // The "Version" line as the installer wrote it in the machine-wide file.
+    void versionFromTheMachineSettings_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QByteArray("Version=2.0 (2009)") << "Version : 2.0 (2009)";
+        QTest::newRow("with a comma")
+            << QByteArray("Version=2.0, build 7") << "Version : 2.0, build 7";
+        QTest::newRow("quoted, with a comma")
+            << QByteArray("Version=\"2.0, build 8\"") << "Version : 2.0, build 8";
+        QTest::newRow("missing") << QByteArray() << "Version : inconnue";
+    }
+
     void versionFromTheMachineSettings()
     {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, shown);
         CTavrel2App app;
-        setMachine(QStringLiteral("Version"), QStringLiteral("2.0 (2009)"));
+        QFile file(tavrel_test::sandbox->system + QStringLiteral("/Quenor/Tavrel.conf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nService=http://127.0.0.1:1\n" + line + '\n');
+        file.close();
         CAPropos box;
-        QCOMPARE(box.m_version->text(), QStringLiteral("Version : 2.0 (2009)"));
+        QCOMPARE(box.m_version->text(), shown);
         setMachine(QStringLiteral("Version"), QVariant());
     }
 
