@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <future>
+#include <memory>
 #include <unistd.h>
 
 namespace
@@ -24,10 +25,14 @@ constexpr int kCheckBudgetMs = 10000;
 // An answering host accepts a connection well within this.
 constexpr int kProbeMs = 3000;
 
-QSettings announcementSettings()
+// The number is the user's alone: never read from the machine-wide file, nor from the
+// organisation's files that QSettings would fall back on.
+std::unique_ptr<QSettings> announcementSettings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quenor"),
-                     QStringLiteral("Tavrel"));
+    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                QStringLiteral("Quenor"), QStringLiteral("Tavrel"));
+    settings->setFallbacksEnabled(false);
+    return settings;
 }
 const QString kAnnonce = QStringLiteral("Annnonce");
 
@@ -154,9 +159,9 @@ QUrl AnnouncementServiceUrl()
 QString ReadLastAnnouncement()
 {
     const QString none = QStringLiteral("0");
-    QSettings settings = announcementSettings();
-    if (settings.status() != QSettings::NoError) return none;
-    const QVariant v = settings.value(kAnnonce);
+    const std::unique_ptr<QSettings> settings = announcementSettings();
+    if (settings->status() != QSettings::NoError) return none;
+    const QVariant v = settings->value(kAnnonce);
     if (v.typeId() != QMetaType::QString) return none;
     QString text = v.toString();
     const qsizetype nul = text.indexOf(QChar(0));
@@ -168,9 +173,9 @@ QString ReadLastAnnouncement()
 
 void StoreLastAnnouncement(int number)
 {
-    QSettings settings = announcementSettings();
-    settings.setValue(kAnnonce, QString::number(number));
-    settings.sync(); // failures are not reported
+    const std::unique_ptr<QSettings> settings = announcementSettings();
+    settings->setValue(kAnnonce, QString::number(number));
+    settings->sync(); // failures are not reported
 }
 
 bool CheckAnnouncement(CPopUpOnLine& popup, const std::function<void()>& meanwhile)

@@ -29,18 +29,21 @@ void setService(const QString& address)
     s.setValue(QStringLiteral("Service"), address);
     s.sync();
 }
-void setStored(const QVariant& v)
+void setStored(const QVariant& v, QSettings::Scope scope = QSettings::UserScope)
 {
-    QSettings s = user();
+    QSettings s(QSettings::NativeFormat, scope, QStringLiteral("Quenor"), QStringLiteral("Tavrel"));
     if (v.isValid())
         s.setValue(QStringLiteral("Annnonce"), v);
     else
         s.remove(QStringLiteral("Annnonce"));
     s.sync();
 }
+// The user's own file alone: the number is never the machine's.
 QVariant stored()
 {
-    return user().value(QStringLiteral("Annnonce"));
+    QSettings s = user();
+    s.setFallbacksEnabled(false);
+    return s.value(QStringLiteral("Annnonce"));
 }
 
 bool webEngineMapped()
@@ -66,6 +69,7 @@ private slots:
         m_server.respond = nullptr;
         setService(QString::fromLatin1(m_server.base()));
         setStored(QVariant());
+        setStored(QVariant(), QSettings::SystemScope);
     }
 
     void reader_data()
@@ -228,27 +232,31 @@ private slots:
     {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<bool>("machineWide"); // stored in the machine-wide file instead
         QTest::newRow("hostile") << QVariant(QStringLiteral("7&admin=1"))
-                                 << QByteArray("/infoTavrel.php?v=7%26admin%3D1");
+                                 << QByteArray("/infoTavrel.php?v=7%26admin%3D1") << false;
         QTest::newRow("too long to read")
-            << QVariant(QString(300, u'9')) << QByteArray("/infoTavrel.php?v=0");
+            << QVariant(QString(300, u'9')) << QByteArray("/infoTavrel.php?v=0") << false;
         QTest::newRow("a list, not a text")
             << QVariant(QStringList{QStringLiteral("1"), QStringLiteral("2")})
-            << QByteArray("/infoTavrel.php?v=0");
+            << QByteArray("/infoTavrel.php?v=0") << false;
+        QTest::newRow("machine-wide only")
+            << QVariant(QStringLiteral("31")) << QByteArray("/infoTavrel.php?v=0") << true;
     }
 
     void storedNumberIsSentSafely()
     {
         QFETCH(QVariant, value);
         QFETCH(QByteArray, target);
-        setStored(value);
+        QFETCH(bool, machineWide);
+        setStored(value, machineWide ? QSettings::SystemScope : QSettings::UserScope);
         m_server.respond = [](const QByteArray&) { return HttpResponse(200, "http://h/p\n"); };
         CPopUpOnLine popup;
         QVERIFY(CheckAnnouncement(popup));
         QCOMPARE(m_server.requests.size(), 1);
         QCOMPARE(m_server.requests[0].target, target);
         // A one-line answer stores nothing.
-        QCOMPARE(stored(), value);
+        QCOMPARE(stored(), machineWide ? QVariant() : value);
     }
 
     // However the service fails, there is no announcement and the stored number stays.
