@@ -5,13 +5,14 @@
 //
 // The test executable doubles as that window: started with "--underneath <file>" it shows a
 // plain green window over the whole screen and appends "x y" for every press it gets.
-#include "testmain.h"
 #include "platform/colorref.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +21,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <QWidget>
 #include <csignal>
 #include <memory>
@@ -43,6 +45,40 @@ constexpr int kPatienceMs = 30000;
 inline void pause(int ms)
 {
     QThread::msleep(ms);
+}
+
+// The service address every started program is given: on this machine, on a port where nobody
+// listens, so its announcement check ends at once without asking a resolver or a host beyond
+// the machine. A test that wants an announcement serves one on 127.0.0.1 itself.
+inline const QString kClosedService = QStringLiteral("http://127.0.0.1:1");
+
+// The program's machine-wide settings file in the system config folder `xdgDir`.
+inline QString machineSettingsPath(const QString& xdgDir)
+{
+    return xdgDir + QStringLiteral("/Quenor/Tavrel.conf");
+}
+
+// Writes the machine-wide settings the program reads from `xdgDir` (its XDG_CONFIG_DIRS):
+// the service address `service`. True when it was written.
+inline bool writeMachineSettings(const QString& xdgDir, const QString& service = kClosedService)
+{
+    QSettings machine(machineSettingsPath(xdgDir), QSettings::IniFormat);
+    machine.setValue(QStringLiteral("Service"), service);
+    machine.sync();
+    return machine.status() == QSettings::NoError;
+}
+
+// True when a program started with `env` is given a service on this machine: the first of its
+// system config folders holds a machine-wide file whose "Service" names a loopback address.
+// Without one the program would ask the system resolver for its default service's host.
+inline bool serviceIsLocal(const QProcessEnvironment& env)
+{
+    const QString first =
+        env.value(QStringLiteral("XDG_CONFIG_DIRS")).split(u':', Qt::SkipEmptyParts).value(0);
+    if (first.isEmpty()) return false; // the machine's own /etc/xdg, not the test's
+    const QSettings machine(machineSettingsPath(first), QSettings::IniFormat);
+    const QUrl service(machine.value(QStringLiteral("Service")).toString().trimmed());
+    return QHostAddress(service.host()).isLoopback();
 }
 
 // Every process a test starts dies with it, even when the test itself is killed.
@@ -81,6 +117,7 @@ public:
         config = home + QStringLiteral("/.config");
         QDir().mkpath(config);
         QDir().mkpath(m_root->path() + QStringLiteral("/xdg"));
+        if (!writeMachineSettings(m_root->path() + QStringLiteral("/xdg"))) return false;
         QDir().mkpath(m_root->path() + QStringLiteral("/runtime"));
         QFile::setPermissions(m_root->path() + QStringLiteral("/runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -319,6 +356,10 @@ public:
         dieWithParent(m_p);
         QProcessEnvironment env = s.environment();
         env.insert(extra);
+        if (!serviceIsLocal(env)) {
+            qWarning("not started: no machine-wide service address on this machine");
+            return false;
+        }
         m_p.setProcessEnvironment(env);
         m_p.setProcessChannelMode(QProcess::ForwardedChannels);
         m_p.start(program, args);

@@ -80,6 +80,8 @@ private slots:
         env.insert(QStringLiteral("HOME"), m_root.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), m_root.filePath(QStringLiteral("xdg")));
+        QVERIFY(writeMachineSettings(m_root.filePath(QStringLiteral("xdg"))));
+        QVERIFY2(serviceIsLocal(env), "the program would ask for a service beyond this machine");
         QProcess app;
         const auto stop = qScopeGuard([&] {
             app.kill();

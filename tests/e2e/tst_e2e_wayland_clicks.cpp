@@ -218,6 +218,8 @@ private slots:
         QProcess app;
         const auto quit = qScopeGuard([&] { stop(app); });
         dieWithParent(app);
+        QVERIFY2(serviceIsLocal(clientEnvironment()),
+                 "the program would ask for a service beyond this machine");
         app.setProcessEnvironment(clientEnvironment());
         app.setProcessChannelMode(QProcess::ForwardedChannels);
         app.start(exe(), {});

@@ -125,6 +125,8 @@ private slots:
                            QStringLiteral("Tavrel"));
             user.remove(QStringLiteral("Annnonce"));
         }
+        QVERIFY2(e2e::serviceIsLocal(xEnv()),
+                 "the program would ask for a service beyond this machine");
         m_app.setProcessEnvironment(xEnv());
         m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_app.start(qEnvironmentVariable("TAVREL_EXE"), {});
