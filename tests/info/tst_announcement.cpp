@@ -6,10 +6,15 @@
 #include "info/navigationrule.h"
 #include "testmain.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QThread>
+#include <arpa/inet.h>
 #include <climits>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -348,7 +353,9 @@ private slots:
         QTest::newRow("listening, by name") << QStringLiteral("localhost") << 4 << true;
         QTest::newRow("listening, IPv6") << QStringLiteral("::1") << 6 << true;
         QTest::newRow("nobody listening") << QStringLiteral("127.0.0.1") << 0 << false;
-        QTest::newRow("unknown host") << QStringLiteral("nowhere.invalid") << 0 << false;
+        // A name the system's resolver turns down itself (an empty label), so the question
+        // never leaves this machine as a name server query would.
+        QTest::newRow("unknown host") << QStringLiteral("nowhere..invalid") << 0 << false;
         QTest::newRow("empty host") << QString() << 0 << false;
         QTest::newRow("name with a NUL") << QStringLiteral("local\u0000host") << 4 << false;
     }
@@ -376,8 +383,27 @@ private slots:
     // A host that never answers is not an answer (and the call returns: the bound holds).
     void hostProbeSilentHost()
     {
-        // 192.0.2.0/24 is reserved for documentation: nothing there ever answers.
-        QVERIFY(!HostAcceptsConnections(QStringLiteral("192.0.2.1"), 80, 300));
+        // A silent host on this machine: a listener whose queue of accepted connections is
+        // full (one waiting, none allowed more) drops every further connection request.
+        struct Fd {
+            int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ~Fd() { ::close(fd); }
+        } listener, waiting;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        const auto* any = reinterpret_cast<sockaddr*>(&address);
+        QCOMPARE(::bind(listener.fd, any, size), 0);
+        QCOMPARE(::listen(listener.fd, 0), 0);
+        QCOMPARE(::getsockname(listener.fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
+        QCOMPARE(::connect(waiting.fd, any, size), 0);
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!HostAcceptsConnections(QStringLiteral("127.0.0.1"), ntohs(address.sin_port), 300));
+        // It went to the bound: the host was silent, not refusing.
+        QVERIFY(waited.elapsed() >= 290);
+        QVERIFY(waited.elapsed() < 3000);
     }
 
     void redirectIsFollowed()
