@@ -17,6 +17,10 @@ export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_CONFIG_DIRS="$ou
 export XDG_RUNTIME_DIR="$out/run"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_CONFIG_DIRS" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The program's service on this machine, on a port where nobody listens: no start measured asks
+# a resolver or a host beyond it.
+mkdir -p "$XDG_CONFIG_DIRS/Quenor"
+printf '[General]\nService=http://127.0.0.1:1\n' >"$XDG_CONFIG_DIRS/Quenor/Tavrel.conf"
 
 for b in "$build"/bench/bench_*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
