@@ -1,7 +1,6 @@
 #include "app/tavrel2app.h"
 
 #include "info/announcement.h"
-#include "info/settingtext.h"
 #include "overlay/tavrel2dlg.h"
 #include "platform/shell.h"
 
@@ -214,7 +213,7 @@ std::optional<QString> CTavrel2App::GetVersionText() const
 {
     QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Quenor"),
                       QStringLiteral("Tavrel"));
-    const std::optional<QString> text = SettingText(machine.value(QStringLiteral("Version")));
+    const std::optional<QString> text = ProfileValueToText(machine.value(QStringLiteral("Version")));
     if (!text) return std::nullopt;
     // The line it goes into holds 259 characters of it.
     return text->left(259);

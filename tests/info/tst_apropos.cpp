@@ -96,6 +96,16 @@ private slots:
         QCOMPARE(box.m_links[0].text(), MakerWebAddress());
         QCOMPARE(box.m_links[1].text(), QStringLiteral("https://www.ipera.example"));
         QCOMPARE(box.m_helpButton.text(), QStringLiteral("Ouvrir l'aide"));
+        // The title's line is 20 pixels whenever a size of its face gives that.
+        const int titleLine = QFontMetrics(box.m_titleFont).height();
+        QFont probe = box.m_titleFont;
+        bool twentyExists = false;
+        for (int px = 1; px <= 20 && !twentyExists; ++px) {
+            probe.setPixelSize(px);
+            twentyExists = QFontMetrics(probe).height() == 20;
+        }
+        QVERIFY2(twentyExists ? titleLine == 20 : titleLine < 20,
+                 qPrintable(QString::number(titleLine)));
         int logos = 0;
         for (const QLabel* l : box.findChildren<QLabel*>())
             logos += l->pixmap().size() == QSize(48, 48);
