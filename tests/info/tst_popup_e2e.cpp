@@ -4,7 +4,9 @@
 #include "cannedserver.h"
 #include "e2e/e2e.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -125,6 +127,8 @@ private slots:
                            QStringLiteral("Tavrel"));
             user.remove(QStringLiteral("Annnonce"));
         }
+        const QString profile = tavrel_test::sandbox->config + QStringLiteral("/Quenor/tavrel.conf");
+        QFile::remove(profile);
         QVERIFY2(e2e::serviceIsLocal(xEnv()),
                  "the program would ask for a service beyond this machine");
         m_app.setProcessEnvironment(xEnv());
@@ -142,6 +146,14 @@ private slots:
         // The page itself is shown in it.
         QVERIFY2(pageShown("/news/page"), "the page never ran");
         QVERIFY(windows(main).isEmpty());
+        // The user edits the profile meanwhile: the program starts from the file as it is
+        // once the pop-up has closed, and its exit keeps the edit.
+        {
+            QDir().mkpath(QFileInfo(profile).path());
+            QFile f(profile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Parametres]\nFondCouleur=0x0000FF00\n");
+        }
         if (second) {
             m_next = "/news/second";
             QVERIFY2(pageShown("/news/second"), "the second page never ran");
@@ -171,7 +183,16 @@ private slots:
         QSettings user(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quenor"),
                        QStringLiteral("Tavrel"));
         QCOMPARE(user.value(QStringLiteral("Annnonce")).toString(), QStringLiteral("17"));
-        stop(m_app);
+        // Ended by the window manager's close command, the program saves its settings.
+        const QStringList ids = windows(main);
+        QVERIFY(!ids.isEmpty());
+        m_x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), ids.first()});
+        m_x.key(QStringLiteral("alt+F4"));
+        QVERIFY2(m_app.waitForFinished(10000), "the program did not end");
+        QFile f(profile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        QVERIFY2(saved.contains("FondCouleur=0x0000FF00\n"), saved.constData());
     }
 };
 
