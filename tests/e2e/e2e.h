@@ -38,6 +38,22 @@ constexpr QRgb kMaskBlue = toPixel(0x00FF0000);
 constexpr QRgb kFrameRed = toPixel(0x000000FF);
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kKey = toPixel(KEY_COLOUR);
+
+// The axis list of the strip, in client coordinates.
+const QRect kAxisList(0, 25, 200, 24);
+
+// True when something is drawn in `box` (screen coordinates) of `img`: a pixel that is
+// neither the strip's white nor the window underneath. Where a list's text ends depends on
+// the face, so a list is looked for over its whole box.
+inline bool drawnIn(const QImage& img, const QRect& box)
+{
+    const QRect r = box & img.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (const QRgb p = img.pixel(x, y) | 0xFF000000u; p != kWhite && p != kUnderneath)
+                return true;
+    return false;
+}
 // How long a wait for the program or the server may last before the test gives up; the
 // waits poll and return as soon as the condition holds.
 constexpr int kPatienceMs = 30000;

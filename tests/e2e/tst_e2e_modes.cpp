@@ -39,6 +39,7 @@ class TestE2EModes : public QObject
 
     QPoint client(int x, int y) const { return m_geo.topLeft() + QPoint(kBorder + x, kBorder + y); }
     QPoint panel(int x, int y) const { return client(x, kTopStrip + y); }
+    QRect axisList() const { return kAxisList.translated(client(0, 0)); }
 
     void launch(App& app)
     {
@@ -119,7 +120,7 @@ private slots:
             QImage img;
             QVERIFY2(waitFor([&] {
                          img = m_x.screenshot();
-                         return img.pixel(client(100, 37)) != kWhite &&
+                         return drawnIn(img, axisList()) &&
                                 img.pixel(panel(2, 100)) == kMaskBlue;
                      }),
                      "the axes list and panel did not show");
@@ -180,7 +181,7 @@ private slots:
         App app;
         launch(app);
         chooseAxesMode();
-        QVERIFY(waitFor([&] { return m_x.screenshot().pixel(client(100, 37)) != kWhite; }));
+        QVERIFY(waitFor([&] { return drawnIn(m_x.screenshot(), axisList()); }));
 
         choose(client(100, 37), 2); // "Axes Temps (Horizontal)"
         QImage img;

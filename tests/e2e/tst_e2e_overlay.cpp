@@ -210,8 +210,7 @@ private slots:
         QVERIFY2(waitFor([&] {
                      img = m_x.screenshot();
                      if (img.isNull()) return false;
-                     const QRgb list = at(img, client(100, 37));
-                     return (list != kWhite && list != kUnderneath) ||
+                     return drawnIn(img, kAxisList.translated(client(0, 0))) ||
                             at(img, panel(300, 100)) == kMaskBlue;
                  }),
                  "the strip never showed its lists");
@@ -229,7 +228,7 @@ private slots:
         QImage img;
         QVERIFY2(waitForMask(&img), "the mask panel never showed");
         QCOMPARE(at(img, client(300, 10)), kWhite);     // strip
-        QCOMPARE(at(img, client(100, 37)), kWhite);     // axis list hidden in "Mode Cache"
+        QVERIFY(!drawnIn(img, kAxisList.translated(client(0, 0)))); // axis list hidden in "Mode Cache"
         QCOMPARE(at(img, panel(42, 80)), kFrameRed);    // left frame
         QCOMPARE(at(img, panel(100, 32)), kFrameRed);   // top frame
         QCOMPARE(at(img, panel(170, 140)), kFrameRed);  // move handle
