@@ -146,7 +146,9 @@ private slots:
         QImage shot;
         const bool filled = waitFor([&] {
             shot = screenshot();
-            return shot.size() == kScreen && shot.pixel(0, 0) == kUnderneath &&
+            // Not the top-left corner: the compositor's pointer stays there, drawn in its
+            // screenshots, until it has seen a motion of the X pointer.
+            return shot.size() == kScreen && shot.pixel(1279, 799) == kUnderneath &&
                    shot.pixel(1270, 0) == kUnderneath && shot.pixel(0, 799) == kUnderneath;
         });
         if (!filled) {
@@ -163,12 +165,26 @@ private slots:
                     .arg(shot.width())
                     .arg(shot.height())
                     .arg(shot.isNull() || !shot.save(kept) ? QStringLiteral("not kept") : kept)
-                    .arg(at(0, 0), at(1270, 0), at(0, 799))
+                    .arg(at(1279, 799), at(1270, 0), at(0, 799))
                     .arg(m_underneath.state() == QProcess::Running
                              ? QStringLiteral("running")
                              : QStringLiteral("exited with %1").arg(m_underneath.exitCode()))
                     .arg(westonLogTail())));
         }
+        // The compositor's seat must follow the X pointer for any press to mean something:
+        // one press on the bare window underneath, where it is.
+        const QPoint probe(640, 400);
+        QVERIFY(click(probe));
+        if (!waitFor([&] { return recordedClicks(m_clicks).contains(probe); }, 5000)) {
+            QStringList got;
+            for (const QPoint& p : recordedClicks(m_clicks))
+                got << QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+            QSKIP(qPrintable(QStringLiteral("the compositor's pointer does not follow the X pointer "
+                                            "on this X server (a press at (640, 400) reached the "
+                                            "window underneath at %1): no press can be aimed")
+                                 .arg(got.isEmpty() ? QStringLiteral("no point") : got.join(u' '))));
+        }
+        QVERIFY(park());
     }
     void cleanupTestCase()
     {
