@@ -213,7 +213,8 @@ std::optional<QString> CTavrel2App::GetVersionText() const
 {
     QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Quenor"),
                       QStringLiteral("Tavrel"));
-    const std::optional<QString> text = ProfileValueToText(machine.value(QStringLiteral("Version")));
+    const std::optional<QString> text =
+        ProfileValueToText(machine.value(QStringLiteral("Version")));
     if (!text) return std::nullopt;
     // The line it goes into holds 259 characters of it.
     return text->left(259);

@@ -17,7 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 long rssKib(pid_t pid)
 {
     std::ifstream f("/proc/" + std::to_string(pid) + "/status");

@@ -72,8 +72,8 @@ bool connectAny(const addrinfo* list, Clock::time_point deadline)
     std::vector<Socket> sockets;
     std::vector<pollfd> waiting;
     for (const addrinfo* a = list; a && sockets.size() < kMaxAddresses; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                a->ai_protocol);
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0) continue;
         sockets.emplace_back().fd = fd;
         if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) return true;

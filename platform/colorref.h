@@ -16,13 +16,28 @@ constexpr COLORREF RGB(int r, int g, int b)
     return COLORREF(std::uint8_t(r)) | (COLORREF(std::uint8_t(g)) << 8) |
            (COLORREF(std::uint8_t(b)) << 16);
 }
-constexpr int GetRValue(COLORREF c) { return int(c & 0xFFu); }
-constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xFFu); }
-constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xFFu); }
+constexpr int GetRValue(COLORREF c)
+{
+    return int(c & 0xFFu);
+}
+constexpr int GetGValue(COLORREF c)
+{
+    return int((c >> 8) & 0xFFu);
+}
+constexpr int GetBValue(COLORREF c)
+{
+    return int((c >> 16) & 0xFFu);
+}
 
 // The high byte is ignored when painting, as the platform does.
-inline QColor toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-inline COLORREF fromQColor(const QColor& q) { return RGB(q.red(), q.green(), q.blue()); }
+inline QColor toQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+inline COLORREF fromQColor(const QColor& q)
+{
+    return RGB(q.red(), q.green(), q.blue());
+}
 // The 32-bit pixel value of a COLORREF in a QImage::Format_RGB32 / ARGB32 image.
 constexpr std::uint32_t toPixel(COLORREF c)
 {

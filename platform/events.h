@@ -19,7 +19,8 @@ constexpr int UM_COLOURCANCEL = 2029;
 
 static_assert(QEvent::User <= UM_MODEGROUP && UM_COLOURCANCEL <= QEvent::MaxUser);
 
-class UMEvent : public QEvent {
+class UMEvent : public QEvent
+{
 public:
     UMEvent(int message, std::intptr_t wParam = 0, std::intptr_t lParam = 0)
         : QEvent(QEvent::Type(message)), m_wParam(wParam), m_lParam(lParam)

@@ -24,11 +24,23 @@ WINDOWPLACEMENT RepairPlacement(const WINDOWPLACEMENT& stored, const WINDOWPLACE
         m.length = 44;
     } else {
         if (!(il == l && ir == r && it == t && ib == b)) {
-            if (l < v.left) { r += v.left - l; l += v.left - l; }
-            if (r > v.right) { l -= r - v.right; r -= r - v.right; }
+            if (l < v.left) {
+                r += v.left - l;
+                l += v.left - l;
+            }
+            if (r > v.right) {
+                l -= r - v.right;
+                r -= r - v.right;
+            }
             if (l < v.left) l = v.left;
-            if (t < v.top) { b += v.top - t; t += v.top - t; }
-            if (b > v.bottom) { t -= b - v.bottom; b -= b - v.bottom; }
+            if (t < v.top) {
+                b += v.top - t;
+                t += v.top - t;
+            }
+            if (b > v.bottom) {
+                t -= b - v.bottom;
+                b -= b - v.bottom;
+            }
             if (t < v.top) t = v.top;
         }
         m.rcNormalPosition = RECT{RECT::sat(l), RECT::sat(t), RECT::sat(r), RECT::sat(b)};
@@ -77,6 +89,7 @@ void SetWindowPlacement(QWidget* w, const WINDOWPLACEMENT& p)
 RECT VirtualScreenRect()
 {
     QRect v;
-    for (const QScreen* s : QGuiApplication::screens()) v |= s->geometry();
+    for (const QScreen* s : QGuiApplication::screens())
+        v |= s->geometry();
     return RECT::fromQRect(v);
 }

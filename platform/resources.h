@@ -8,7 +8,10 @@
 #include <QPixmapCache>
 #include <QString>
 
-inline QString BitmapPath(int id) { return QStringLiteral(":/img/%1.png").arg(id); }
+inline QString BitmapPath(int id)
+{
+    return QStringLiteral(":/img/%1.png").arg(id);
+}
 
 // A compiled-in PNG picture, as Qt's own PNG reader gives it (see ReadPngImage). Buttons ask at
 // every paint: a picture is decoded once and then found in the pixmap cache, as QPixmap's own

@@ -7,10 +7,13 @@
 bool ShellOpen(const QString& target)
 {
     if (target.isEmpty()) return false;
-    const QUrl url = target.startsWith(u'/') ? QUrl::fromLocalFile(target)
-                                             : QUrl(target, QUrl::StrictMode);
+    const QUrl url =
+        target.startsWith(u'/') ? QUrl::fromLocalFile(target) : QUrl(target, QUrl::StrictMode);
     if (!url.isValid()) return false;
     return QDesktopServices::openUrl(url);
 }
 
-void MessageBeep() { QApplication::beep(); }
+void MessageBeep()
+{
+    QApplication::beep();
+}

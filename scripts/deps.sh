@@ -2,7 +2,7 @@
 # Installs (as root) or names (otherwise) the Debian 12 packages needed to build, run and
 # test Tavrel. Sourced by run.sh and test.sh.
 TAVREL_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
   qt6-webengine-dev qt6-webengine-dev-tools
   libbenchmark-dev

@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace tavrel_test {
+namespace tavrel_test
+{
 struct Sandbox {
     QTemporaryDir root;
     QString home, config, system;
@@ -27,14 +28,14 @@ struct Sandbox {
 inline Sandbox* sandbox = nullptr;
 } // namespace tavrel_test
 
-#define TAVREL_TEST_MAIN(TestObject)                                                          \
-    int main(int argc, char* argv[])                                                          \
-    {                                                                                         \
-        tavrel_test::Sandbox box;                                                             \
-        tavrel_test::sandbox = &box;                                                          \
-        QApplication app(argc, argv);                                                         \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                              \
-        TestObject tc;                                                                        \
-        QTEST_SET_MAIN_SOURCE_PATH                                                            \
-        return QTest::qExec(&tc, argc, argv);                                                 \
+#define TAVREL_TEST_MAIN(TestObject)                                                               \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        tavrel_test::Sandbox box;                                                                  \
+        tavrel_test::sandbox = &box;                                                               \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

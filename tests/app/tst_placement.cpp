@@ -10,7 +10,8 @@
 
 Q_DECLARE_METATYPE(RECT)
 
-namespace {
+namespace
+{
 WINDOWPLACEMENT current()
 {
     WINDOWPLACEMENT p;
@@ -21,7 +22,8 @@ WINDOWPLACEMENT current()
 }
 } // namespace
 
-class TestPlacement : public QObject {
+class TestPlacement : public QObject
+{
     Q_OBJECT
 private slots:
     void repair_data()
@@ -48,9 +50,9 @@ private slots:
         QTest::newRow("monitor left of the primary, window near its right edge")
             << RECT{-1280, 0, 1920, 1080} << RECT{1500, 100, 1900, 500}
             << RECT{1500, 100, 1900, 500};
-        QTest::newRow("on the left monitor") << RECT{-1280, 0, 1920, 1080}
-                                             << RECT{-1300, 10, -900, 410}
-                                             << RECT{-1280, 10, -880, 410};
+        QTest::newRow("on the left monitor")
+            << RECT{-1280, 0, 1920, 1080} << RECT{-1300, 10, -900, 410}
+            << RECT{-1280, 10, -880, 410};
         QTest::newRow("int limits")
             << v << RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << RECT{0, 0, 1920, 1080};
         QTest::newRow("int limits swapped")
@@ -100,11 +102,10 @@ private slots:
         QTest::newRow("minimize becomes restore") << SW_MINIMIZE << SW_SHOWNORMAL << SW_RESTORE;
         QTest::newRow("minimize kept when minimised now")
             << SW_MINIMIZE << SW_MINIMIZE << SW_MINIMIZE;
-        QTest::newRow("maximised now wins") << SW_SHOWNORMAL << SW_SHOWMAXIMIZED
-                                            << SW_SHOWMAXIMIZED;
+        QTest::newRow("maximised now wins")
+            << SW_SHOWNORMAL << SW_SHOWMAXIMIZED << SW_SHOWMAXIMIZED;
         QTest::newRow("normal stays") << SW_SHOWNORMAL << SW_SHOWNORMAL << SW_SHOWNORMAL;
-        QTest::newRow("minimized stays") << SW_SHOWMINIMIZED << SW_SHOWNORMAL
-                                         << SW_SHOWMINIMIZED;
+        QTest::newRow("minimized stays") << SW_SHOWMINIMIZED << SW_SHOWNORMAL << SW_SHOWMINIMIZED;
     }
     void showState()
     {

@@ -29,8 +29,9 @@ private slots:
     {
         QVERIFY(m_prefix.isValid());
         QByteArray out;
-        QVERIFY2(run(QStringLiteral("cmake"), {"--install", qEnvironmentVariable("TAVREL_BINARY_DIR"),
-                                               "--prefix", m_prefix.path()},
+        QVERIFY2(run(QStringLiteral("cmake"),
+                     {"--install", qEnvironmentVariable("TAVREL_BINARY_DIR"), "--prefix",
+                      m_prefix.path()},
                      &out),
                  out.constData());
     }
@@ -46,7 +47,8 @@ private slots:
         QCOMPARE(QDir(installed("bin")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{"tavrel"});
         for (int size : {16, 24, 32, 48, 256}) {
-            QImageReader icon(installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/tavrel.png").arg(size)));
+            QImageReader icon(
+                installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/tavrel.png").arg(size)));
             QCOMPARE(icon.size(), QSize(size, size));
         }
     }

@@ -97,15 +97,18 @@ private slots:
             for (int y = 0; y < a.height(); ++y)
                 for (int x = 0; x < a.width(); ++x) {
                     const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                    d += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+                    d += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) +
+                         qAbs(qBlue(p) - qBlue(q));
                 }
             return d;
         };
-        const QPoint quitter = geo.topLeft() + QPoint(kBorder + kWindow.width() - 2 * kBorder - 21, kBorder) * kScale;
+        const QPoint quitter =
+            geo.topLeft() + QPoint(kBorder + kWindow.width() - 2 * kBorder - 21, kBorder) * kScale;
         const QImage onScreen = shot.copy(QRect(quitter, QSize(21, 21) * kScale));
         const qint64 toSharp = distance(onScreen, onWhite(QStringLiteral(":/img/146@2x.png")));
         const qint64 toPlain = distance(onScreen, onWhite(QStringLiteral(":/img/146.png")));
-        QVERIFY2(toSharp * 4 < toPlain, qPrintable(QStringLiteral("%1 vs %2").arg(toSharp).arg(toPlain)));
+        QVERIFY2(toSharp * 4 < toPlain,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(toSharp).arg(toPlain)));
 
         // Closing stores the logical rectangle again.
         m_x.click(quitter + QPoint(20, 20));

@@ -11,9 +11,9 @@ constexpr QRgb kBlack = 0xFF000000;
 const QRect kWindow(200, 150, 500, 450);
 constexpr int kBorder = 4; // sizing border around the client area
 constexpr int kTopStrip = 51;
-constexpr int kW = 500 - 2 * kBorder;            // client width
-constexpr int kPanelH = 450 - 2 * kBorder - 68;  // panel height
-constexpr int kAxesH = kPanelH - 21;             // axes panel above its button strip
+constexpr int kW = 500 - 2 * kBorder;           // client width
+constexpr int kPanelH = 450 - 2 * kBorder - 68; // panel height
+constexpr int kAxesH = kPanelH - 21;            // axes panel above its button strip
 
 bool blueish(QRgb c)
 {
@@ -120,8 +120,7 @@ private slots:
             QImage img;
             QVERIFY2(waitFor([&] {
                          img = m_x.screenshot();
-                         return drawnIn(img, axisList()) &&
-                                img.pixel(panel(2, 100)) == kMaskBlue;
+                         return drawnIn(img, axisList()) && img.pixel(panel(2, 100)) == kMaskBlue;
                      }),
                      "the axes list and panel did not show");
             width = bandWidth(img);

@@ -218,7 +218,7 @@ private slots:
             QSKIP("the first selection came before the first screenshot");
         QCOMPARE(at(img, client(300, 10)), kWhite);
         QCOMPARE(at(img, panel(300, 100)), kWhite);
-        QCOMPARE(at(img, panel(100, 80)), kWhite);   // no opening yet
+        QCOMPARE(at(img, panel(100, 80)), kWhite); // no opening yet
     }
 
     void maskWithFramedOpeningAtStoredPlace()
@@ -227,12 +227,13 @@ private slots:
         launch(app);
         QImage img;
         QVERIFY2(waitForMask(&img), "the mask panel never showed");
-        QCOMPARE(at(img, client(300, 10)), kWhite);     // strip
-        QVERIFY(!drawnIn(img, kAxisList.translated(client(0, 0)))); // axis list hidden in "Mode Cache"
-        QCOMPARE(at(img, panel(42, 80)), kFrameRed);    // left frame
-        QCOMPARE(at(img, panel(100, 32)), kFrameRed);   // top frame
-        QCOMPARE(at(img, panel(170, 140)), kFrameRed);  // move handle
-        QCOMPARE(at(img, panel(100, 80)), kUnderneath); // the opening shows what lies below
+        QCOMPARE(at(img, client(300, 10)), kWhite); // strip
+        QVERIFY(
+            !drawnIn(img, kAxisList.translated(client(0, 0)))); // axis list hidden in "Mode Cache"
+        QCOMPARE(at(img, panel(42, 80)), kFrameRed);            // left frame
+        QCOMPARE(at(img, panel(100, 32)), kFrameRed);           // top frame
+        QCOMPARE(at(img, panel(170, 140)), kFrameRed);          // move handle
+        QCOMPARE(at(img, panel(100, 80)), kUnderneath);         // the opening shows what lies below
         QCOMPARE(at(img, panel(30, 80)), kMaskBlue);
         QCOMPARE(countPixels(img, kKey), 0); // the key colour is never seen, only cut out
     }

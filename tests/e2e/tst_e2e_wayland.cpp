@@ -112,10 +112,12 @@ private slots:
             for (int x = 0; x < shot.width(); ++x) {
                 const QRgb p = shot.pixel(x, y);
                 key += p == kKey;
-                if (panel.contains(x, y) && p != kMaskBlue && p != kFrameRed) hole |= QRect(x, y, 1, 1);
+                if (panel.contains(x, y) && p != kMaskBlue && p != kFrameRed)
+                    hole |= QRect(x, y, 1, 1);
             }
         QCOMPARE(key, 0);
-        QVERIFY2(hole.width() >= 100 && hole.height() >= 80, qPrintable(QStringLiteral("%1x%2").arg(hole.width()).arg(hole.height())));
+        QVERIFY2(hole.width() >= 100 && hole.height() >= 80,
+                 qPrintable(QStringLiteral("%1x%2").arg(hole.width()).arg(hole.height())));
         for (int y = hole.top(); y <= hole.bottom(); ++y)
             for (int x = hole.left(); x <= hole.right(); ++x)
                 QCOMPARE(shot.pixel(x, y), before.pixel(x, y));

@@ -28,8 +28,18 @@ QRect bounds(const QImage& img, const QRect& within, QRgb colour)
     return r;
 }
 
-enum Probe { OpeningLeft, OpeningRight, OpeningTopLeft, OpeningBottomRight, FrameLeft, FrameRight,
-             FrameAbove, FrameBelow, MaskRight, MaskBelow };
+enum Probe {
+    OpeningLeft,
+    OpeningRight,
+    OpeningTopLeft,
+    OpeningBottomRight,
+    FrameLeft,
+    FrameRight,
+    FrameAbove,
+    FrameBelow,
+    MaskRight,
+    MaskBelow
+};
 } // namespace
 
 class TestE2EWaylandClicks : public QObject
@@ -51,13 +61,14 @@ class TestE2EWaylandClicks : public QObject
     // The compositor's screen fills the X screen from its corner, so its points are X points.
     bool click(QPoint p) const
     {
-        return m_x.xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}) &&
+        return m_x.xdotool(
+                   {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}) &&
                m_x.xdotool({"click", "1"});
     }
     bool park() const
     {
-        return m_x.xdotool({"mousemove", "--sync", QString::number(kParked.x()),
-                            QString::number(kParked.y())});
+        return m_x.xdotool(
+            {"mousemove", "--sync", QString::number(kParked.x()), QString::number(kParked.y())});
     }
     QString westonLogTail() const
     {
@@ -79,13 +90,14 @@ class TestE2EWaylandClicks : public QObject
     {
         QByteArray tree;
         if (!m_x.run(QStringLiteral("xwininfo"), {"-root", "-tree"}, &tree)) return QRect();
-        static const QRegularExpression geometry(QStringLiteral("(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"));
+        static const QRegularExpression geometry(
+            QStringLiteral("(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"));
         for (const QByteArray& line : tree.split('\n'))
             if (line.contains("\"Weston Compositor")) {
                 const auto m = geometry.match(QString::fromUtf8(line));
                 if (m.hasMatch())
-                    return QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
-                                 m.captured(2).toInt());
+                    return QRect(m.captured(3).toInt(), m.captured(4).toInt(),
+                                 m.captured(1).toInt(), m.captured(2).toInt());
             }
         return QRect();
     }
@@ -127,12 +139,14 @@ private slots:
         m_shots = m_x.path(QStringLiteral("shots"));
         QVERIFY(QDir().mkpath(m_shots));
         if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
-            QSKIP("weston is not installed (Debian package weston): no compositor to click through");
+            QSKIP(
+                "weston is not installed (Debian package weston): no compositor to click through");
         if (!startWeston())
             QSKIP(qPrintable(QStringLiteral("weston's X11 back-end could not start here:\n") +
                              westonLogTail()));
-        QVERIFY2(waitFor([&] { return screenshot().size() == kScreen; }),
-                 qPrintable(QStringLiteral("no screenshot of the compositor:\n") + westonLogTail()));
+        QVERIFY2(
+            waitFor([&] { return screenshot().size() == kScreen; }),
+            qPrintable(QStringLiteral("no screenshot of the compositor:\n") + westonLogTail()));
         QCOMPARE(outputOnX(), QRect(QPoint(0, 0), kScreen));
         QVERIFY(park());
 
@@ -179,10 +193,11 @@ private slots:
             QStringList got;
             for (const QPoint& p : recordedClicks(m_clicks))
                 got << QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
-            QSKIP(qPrintable(QStringLiteral("the compositor's pointer does not follow the X pointer "
-                                            "on this X server (a press at (640, 400) reached the "
-                                            "window underneath at %1): no press can be aimed")
-                                 .arg(got.isEmpty() ? QStringLiteral("no point") : got.join(u' '))));
+            QSKIP(
+                qPrintable(QStringLiteral("the compositor's pointer does not follow the X pointer "
+                                          "on this X server (a press at (640, 400) reached the "
+                                          "window underneath at %1): no press can be aimed")
+                               .arg(got.isEmpty() ? QStringLiteral("no point") : got.join(u' '))));
         }
         QVERIFY(park());
     }
@@ -266,10 +281,11 @@ private slots:
                 QCOMPARE(shot.pixel(x, y), kUnderneath);
 
         const int cx = hole.center().x(), cy = hole.center().y();
-        const QPoint at[] = {{hole.left(), cy},        {hole.right(), cy},       hole.topLeft(),
-                             hole.bottomRight(),       {hole.left() - 1, cy},    {hole.right() + 1, cy},
-                             {cx, hole.top() - 1},     {cx, hole.bottom() + 1},  {panel.right() - 20, cy},
-                             {cx, panel.bottom() - 20}};
+        const QPoint at[] = {{hole.left(), cy},        {hole.right(), cy},
+                             hole.topLeft(),           hole.bottomRight(),
+                             {hole.left() - 1, cy},    {hole.right() + 1, cy},
+                             {cx, hole.top() - 1},     {cx, hole.bottom() + 1},
+                             {panel.right() - 20, cy}, {cx, panel.bottom() - 20}};
         QVERIFY(probe >= 0 && probe < int(std::size(at)));
         const QPoint point = at[probe];
         // What the eye sees there agrees with where the press is meant to go.
@@ -290,7 +306,8 @@ private slots:
                                  .arg(sentinel.y())
                                  .arg(got)));
         }
-        const QList<QPoint> expected = reaches ? QList<QPoint>{point, sentinel} : QList<QPoint>{sentinel};
+        const QList<QPoint> expected =
+            reaches ? QList<QPoint>{point, sentinel} : QList<QPoint>{sentinel};
         QCOMPARE(recordedClicks(m_clicks), expected);
         QVERIFY(app.state() == QProcess::Running);
     }

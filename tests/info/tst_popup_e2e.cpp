@@ -127,7 +127,8 @@ private slots:
                            QStringLiteral("Tavrel"));
             user.remove(QStringLiteral("Annnonce"));
         }
-        const QString profile = tavrel_test::sandbox->config + QStringLiteral("/Quenor/tavrel.conf");
+        const QString profile =
+            tavrel_test::sandbox->config + QStringLiteral("/Quenor/tavrel.conf");
         QFile::remove(profile);
         QVERIFY2(e2e::serviceIsLocal(xEnv()),
                  "the program would ask for a service beyond this machine");

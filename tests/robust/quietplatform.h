@@ -17,5 +17,8 @@ inline void quietHandler(QtMsgType type, const QMessageLogContext& context, cons
 }
 
 // To be called once the test log is running (initTestCase).
-inline void quietPlatform() { previousHandler = qInstallMessageHandler(quietHandler); }
+inline void quietPlatform()
+{
+    previousHandler = qInstallMessageHandler(quietHandler);
+}
 } // namespace tavrel_test
