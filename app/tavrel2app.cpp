@@ -15,7 +15,6 @@
 
 namespace
 {
-CTavrel2App* g_app = nullptr;
 const QString kWindow = QStringLiteral("Window");
 
 // F1 without Shift, Ctrl or Alt, in any window of the program while the main window
@@ -52,8 +51,6 @@ private:
 
 CTavrel2App::CTavrel2App()
 {
-    Q_ASSERT(!g_app);
-    g_app = this;
     const QString exe =
         QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
     m_appName = exe.isEmpty() ? QStringLiteral("tavrel") : QFileInfo(exe).completeBaseName();
@@ -64,12 +61,6 @@ CTavrel2App::CTavrel2App()
 CTavrel2App::~CTavrel2App()
 {
     if (m_helpKeyFilter && qApp) qApp->removeEventFilter(m_helpKeyFilter.get());
-    if (g_app == this) g_app = nullptr;
-}
-
-CTavrel2App* CTavrel2App::instance()
-{
-    return g_app;
 }
 
 void CTavrel2App::SetRegistryKey(const QString& key)
@@ -173,6 +164,7 @@ void CTavrel2App::AttachMainWindow(CTavrel2Dlg& window)
         m_placement = GetWindowPlacement(&window);
         SaveWindowPlacement();
     });
+    QObject::connect(&window, &CTavrel2Dlg::helpRequested, &window, [this] { OpenHelp(); });
 }
 
 void CTavrel2App::SaveWindowPlacement()
@@ -207,15 +199,4 @@ QString CTavrel2App::HelpPath() const
 void CTavrel2App::OpenHelp()
 {
     ShellOpen(HelpPath()); // the user is told nothing when the page cannot be opened
-}
-
-std::optional<QString> CTavrel2App::GetVersionText() const
-{
-    QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Quenor"),
-                      QStringLiteral("Tavrel"));
-    const std::optional<QString> text =
-        ProfileValueToText(machine.value(QStringLiteral("Version")));
-    if (!text) return std::nullopt;
-    // The line it goes into holds 259 characters of it.
-    return text->left(259);
 }

@@ -23,9 +23,6 @@ public:
     CTavrel2App(const CTavrel2App&) = delete;
     CTavrel2App& operator=(const CTavrel2App&) = delete;
 
-    // The one application object while it exists.
-    static CTavrel2App* instance();
-
     // Runs the whole program; needs a QApplication. Returns the process exit code.
     int InitInstance();
 
@@ -44,8 +41,6 @@ public:
     // Help command: opens html/explication.htm beside the executable, or installed in
     // ../share/tavrel/html.
     void OpenHelp();
-    // The installed "Version" text of the machine-wide product settings, if any.
-    std::optional<QString> GetVersionText() const;
     // Path the help command opens.
     QString HelpPath() const;
 
@@ -71,9 +66,3 @@ private:
 // Qt's own French texts (colour dialog, context menus) for this application; false when the
 // translation is not installed, and Qt then speaks English.
 bool InstallQtFrenchTranslation();
-
-// Every part of the program reaches the application object through this.
-inline CTavrel2App* AfxGetApp()
-{
-    return CTavrel2App::instance();
-}

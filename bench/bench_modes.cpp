@@ -5,7 +5,6 @@
 #include "modes/modecache.h"
 #include "modes/modechronologie.h"
 #include "modes/modereperes.h"
-#include "platform/events.h"
 
 #include <QApplication>
 #include <QBackingStore>

@@ -1,6 +1,5 @@
 #include "info/apropos.h"
 
-#include "app/tavrel2app.h"
 #include "info/dialogunits.h"
 #include "info/quenorinfo.h"
 #include "platform/fontfit.h"
@@ -105,9 +104,7 @@ CAPropos::CAPropos(QWidget* parent) : QDialog(parent)
     m_helpButton.setGeometry(DuRect(82, 117, 126, 19, u));
     connect(&m_helpButton, &QAbstractButton::clicked, this, &CAPropos::OnHelp);
 
-    const CTavrel2App* app = AfxGetApp();
-    m_version = addText(this, VersionLine(app ? app->GetVersionText() : std::nullopt),
-                        DuRect(2, 142, 177, 8, u));
+    m_version = addText(this, VersionLine(InstalledVersionText()), DuRect(2, 142, 177, 8, u));
     m_version->setObjectName(QStringLiteral("version"));
     addText(this, RightsNotice(), DuRect(208, 142, 80, 8, u));
 
@@ -120,5 +117,5 @@ void CAPropos::OnHelp()
 {
     // The box closes first, then the help page opens.
     accept();
-    if (CTavrel2App* app = AfxGetApp()) app->OpenHelp();
+    emit helpRequested();
 }

@@ -27,6 +27,10 @@ public:
     QLabel* m_title = nullptr;
     QLabel* m_version = nullptr;
 
+signals:
+    // "Ouvrir l'aide" was chosen; the box has closed.
+    void helpRequested();
+
 private:
     void OnHelp();
 };

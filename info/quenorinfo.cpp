@@ -1,5 +1,7 @@
 #include "info/quenorinfo.h"
 
+#include "platform/profile.h"
+
 #include <QSettings>
 
 namespace
@@ -53,4 +55,15 @@ QString CollaborationText()
 QString RightsNotice()
 {
     return QStringLiteral("© 2005-2009 Quenor");
+}
+
+std::optional<QString> InstalledVersionText()
+{
+    QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Quenor"),
+                      QStringLiteral("Tavrel"));
+    const std::optional<QString> text =
+        ProfileValueToText(machine.value(QStringLiteral("Version")));
+    if (!text) return std::nullopt;
+    // The line it goes into holds 259 characters of it.
+    return text->left(259);
 }

@@ -2,6 +2,7 @@
 // Texts and web addresses naming the product, its maker and its partner, shared by the
 // about box, the main window and the announcement check.
 #include <QString>
+#include <optional>
 
 // The product's title line (the about box's title; also fit for a main window caption).
 QString TavrelTitleText();
@@ -11,6 +12,9 @@ QString TavrelTitleText();
 QString MakerWebAddress();
 // The partner institute's web address: the machine-wide "Partenaire" setting.
 QString PartnerWebAddress();
+
+// The installed version: the machine-wide "Version" text as written, if there is one.
+std::optional<QString> InstalledVersionText();
 
 // The texts of the about box.
 QString MakerName();

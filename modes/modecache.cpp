@@ -1,7 +1,5 @@
 #include "modes/modecache.h"
 
-#include "app/tavrel2app.h"
-
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <utility>

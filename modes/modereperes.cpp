@@ -1,7 +1,5 @@
 #include "modes/modereperes.h"
 
-#include "app/tavrel2app.h"
-
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "options/colourpicker.h"
 
 #include "options/colourpopup.h"
-#include "platform/events.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -120,40 +119,23 @@ void CColourPicker::OnClicked()
         return;
     }
     m_popup = popup;
+    connect(popup, &CColourPopup::colourTracked, this, &CColourPicker::colourTracked);
+    connect(popup, &CColourPopup::colourChosen, this,
+            [this](COLORREF colour) { popupEnded(true, colour); });
+    connect(popup, &CColourPopup::choiceCancelled, this,
+            [this](COLORREF colour) { popupEnded(false, colour); });
     update();
-    sendToParent(UM_COLOUROPEN, m_colour);
+    emit popupOpened(m_colour);
 }
 
-void CColourPicker::sendToParent(int message, COLORREF colour)
-{
-    if (QWidget* parent = parentWidget()) {
-        UMEvent e(message, std::intptr_t(colour), m_controlId);
-        QCoreApplication::sendEvent(parent, &e);
-    }
-}
-
-void CColourPicker::popupEnded(int message, COLORREF colour)
+void CColourPicker::popupEnded(bool accepted, COLORREF colour)
 {
     m_popupOpen = false;
     SetColour(colour);
     update();
-    sendToParent(UM_COLOURCLOSE, colour);
-    sendToParent(message, colour);
-}
-
-bool CColourPicker::event(QEvent* e)
-{
-    const int type = int(e->type());
-    if (type == UM_COLOURTRACK || type == UM_COLOURACCEPT || type == UM_COLOURCANCEL) {
-        if (auto* um = dynamic_cast<UMEvent*>(e)) {
-            const auto colour = COLORREF(um->wParam());
-            if (type == UM_COLOURTRACK)
-                sendToParent(UM_COLOURTRACK, colour);
-            else
-                popupEnded(type, colour);
-            um->result = 1;
-            return true;
-        }
-    }
-    return QPushButton::event(e);
+    emit popupClosed(colour);
+    if (accepted)
+        emit colourAccepted(colour);
+    else
+        emit colourCancelled(colour);
 }

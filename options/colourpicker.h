@@ -1,7 +1,7 @@
 #pragma once
 // Colour button: a push button painted as a colour swatch with its caption kept readable on
 // it and a drop-down arrow; a click opens the palette pop-up. The pop-up's outcome comes
-// back as colour messages, which the button forwards to its parent with its control id.
+// back through the pop-up's signals, which the button passes on as its own.
 #include "platform/colorref.h"
 #include "platform/rect.h"
 
@@ -36,7 +36,7 @@ public:
     // Stores the colour and repaints at once when shown.
     void SetColour(COLORREF colour);
 
-    // The identifier the notifications to the parent carry.
+    // The settings dialog's number for the button.
     int GetDlgCtrlID() const { return m_controlId; }
     void SetDlgCtrlID(int id) { m_controlId = id; }
 
@@ -46,14 +46,22 @@ public:
     QString m_defaultText;
     QString m_customText;
 
+signals:
+    // The palette opened on the button's colour; the pointer or the arrow keys went over a
+    // colour; the palette closed with the button's colour now. Then, after a close, whether
+    // a colour was chosen or the choice was cancelled.
+    void popupOpened(COLORREF colour);
+    void colourTracked(COLORREF colour);
+    void popupClosed(COLORREF colour);
+    void colourAccepted(COLORREF colour);
+    void colourCancelled(COLORREF colour);
+
 protected:
-    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     void OnClicked();
-    void sendToParent(int message, COLORREF colour);
-    void popupEnded(int message, COLORREF colour);
+    void popupEnded(bool accepted, COLORREF colour);
 
     COLORREF m_colour;
     COLORREF m_captionColour;

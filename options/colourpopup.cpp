@@ -1,7 +1,6 @@
 #include "options/colourpopup.h"
 
 #include "options/colourpicker.h"
-#include "platform/events.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -355,7 +354,7 @@ void CColourPopup::changeHot(int entry)
         colour = CLR_DEFAULT;
         m_result = colour;
     }
-    notify(UM_COLOURTRACK, colour);
+    emit colourTracked(colour);
 }
 
 void CColourPopup::mouseMoveEvent(QMouseEvent* e)
@@ -409,13 +408,6 @@ void CColourPopup::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-void CColourPopup::notify(int message, COLORREF colour)
-{
-    if (!m_owner) return;
-    UMEvent e(message, std::intptr_t(colour), 0);
-    QCoreApplication::sendEvent(m_owner, &e);
-}
-
 void CColourPopup::finish()
 {
     m_finished = true;
@@ -430,7 +422,7 @@ void CColourPopup::endWithCancel()
     releaseInput();
     m_result = m_opening;
     const QPointer<CColourPopup> self(this);
-    notify(UM_COLOURCANCEL, m_opening);
+    emit choiceCancelled(m_opening);
     // While the colour dialog is up the pop-up stays; the dialog's outcome still follows.
     if (self && !m_dialogShown) finish();
 }
@@ -439,7 +431,7 @@ void CColourPopup::endWithAccept()
 {
     if (m_finished || m_dialogShown) return;
     releaseInput();
-    int message = UM_COLOURACCEPT;
+    bool accepted = true;
     if (m_hot == ENTRY_CUSTOM) {
         m_dialogShown = true;
         const QPointer<CColourPopup> self(this);
@@ -450,11 +442,14 @@ void CColourPopup::endWithAccept()
             m_result = fromQColor(dialog.selectedColor());
         } else {
             m_result = m_opening;
-            message = UM_COLOURCANCEL;
+            accepted = false;
         }
         m_dialogShown = false;
     }
     const QPointer<CColourPopup> self(this);
-    notify(message, m_result);
+    if (accepted)
+        emit colourChosen(m_result);
+    else
+        emit choiceCancelled(m_result);
     if (self) finish();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The palette pop-up of a colour button: an "Automatique" box, a grid of 40 named colours
 // and an "Autres couleurs..." box that opens the colour dialog. It follows the pointer and
-// the arrow keys and reports to its button with the colour messages (platform/events.h).
+// the arrow keys and tells what happens through its signals.
 // Layout, hit testing and keyboard moves are free functions so that they can be checked
 // without a window.
 #include "platform/colorref.h"
@@ -83,6 +83,13 @@ public:
     // The tooltip text of the cell under a client point, empty outside the cells.
     QString toolTipAt(QPoint client) const;
 
+signals:
+    // The hot entry moved to a colour (the pointer or an arrow key), before any choice.
+    void colourTracked(COLORREF colour);
+    // The pop-up ended with a choice, or without one (then with the opening colour).
+    void colourChosen(COLORREF colour);
+    void choiceCancelled(COLORREF colour);
+
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -98,7 +105,6 @@ private:
     void endWithAccept();
     void takeInput();
     void releaseInput();
-    void notify(int message, COLORREF colour);
     void finish();
 
     void drawCell(QPainter& p, int index) const;

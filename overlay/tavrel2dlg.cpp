@@ -436,6 +436,7 @@ void CTavrel2Dlg::OnReglages()
 void CTavrel2Dlg::OnAide()
 {
     CAPropos dlg(this);
+    connect(&dlg, &CAPropos::helpRequested, this, &CTavrel2Dlg::helpRequested);
     dlg.exec();
 }
 

@@ -92,6 +92,8 @@ signals:
     // "Quitter" was chosen: the panels have put their state into the settings and the window
     // is about to close; whoever keeps the window's placement stores it now.
     void quitting();
+    // The about box's "Ouvrir l'aide" was chosen.
+    void helpRequested();
 
 protected:
     void paintEvent(QPaintEvent*) override;

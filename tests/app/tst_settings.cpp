@@ -226,28 +226,6 @@ private slots:
         QDir(profilePath()).removeRecursively();
     }
 
-    void versionTextFromMachineSettings()
-    {
-        CTavrel2App app;
-        const QString dir = tavrel_test::sandbox->system + QStringLiteral("/Quenor");
-        QDir().mkpath(dir);
-        QFile::remove(dir + QStringLiteral("/Tavrel.conf"));
-        QVERIFY(!app.GetVersionText().has_value());
-        QFile f(dir + QStringLiteral("/Tavrel.conf"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[General]\nVersion=2.1.0\n");
-        f.close();
-        QCOMPARE(app.GetVersionText().value_or(QString()), QStringLiteral("2.1.0"));
-        // The user's own file never provides it.
-        QFile::remove(dir + QStringLiteral("/Tavrel.conf"));
-        QDir().mkpath(tavrel_test::sandbox->config + QStringLiteral("/Quenor"));
-        QFile u(tavrel_test::sandbox->config + QStringLiteral("/Quenor/Tavrel.conf"));
-        QVERIFY(u.open(QIODevice::WriteOnly));
-        u.write("[General]\nVersion=9.9\n");
-        u.close();
-        QVERIFY(!app.GetVersionText().has_value());
-    }
-
     void helpPathBesideExecutable()
     {
         CTavrel2App app;

@@ -148,6 +148,27 @@ private slots:
         setMachine(QStringLiteral("Version"), QVariant());
     }
 
+    void versionTextFromMachineSettings()
+    {
+        const QString dir = tavrel_test::sandbox->system + QStringLiteral("/Quenor");
+        QDir().mkpath(dir);
+        QFile::remove(dir + QStringLiteral("/Tavrel.conf"));
+        QVERIFY(!InstalledVersionText().has_value());
+        QFile f(dir + QStringLiteral("/Tavrel.conf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nVersion=2.1.0\n");
+        f.close();
+        QCOMPARE(InstalledVersionText().value_or(QString()), QStringLiteral("2.1.0"));
+        // The user's own file never provides it.
+        QFile::remove(dir + QStringLiteral("/Tavrel.conf"));
+        QDir().mkpath(tavrel_test::sandbox->config + QStringLiteral("/Quenor"));
+        QFile u(tavrel_test::sandbox->config + QStringLiteral("/Quenor/Tavrel.conf"));
+        QVERIFY(u.open(QIODevice::WriteOnly));
+        u.write("[General]\nVersion=9.9\n");
+        u.close();
+        QVERIFY(!InstalledVersionText().has_value());
+    }
+
     void linkPress_data()
     {
         QTest::addColumn<QString>("text");
@@ -197,6 +218,7 @@ private slots:
     {
         CTavrel2App app;
         CAPropos box;
+        connect(&box, &CAPropos::helpRequested, this, [&] { app.OpenHelp(); });
         bool visibleWhenHelpOpened = true;
         m_opener.onOpen = [&] { visibleWhenHelpOpened = box.isVisible(); };
         QTimer::singleShot(0, &box, [&] { QTest::mouseClick(&box.m_helpButton, Qt::LeftButton); });

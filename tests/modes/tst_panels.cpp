@@ -7,7 +7,6 @@
 #include "modes/modecache.h"
 #include "modes/modechronologie.h"
 #include "modes/modereperes.h"
-#include "platform/events.h"
 #include "testmain.h"
 
 #include <QBackingStore>

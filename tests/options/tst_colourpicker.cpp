@@ -2,7 +2,6 @@
 // the swatch, and the notifications a parent window sees.
 #include "options/colourpicker.h"
 #include "options/colourpopup.h"
-#include "platform/events.h"
 #include "testmain.h"
 
 #include <QColorDialog>
@@ -13,25 +12,29 @@
 
 namespace
 {
+// What a colour button told, in order.
+enum Told { Opened, Tracked, Closed, Accepted, Cancelled };
 struct Note {
-    int message;
+    int told;
     COLORREF colour;
-    std::intptr_t id;
     bool operator==(const Note&) const = default;
 };
 
-// A parent window that records every colour message it gets.
+// A parent window that records every signal of a colour button.
 class Recorder : public QWidget
 {
 public:
     QList<Note> notes;
-    bool event(QEvent* e) override
+    void listenTo(CColourPicker* button)
     {
-        if (auto* um = dynamic_cast<UMEvent*>(e)) {
-            notes.append({um->message(), COLORREF(um->wParam()), um->lParam()});
-            return true;
-        }
-        return QWidget::event(e);
+        const auto record = [this](Told told) {
+            return [this, told](COLORREF colour) { notes.append({told, colour}); };
+        };
+        connect(button, &CColourPicker::popupOpened, this, record(Opened));
+        connect(button, &CColourPicker::colourTracked, this, record(Tracked));
+        connect(button, &CColourPicker::popupClosed, this, record(Closed));
+        connect(button, &CColourPicker::colourAccepted, this, record(Accepted));
+        connect(button, &CColourPicker::colourCancelled, this, record(Cancelled));
     }
 };
 
@@ -49,7 +52,6 @@ class TestColourPicker : public QObject
 
     Recorder* m_parent = nullptr;
     CColourPicker* m_button = nullptr;
-    static constexpr int kId = 1013;
 
     CColourPopup* openPopup(COLORREF colour)
     {
@@ -72,7 +74,7 @@ private slots:
         m_parent = new Recorder;
         m_parent->setGeometry(100, 100, 300, 100);
         m_button = new CColourPicker(QStringLiteral("Fond"), m_parent);
-        m_button->SetDlgCtrlID(kId);
+        m_parent->listenTo(m_button);
         m_button->setGeometry(10, 10, 99, 23);
         m_parent->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_parent));
@@ -257,17 +259,17 @@ private slots:
     {
         CColourPopup* popup = openPopup(0x00FFFFFF);
         QVERIFY(popup && m_button->isPopupOpen());
-        QCOMPARE(m_parent->notes, (QList<Note>{{UM_COLOUROPEN, 0x00FFFFFF, kId}}));
+        QCOMPARE(m_parent->notes, (QList<Note>{{Opened, 0x00FFFFFF}}));
         hover(popup, 0);
         hover(popup, 1);
-        QCOMPARE(m_parent->notes.mid(1), (QList<Note>{{UM_COLOURTRACK, 0x00000000, kId},
-                                                      {UM_COLOURTRACK, 0x00002AA5, kId}}));
+        QCOMPARE(m_parent->notes.mid(1),
+                 (QList<Note>{{Tracked, 0x00000000}, {Tracked, 0x00002AA5}}));
         QCOMPARE(m_button->GetColour(), COLORREF(0x00FFFFFF)); // tracking never changes it
         QCOMPARE(popup->hotEntry(), 1);
         const QPointer<CColourPopup> guard(popup);
         QTest::keyClick(popup, Qt::Key_Escape);
-        QCOMPARE(m_parent->notes.mid(3), (QList<Note>{{UM_COLOURCLOSE, 0x00FFFFFF, kId},
-                                                      {UM_COLOURCANCEL, 0x00FFFFFF, kId}}));
+        QCOMPARE(m_parent->notes.mid(3),
+                 (QList<Note>{{Closed, 0x00FFFFFF}, {Cancelled, 0x00FFFFFF}}));
         QVERIFY(!m_button->isPopupOpen());
         QCOMPARE(m_button->GetColour(), COLORREF(0x00FFFFFF));
         QTRY_VERIFY(guard.isNull()); // deletes itself
@@ -279,15 +281,15 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<uint>("colour");
         QTest::newRow("release inside accepts the hot cell")
-            << "release-in" << UM_COLOURACCEPT << uint(0x00002AA5);
+            << "release-in" << int(Accepted) << uint(0x00002AA5);
         QTest::newRow("release outside cancels")
-            << "release-out" << UM_COLOURCANCEL << uint(0x00123456);
-        QTest::newRow("Return accepts") << "return" << UM_COLOURACCEPT << uint(0x00002AA5);
-        QTest::newRow("Space accepts") << "space" << UM_COLOURACCEPT << uint(0x00002AA5);
+            << "release-out" << int(Cancelled) << uint(0x00123456);
+        QTest::newRow("Return accepts") << "return" << int(Accepted) << uint(0x00002AA5);
+        QTest::newRow("Space accepts") << "space" << int(Accepted) << uint(0x00002AA5);
         QTest::newRow("losing the application cancels")
-            << "deactivate" << UM_COLOURCANCEL << uint(0x00123456);
+            << "deactivate" << int(Cancelled) << uint(0x00123456);
         QTest::newRow("Automatique hands back the marker")
-            << "automatic" << UM_COLOURACCEPT << uint(CLR_DEFAULT);
+            << "automatic" << int(Accepted) << uint(CLR_DEFAULT);
     }
     void endings()
     {
@@ -310,7 +312,7 @@ private slots:
             // What the application says when another program's window takes the activation.
             emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         const QList<Note> tail = m_parent->notes.mid(m_parent->notes.size() - 2);
-        QCOMPARE(tail, (QList<Note>{{UM_COLOURCLOSE, colour, kId}, {outcome, colour, kId}}));
+        QCOMPARE(tail, (QList<Note>{{Closed, colour}, {outcome, colour}}));
         QCOMPARE(m_button->GetColour(), COLORREF(colour));
         QVERIFY(!m_button->isPopupOpen());
     }
@@ -334,7 +336,7 @@ private slots:
         QTest::keyClick(popup, Qt::Key_Up);
         QCOMPARE(popup->hotEntry(), ENTRY_CUSTOM);
         QCOMPARE(popup->resultColour(), CLR_DEFAULT);
-        QCOMPARE(m_parent->notes.last(), (Note{UM_COLOURTRACK, 0, kId}));
+        QCOMPARE(m_parent->notes.last(), (Note{Tracked, 0}));
         QTest::keyClick(popup, Qt::Key_Escape);
     }
 
@@ -370,9 +372,9 @@ private slots:
         QTest::keyClick(popup, Qt::Key_Return);
         QVERIFY(seen);
         const COLORREF expected = acceptDialog ? RGB(10, 20, 30) : COLORREF(0x000000FF);
-        const int outcome = acceptDialog ? UM_COLOURACCEPT : UM_COLOURCANCEL;
+        const int outcome = acceptDialog ? Accepted : Cancelled;
         QCOMPARE(m_parent->notes.mid(m_parent->notes.size() - 2),
-                 (QList<Note>{{UM_COLOURCLOSE, expected, kId}, {outcome, expected, kId}}));
+                 (QList<Note>{{Closed, expected}, {outcome, expected}}));
         QCOMPARE(m_button->GetColour(), expected);
     }
 
