@@ -20,7 +20,7 @@ const QSize kSizes[] = {QSize(1920, 1080), QSize(3840, 2160)};
 // A panel on show as a window of its own, so that its repaints reach a window's buffer.
 template <class Panel> std::unique_ptr<Panel> shown(QSize size)
 {
-    auto p = std::make_unique<Panel>();
+    auto p = std::make_unique<Panel>(g_app->settings());
     p->setMaximumSize(kSizes[1] * 2);
     p->resize(size);
     p->show();
