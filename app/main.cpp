@@ -1,4 +1,4 @@
-#include "app/tavrel2app.h"
+#include "app/application.h"
 
 #include <QApplication>
 #include <fontconfig/fontconfig.h>
@@ -17,6 +17,6 @@ int main(int argc, char* argv[])
     std::thread fonts([] { FcInit(); });
     QApplication application(argc, argv);
     fonts.join();
-    CTavrel2App app;
+    Application app;
     return app.InitInstance();
 }

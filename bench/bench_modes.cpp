@@ -1,10 +1,10 @@
 // Cost of the panels' repaints with their key region, against a plain fill of the image.
 // Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_modes
-#include "app/tavrel2app.h"
+#include "app/application.h"
+#include "modes/axespanel.h"
 #include "modes/keypainter.h"
-#include "modes/modecache.h"
-#include "modes/modechronologie.h"
-#include "modes/modereperes.h"
+#include "modes/maskpanel.h"
+#include "modes/timelinepanel.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -13,7 +13,7 @@
 
 namespace
 {
-CTavrel2App* g_app = nullptr;
+Application* g_app = nullptr;
 
 const QSize kSizes[] = {QSize(1920, 1080), QSize(3840, 2160)};
 
@@ -47,8 +47,8 @@ void BM_PlainFill(benchmark::State& state)
 // One step of a drag: moving the opening, or moving its right edge.
 void BM_MaskDragStep(benchmark::State& state)
 {
-    auto shownPanel = shown<CModeCache>(kSizes[state.range(0)]);
-    CModeCache& p = *shownPanel;
+    auto shownPanel = shown<MaskPanel>(kSizes[state.range(0)]);
+    MaskPanel& p = *shownPanel;
     p.m_rcOpening = RECT{400, 300, 900, 700};
     p.Redraw(true);
     const bool edge = state.range(1);
@@ -67,8 +67,8 @@ void BM_MaskDragStep(benchmark::State& state)
 // What a drag step would cost with a whole repaint and a whole rescan of the image.
 void BM_MaskWholePaintAndShape(benchmark::State& state)
 {
-    auto shownPanel = shown<CModeCache>(kSizes[state.range(0)]);
-    CModeCache& p = *shownPanel;
+    auto shownPanel = shown<MaskPanel>(kSizes[state.range(0)]);
+    MaskPanel& p = *shownPanel;
     p.m_rcOpening = RECT{400, 300, 900, 700};
     for (auto _ : state) {
         p.Redraw(true);
@@ -79,8 +79,8 @@ void BM_MaskWholePaintAndShape(benchmark::State& state)
 
 void BM_ReperesBandChange(benchmark::State& state)
 {
-    auto shownPanel = shown<CModeReperes>(kSizes[state.range(0)]);
-    CModeReperes& p = *shownPanel;
+    auto shownPanel = shown<AxesPanel>(kSizes[state.range(0)]);
+    AxesPanel& p = *shownPanel;
     p.setModeGroup(MODE_AXES);
     p.setAxisKind(AXES_SPACE);
     p.m_nMarkerWidth = 100;
@@ -98,10 +98,10 @@ template <class Panel> void BM_WholeRepaint(benchmark::State& state)
 {
     auto shownPanel = shown<Panel>(kSizes[state.range(0)]);
     Panel& p = *shownPanel;
-    const int group = std::is_same_v<Panel, CModeChronologie> ? MODE_TIME : MODE_AXES;
-    const int kind = std::is_same_v<Panel, CModeChronologie>
+    const int group = std::is_same_v<Panel, TimelinePanel> ? MODE_TIME : MODE_AXES;
+    const int kind = std::is_same_v<Panel, TimelinePanel>
                          ? (state.range(1) ? AXES_TIME_VERTICAL : AXES_TIME_HORIZONTAL)
-                         : (std::is_same_v<Panel, CModeCache> ? AXES_NONE : AXES_SPACE);
+                         : (std::is_same_v<Panel, MaskPanel> ? AXES_NONE : AXES_SPACE);
     p.setModeGroup(group);
     p.setAxisKind(kind);
     for (auto _ : state) {
@@ -115,9 +115,9 @@ BENCHMARK(BM_PlainFill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaskDragStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaskWholePaintAndShape)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReperesBandChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_WholeRepaint, CModeCache)->Args({1, 0})->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_WholeRepaint, CModeReperes)->Args({1, 0})->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_WholeRepaint, CModeChronologie)
+BENCHMARK_TEMPLATE(BM_WholeRepaint, MaskPanel)->Args({1, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_WholeRepaint, AxesPanel)->Args({1, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_WholeRepaint, TimelinePanel)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
@@ -149,14 +149,14 @@ public:
         ratio("drag step (edge) 4K / whole paint and shape 4K", "BM_MaskDragStep/1/1",
               "BM_MaskWholePaintAndShape/1");
         ratio("band change 4K / 1080p", "BM_ReperesBandChange/1", "BM_ReperesBandChange/0");
-        ratio("mask whole repaint 4K / plain fill 4K", "BM_WholeRepaint<CModeCache>/1/0",
+        ratio("mask whole repaint 4K / plain fill 4K", "BM_WholeRepaint<MaskPanel>/1/0",
               "BM_PlainFill/1");
-        ratio("axes whole repaint 4K / plain fill 4K", "BM_WholeRepaint<CModeReperes>/1/0",
+        ratio("axes whole repaint 4K / plain fill 4K", "BM_WholeRepaint<AxesPanel>/1/0",
               "BM_PlainFill/1");
         ratio("time line (horizontal) whole 4K / plain fill 4K",
-              "BM_WholeRepaint<CModeChronologie>/1/0", "BM_PlainFill/1");
-        ratio("time line (vertical) whole 4K / plain fill 4K",
-              "BM_WholeRepaint<CModeChronologie>/1/1", "BM_PlainFill/1");
+              "BM_WholeRepaint<TimelinePanel>/1/0", "BM_PlainFill/1");
+        ratio("time line (vertical) whole 4K / plain fill 4K", "BM_WholeRepaint<TimelinePanel>/1/1",
+              "BM_PlainFill/1");
     }
 
 private:
@@ -168,7 +168,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    CTavrel2App tavrel;
+    Application tavrel;
     g_app = &tavrel;
     tavrel.settings().setText(Settings::LabelFace, QStringLiteral("DejaVu Sans"));
     benchmark::Initialize(&argc, argv);

@@ -1,7 +1,7 @@
 // Opening and closing the settings dialog with every installed family, against a bare
 // dialog holding a plain font combo box, in the same run; prints the ratios.
-#include "options/fontcombo.h"
-#include "options/optionsdlg.h"
+#include "options/fontlist.h"
+#include "options/settingsdialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -52,7 +52,7 @@ void openClose(QDialog& d, QComboBox* combo, bool dropDown)
 void BM_OptionsDialog(benchmark::State& state)
 {
     for (auto _ : state) {
-        COptionsDlg d;
+        SettingsDialog d;
         d.m_fontName = QStringLiteral("DejaVu Sans");
         openClose(d, d.fontList(), state.range(0) != 0);
     }

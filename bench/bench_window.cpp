@@ -1,11 +1,11 @@
 // A drag step as the user sees it: the panel's repaint plus the main window's shape update,
 // against a whole repaint of the panel with its whole shape, at 1080p and 4K.
 // Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_window
-#include "app/tavrel2app.h"
+#include "app/application.h"
+#include "modes/axespanel.h"
 #include "modes/keypainter.h"
-#include "modes/modecache.h"
-#include "modes/modereperes.h"
-#include "overlay/tavrel2dlg.h"
+#include "modes/maskpanel.h"
+#include "overlay/overlaywindow.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -18,10 +18,10 @@ namespace
 const QSize kSizes[] = {QSize(1920, 1080), QSize(3840, 2160)};
 
 // The main window at full-screen size, showing the panel of `mode` (0 mask, 1 axes).
-std::unique_ptr<CTavrel2Dlg> window(int size, int mode)
+std::unique_ptr<OverlayWindow> window(int size, int mode)
 {
     static Settings settings;
-    auto dlg = std::make_unique<CTavrel2Dlg>(settings);
+    auto dlg = std::make_unique<OverlayWindow>(settings);
     dlg->setMaximumSize(kSizes[1] * 2);
     dlg->resize(kSizes[size]);
     dlg->show();
@@ -35,7 +35,7 @@ std::unique_ptr<CTavrel2Dlg> window(int size, int mode)
 void BM_WindowDragStep(benchmark::State& state)
 {
     auto dlg = window(int(state.range(0)), 0);
-    CModeCache* p = dlg->m_pModeCache;
+    MaskPanel* p = dlg->m_pModeCache;
     p->m_rcOpening = RECT{400, 300, 900, 700};
     p->Redraw(true);
     const bool edge = state.range(1);
@@ -54,7 +54,7 @@ void BM_WindowDragStep(benchmark::State& state)
 void BM_WindowBandStep(benchmark::State& state)
 {
     auto dlg = window(int(state.range(0)), 1);
-    CModeReperes* p = dlg->m_pModeReperes;
+    AxesPanel* p = dlg->m_pModeReperes;
     p->m_nMarkerWidth = 100;
     p->Redraw(true);
     int dir = 1;
@@ -71,7 +71,7 @@ void BM_WindowBandStep(benchmark::State& state)
 void BM_WindowFullPaintAndShape(benchmark::State& state)
 {
     auto dlg = window(int(state.range(0)), 0);
-    CModeCache* p = dlg->m_pModeCache;
+    MaskPanel* p = dlg->m_pModeCache;
     p->m_rcOpening = RECT{400, 300, 900, 700};
     for (auto _ : state) {
         p->Redraw(true);
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     });
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    CTavrel2App tavrel;
+    Application tavrel;
     tavrel.m_appName = QStringLiteral("bench_window");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -56,9 +56,9 @@ for what, key in (("move", 0), ("edge", 1)):
 add("Band change, 4K vs 1080p", t("BM_WindowBandStep/1"), t("BM_WindowBandStep/0"), 1.5)
 add("Band change 4K vs 4K full paint+shape", t("BM_WindowBandStep/1"),
     t("BM_WindowFullPaintAndShape/1"), 0.25)
-for panel, label in (("CModeCache>/1/0", "mask"), ("CModeReperes>/1/0", "axes"),
-                     ("CModeChronologie>/1/0", "time line, horizontal"),
-                     ("CModeChronologie>/1/1", "time line, vertical")):
+for panel, label in (("MaskPanel>/1/0", "mask"), ("AxesPanel>/1/0", "axes"),
+                     ("TimelinePanel>/1/0", "time line, horizontal"),
+                     ("TimelinePanel>/1/1", "time line, vertical")):
     add(f"Full repaint 4K, {label} vs plain fill", t(f"BM_WholeRepaint<{panel}"),
         t("BM_PlainFill/1"), 3)
 add("Settings dialog opening vs QFontComboBox dialog", t("BM_OptionsDialog/0"),

@@ -49,16 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView body(reinterpret_cast<const char*>(data), qsizetype(size));
     const AnnouncementBody whole = ReadAnnouncementBody(body);
 
-    CHECK(whole.page.size() <= CAnnouncementReader::kPageChars);
+    CHECK(whole.page.size() <= AnnouncementReader::kPageChars);
     CHECK(!whole.page.contains('\r'));
     // A line feed, if any, ends line 1.
     CHECK(whole.page.indexOf('\n') < 0 || whole.page.indexOf('\n') == whole.page.size() - 1);
     if (whole.numberLine) {
-        CHECK(whole.numberLine->size() <= CAnnouncementReader::kNumberLineBytes);
+        CHECK(whole.numberLine->size() <= AnnouncementReader::kNumberLineBytes);
         CHECK(!whole.numberLine->contains('\r'));
         CHECK(!whole.numberLine->contains('\n'));
         // Line 2 only exists once line 1 is over.
-        CHECK(whole.page.endsWith('\n') || whole.page.size() == CAnnouncementReader::kPageChars);
+        CHECK(whole.page.endsWith('\n') || whole.page.size() == AnnouncementReader::kPageChars);
         checkNumber(*whole.numberLine);
     }
     // Line 1 is the body's first characters with carriage returns dropped.
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The network hands the body over in pieces of any size: the first byte picks them.
     if (size > 0) {
         const qsizetype step = 1 + data[0] % 61;
-        CAnnouncementReader pieces;
+        AnnouncementReader pieces;
         for (qsizetype at = 0; at < body.size() && !pieces.done(); at += step)
             pieces.feed(body.sliced(at, std::min(step, body.size() - at)));
         CHECK(pieces.page() == whole.page);

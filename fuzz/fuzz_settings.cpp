@@ -1,8 +1,8 @@
 // Fuzz entry point: a profile file of any content is loaded as the program does at start
 // (settings, then the main window's placement) and saved back. Built as a libFuzzer target
 // (TAVREL_FUZZ) and as a replay runner for the kept inputs (ctest).
-#include "app/tavrel2app.h"
-#include "platform/placement.h"
+#include "app/application.h"
+#include "core/placement.h"
 
 #include "check.h"
 #include <QApplication>
@@ -22,7 +22,7 @@ struct World {
     QTemporaryDir root;
     QString dir;
     QApplication* app = nullptr;
-    CTavrel2App* tavrel = nullptr;
+    Application* tavrel = nullptr;
     QWidget* window = nullptr;
     quint64 runs = 0;
 };
@@ -34,7 +34,7 @@ struct Values {
     QString police;
     bool operator==(const Values&) const = default;
 };
-Values capture(const CTavrel2App& a)
+Values capture(const Application& a)
 {
     return {a.settings().colour(Settings::MaskColour),
             a.settings().colour(Settings::AxisColour),
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     g_world->dir = home + QStringLiteral("/config/Quenor");
     QDir().mkpath(g_world->dir);
     g_world->app = new QApplication(*argc, *argv);
-    g_world->tavrel = new CTavrel2App;
+    g_world->tavrel = new Application;
     g_world->window = new QWidget;
     g_world->window->setGeometry(100, 100, 300, 200);
     return 0;
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    CTavrel2App& app = *g_world->tavrel;
+    Application& app = *g_world->tavrel;
     const QString name = nextName();
     {
         QFile f(g_world->dir + u'/' + name + QStringLiteral(".conf"));

@@ -73,7 +73,7 @@ template <class Interface> Interface* loadModule(const QString& file)
 }
 } // namespace
 
-bool CAnnouncementReader::feed(QByteArrayView chunk)
+bool AnnouncementReader::feed(QByteArrayView chunk)
 {
     for (const char c : chunk) {
         if (m_state == State::Done) break;
@@ -102,7 +102,7 @@ bool CAnnouncementReader::feed(QByteArrayView chunk)
     return done();
 }
 
-std::optional<QByteArray> CAnnouncementReader::numberLine() const
+std::optional<QByteArray> AnnouncementReader::numberLine() const
 {
     if (!m_hasNumber) return std::nullopt;
     return m_number;
@@ -110,7 +110,7 @@ std::optional<QByteArray> CAnnouncementReader::numberLine() const
 
 AnnouncementBody ReadAnnouncementBody(QByteArrayView body)
 {
-    CAnnouncementReader reader;
+    AnnouncementReader reader;
     reader.feed(body);
     return {reader.page(), reader.numberLine()};
 }
@@ -167,7 +167,7 @@ QString ReadLastAnnouncement()
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0) text.truncate(nul);
     // The stored text is read into room for 259 characters: a longer one cannot be read.
-    if (text.size() > CAnnouncementReader::kPageChars) return none;
+    if (text.size() > AnnouncementReader::kPageChars) return none;
     return text;
 }
 
@@ -178,7 +178,7 @@ void StoreLastAnnouncement(int number)
     settings->sync(); // failures are not reported
 }
 
-bool CheckAnnouncement(CPopUpOnLine& popup, const std::function<void()>& meanwhile)
+bool CheckAnnouncement(AnnouncementPopup& popup, const std::function<void()>& meanwhile)
 {
     popup.m_hasAnnouncement = false;
     const QDeadlineTimer deadline(kCheckBudgetMs);
@@ -201,7 +201,7 @@ bool CheckAnnouncement(CPopUpOnLine& popup, const std::function<void()>& meanwhi
 
     auto* fetcher = loadModule<IAnnouncementFetcher>(QStringLiteral("tavrelnet.so"));
     if (!fetcher) return false;
-    CAnnouncementReader reader;
+    AnnouncementReader reader;
     const bool complete =
         fetcher->Fetch(AnnouncementRequestUrl(service, ReadLastAnnouncement()),
                        QCoreApplication::applicationName(), remainingMs(deadline),
@@ -215,7 +215,7 @@ bool CheckAnnouncement(CPopUpOnLine& popup, const std::function<void()>& meanwhi
     return true;
 }
 
-int CPopUpOnLine::DoModal()
+int AnnouncementPopup::DoModal()
 {
     const QString address = m_pageAddress.trimmed();
     switch (BeforeNavigate(address)) {

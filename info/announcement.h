@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class CPopUpOnLine
+class AnnouncementPopup
 {
 public:
     bool m_hasAnnouncement = false;
@@ -20,13 +20,13 @@ public:
 // True exactly when the service named a page; `popup` then holds it. `meanwhile`, when given,
 // runs once on the calling thread while the service's host is asked (at once when there is
 // none to ask): start-up work that needs nothing from the answer.
-bool CheckAnnouncement(CPopUpOnLine& popup, const std::function<void()>& meanwhile = {});
+bool CheckAnnouncement(AnnouncementPopup& popup, const std::function<void()>& meanwhile = {});
 
 // Reads the service's answer piece by piece and keeps only its first two lines: line 1
 // (the page, at most 259 characters, its line feed kept when it fits) and line 2 (the
 // announcement's number). Carriage returns are dropped wherever they occur. It stops
 // wanting more as soon as line 2 is complete or the body has been too long to be an answer.
-class CAnnouncementReader
+class AnnouncementReader
 {
 public:
     static constexpr int kPageChars = 259;

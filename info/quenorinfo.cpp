@@ -1,6 +1,6 @@
 #include "info/quenorinfo.h"
 
-#include "platform/profile.h"
+#include "core/profile.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
 #include "modes/axes.h"
 
-#include "modes/modegeneric.h"
+#include "modes/modepanel.h"
 
 namespace axes
 {

@@ -3,7 +3,7 @@
 // words at the ends of the axes. Pure integer arithmetic on an area whose top-left corner is
 // (0, 0); every division truncates toward zero. Values are worked out in 64 bits and
 // saturated to int, so no stored setting, however extreme, overflows.
-#include "platform/rect.h"
+#include "core/rect.h"
 
 #include <QPoint>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "modes/keypainter.h"
 
-#include "modes/gradient.h"
+#include "modes/gradientpainter.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -135,7 +135,7 @@ SceneItem SceneItem::gradient(const RECT& r, COLORREF start, COLORREF end, bool 
     it.colour = start;
     it.colour2 = end;
     it.vertical = vertical;
-    it.area = CGradient::PaintedArea(r).toQRect();
+    it.area = GradientPainter::PaintedArea(r).toQRect();
     return it;
 }
 
@@ -329,7 +329,8 @@ void paintScene(QImage& target, QPoint origin, const Scene& scene, const QRegion
             t.fill(where, it.colour);
             break;
         case SceneItem::Gradient:
-            CGradient().Fill(target, origin, it.grect, it.colour, it.colour2, where, it.vertical);
+            GradientPainter().Fill(target, origin, it.grect, it.colour, it.colour2, where,
+                                   it.vertical);
             break;
         case SceneItem::Polygon:
             t.fill(where & it.shape, it.colour);
@@ -372,7 +373,7 @@ void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage0, c
             paintedIn(where, it.colour);
             break;
         case SceneItem::Gradient:
-            if (CGradient::HasKey(it.grect, it.colour, it.colour2, where, it.vertical))
+            if (GradientPainter::HasKey(it.grect, it.colour, it.colour2, where, it.vertical))
                 look.push_back(where.boundingRect());
             else
                 key -= where;

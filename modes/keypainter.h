@@ -9,8 +9,8 @@
 // paints only where no later opaque item covers it. The key region is kept up to date the
 // same way: fills and polygons add or remove their pixels; words have their bounding
 // rectangle painted apart and scanned when their colours could blend into the key colour.
-#include "platform/colorref.h"
-#include "platform/rect.h"
+#include "core/colorref.h"
+#include "core/rect.h"
 
 #include <QFont>
 #include <QImage>

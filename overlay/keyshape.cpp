@@ -1,12 +1,12 @@
 #include "overlay/keyshape.h"
 
-#include "modes/modegeneric.h"
+#include "modes/modepanel.h"
 
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
-QRegion WindowShape(const QRect& windowRect, const CModeGeneric* panel, QPoint panelPos)
+QRegion WindowShape(const QRect& windowRect, const ModePanel* panel, QPoint panelPos)
 {
     QRegion shape(windowRect);
     if (panel) {
@@ -16,23 +16,22 @@ QRegion WindowShape(const QRect& windowRect, const CModeGeneric* panel, QPoint p
     return shape;
 }
 
-CKeyShape::CKeyShape(QWidget* window) : QObject(window), m_window(window)
+KeyShape::KeyShape(QWidget* window) : QObject(window), m_window(window)
 {
     window->installEventFilter(this);
 }
 
-void CKeyShape::addPanel(CModeGeneric* panel)
+void KeyShape::addPanel(ModePanel* panel)
 {
     m_panels.emplace_back(panel);
     panel->installEventFilter(this);
     // Direct: the shape must change before the panel's new pixels are shown.
-    connect(panel, &CModeGeneric::keyRegionChanged, this, &CKeyShape::refresh,
-            Qt::DirectConnection);
+    connect(panel, &ModePanel::keyRegionChanged, this, &KeyShape::refresh, Qt::DirectConnection);
 }
 
-void CKeyShape::refresh()
+void KeyShape::refresh()
 {
-    const CModeGeneric* visible = nullptr;
+    const ModePanel* visible = nullptr;
     for (const auto& p : m_panels)
         if (p && !p->isHidden()) {
             visible = p;
@@ -60,7 +59,7 @@ void CKeyShape::refresh()
     if (!uncovered.isEmpty()) m_window->update(uncovered);
 }
 
-bool CKeyShape::eventFilter(QObject* watched, QEvent* event)
+bool KeyShape::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Show:

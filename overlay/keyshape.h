@@ -1,7 +1,7 @@
 #pragma once
 // Keeps a top-level window's shape equal to its pixels that are not the key colour. The
 // window's own strip and controls are opaque; only the visible mode panel reports see-through
-// pixels (CModeGeneric::keyRegion). The shape is recomputed from regions alone, never from
+// pixels (ModePanel::keyRegion). The shape is recomputed from regions alone, never from
 // pixels: when the panel says its region changed, and when a panel is shown, hidden, moved or
 // resized, and when the window is resized.
 #include <QObject>
@@ -9,19 +9,19 @@
 #include <QRegion>
 #include <vector>
 
-class CModeGeneric;
+class ModePanel;
 class QWidget;
 
 // The shape of a window of `windowRect` size (window coordinates, origin 0, 0) showing
 // `panel` at `panelPos`: everything but the panel's see-through pixels, cut to the panel.
-QRegion WindowShape(const QRect& windowRect, const CModeGeneric* panel, QPoint panelPos);
+QRegion WindowShape(const QRect& windowRect, const ModePanel* panel, QPoint panelPos);
 
-class CKeyShape : public QObject
+class KeyShape : public QObject
 {
     Q_OBJECT
 public:
-    explicit CKeyShape(QWidget* window);
-    void addPanel(CModeGeneric* panel);
+    explicit KeyShape(QWidget* window);
+    void addPanel(ModePanel* panel);
     // Recomputes the shape and gives it to the window when it differs from the present one.
     void refresh();
     // The shape last given to the window.
@@ -33,5 +33,5 @@ protected:
 private:
     QWidget* m_window;
     QRegion m_shape;
-    std::vector<QPointer<CModeGeneric>> m_panels;
+    std::vector<QPointer<ModePanel>> m_panels;
 };

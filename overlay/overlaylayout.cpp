@@ -1,6 +1,6 @@
 #include "overlay/overlaylayout.h"
 
-#include "modes/modegeneric.h"
+#include "modes/modepanel.h"
 
 #include <algorithm>
 

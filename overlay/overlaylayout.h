@@ -1,5 +1,7 @@
 #pragma once
 // Pure geometry and selection rules of the main window, callable without a window.
+#include "core/dialogunits.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -13,21 +15,12 @@ constexpr int kSizingBorder = 4;
 // rounded to the nearest pixel as the platform maps dialog units: 347 x 288 client pixels.
 constexpr int kTemplateWidthDlu = 231;
 constexpr int kTemplateHeightDlu = 177;
-constexpr int kDialogBaseUnitX = 6;
-constexpr int kDialogBaseUnitY = 13;
-constexpr int DluToPixelsX(int dlu)
-{
-    return (dlu * kDialogBaseUnitX * 2 + 4) / 8;
-}
-constexpr int DluToPixelsY(int dlu)
-{
-    return (dlu * kDialogBaseUnitY * 2 + 8) / 16;
-}
+constexpr DialogUnits kTemplateUnits(6, 13);
 // Smallest outer size of the window: the template's client size plus the sizing border.
 constexpr QSize MinimumWindowSize()
 {
-    return QSize(DluToPixelsX(kTemplateWidthDlu) + 2 * kSizingBorder,
-                 DluToPixelsY(kTemplateHeightDlu) + 2 * kSizingBorder);
+    return QSize(kTemplateUnits.x(kTemplateWidthDlu) + 2 * kSizingBorder,
+                 kTemplateUnits.y(kTemplateHeightDlu) + 2 * kSizingBorder);
 }
 
 // Rectangles of every control for a client area of w x h pixels, client coordinates.

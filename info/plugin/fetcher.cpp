@@ -14,7 +14,7 @@ constexpr int kMaxRedirects = 5;
 constexpr qint64 kPieceBytes = 4096;
 } // namespace
 
-class CAnnouncementFetcher : public QObject, public IAnnouncementFetcher
+class AnnouncementFetcher : public QObject, public IAnnouncementFetcher
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID IAnnouncementFetcher_iid)

@@ -1,7 +1,7 @@
 // The announcement pop-up: a fixed-size dialog filled by a web view. Every navigation, the
 // first one included, goes through the program's rule: a page ending in "/abort" closes the
 // pop-up and only web pages are loaded.
-#include "info/dialogunits.h"
+#include "core/dialogunits.h"
 #include "info/navigationrule.h"
 #include "info/popupplugin.h"
 
@@ -100,8 +100,8 @@ public:
         dialog.setWindowTitle(QStringLiteral("Informations Quenor"));
         dialog.setObjectName(QStringLiteral("PopUpOnLine"));
         // 316 x 180 dialog units in the dialog's own font; no sizing border.
-        const DialogBaseUnits units = BaseUnitsOf(dialog.font());
-        dialog.setFixedSize(DuToPixelsX(316, units), DuToPixelsY(180, units));
+        const DialogUnits units = DialogUnits::of(dialog.font());
+        dialog.setFixedSize(units.x(316), units.y(180));
 
         // Off the record: the pop-up leaves no cache or cookies behind.
         auto* profile = new QWebEngineProfile(&dialog);

@@ -1,5 +1,5 @@
 // Shared settings: names, defaults, order-independent round trips, hostile values.
-#include "app/tavrel2app.h"
+#include "app/application.h"
 #include "testmain.h"
 
 #include <QFile>
@@ -29,7 +29,7 @@ const Field kFields[] = {
     {"ReperesLargeur", false, 55},
 };
 
-long long member(const CTavrel2App& a, const QString& name)
+long long member(const Application& a, const QString& name)
 {
     if (name == u"FondCouleur") return a.settings().colour(Settings::MaskColour);
     if (name == u"AxeCouleur") return a.settings().colour(Settings::AxisColour);
@@ -67,7 +67,7 @@ private slots:
 
     void emptyProfileGivesDefaultsAndSaveWritesAll()
     {
-        CTavrel2App app;
+        Application app;
         app.m_appName = QStringLiteral("tst_settings");
         app.LoadSettings();
         for (const Field& f : kFields)
@@ -91,7 +91,7 @@ private slots:
                      "ReperesLargeur=2147483647\nCaracteresTaille=-2147483648\n");
         QByteArray first;
         for (int run = 0; run < 2; ++run) {
-            CTavrel2App app;
+            Application app;
             app.m_appName = QStringLiteral("tst_settings");
             app.LoadSettings();
             QCOMPARE(app.settings().colour(Settings::MaskColour), CLR_DEFAULT);
@@ -133,7 +133,7 @@ private slots:
         QFETCH(long long, expected);
         QFETCH(long long, colour);
         writeProfile("[Parametres]\nBordureEpaisseur=" + stored + "\nFondCouleur=" + stored + "\n");
-        CTavrel2App app;
+        Application app;
         app.m_appName = QStringLiteral("tst_settings");
         app.LoadSettings();
         QCOMPARE((long long)app.settings().integer(Settings::BorderThickness), expected);
@@ -164,14 +164,14 @@ private slots:
         };
         writeProfile("[Parametres]\n" + line + "\n");
         {
-            CTavrel2App app;
+            Application app;
             app.m_appName = QStringLiteral("tst_settings");
             app.LoadSettings();
             app.SaveSettings();
         }
         QCOMPARE(storedLine(), line);
         // Changed, it is written in the program's own form.
-        CTavrel2App app;
+        Application app;
         app.m_appName = QStringLiteral("tst_settings");
         app.LoadSettings();
         app.settings().setText(Settings::LabelFace, QStringLiteral("Autre"));
@@ -205,7 +205,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         writeProfile(content);
-        CTavrel2App app;
+        Application app;
         app.m_appName = QStringLiteral("tst_settings");
         app.LoadSettings();
         QCOMPARE(app.settings().integer(Settings::BorderThickness), 5);
@@ -216,7 +216,7 @@ private slots:
     {
         QDir().mkpath(profilePath());
         {
-            CTavrel2App app;
+            Application app;
             app.m_appName = QStringLiteral("tst_settings");
             app.LoadSettings();
             QCOMPARE(app.settings().integer(Settings::MarkerWidth), 55);
@@ -228,7 +228,7 @@ private slots:
 
     void helpPathBesideExecutable()
     {
-        CTavrel2App app;
+        Application app;
         QCOMPARE(app.HelpPath(),
                  QCoreApplication::applicationDirPath() + QStringLiteral("/html/explication.htm"));
         app.m_programDir.clear();

@@ -1,10 +1,10 @@
 // What a screen reader and a keyboard-only user get from the main window and the settings
 // dialog, read through Qt's accessibility interfaces.
-#include "app/tavrel2app.h"
-#include "modes/modegeneric.h"
-#include "options/colourpicker.h"
-#include "options/optionsdlg.h"
-#include "overlay/tavrel2dlg.h"
+#include "app/application.h"
+#include "modes/modepanel.h"
+#include "options/colourbutton.h"
+#include "options/settingsdialog.h"
+#include "overlay/overlaywindow.h"
 #include "testmain.h"
 
 #include <QAccessible>
@@ -46,8 +46,8 @@ private slots:
 
     void mainWindowNames()
     {
-        CTavrel2App app;
-        CTavrel2Dlg dlg(app.settings());
+        Application app;
+        OverlayWindow dlg(app.settings());
         const struct {
             QWidget* w;
             const char* name;
@@ -69,7 +69,7 @@ private slots:
             QVERIFY(a->text(QAccessible::Description).startsWith(QStringLiteral("Choisit")));
         }
         // Nothing the keyboard reaches is left unnamed, in either window.
-        COptionsDlg options;
+        SettingsDialog options;
         for (QWidget* top : {static_cast<QWidget*>(&dlg), static_cast<QWidget*>(&options)})
             for (QWidget* w : reachable(top)) {
                 if (w->parentWidget() != top) continue; // parts of a control (a list's view)
@@ -81,11 +81,11 @@ private slots:
 
     void optionsNames()
     {
-        CTavrel2App app;
-        COptionsDlg d;
+        Application app;
+        SettingsDialog d;
         // Two buttons read "Fond": their spoken names tell them apart.
-        QCOMPARE(d.colourButton(COptionsDlg::IDC_CACHE)->text(),
-                 d.colourButton(COptionsDlg::IDC_TEXTBACK)->text());
+        QCOMPARE(d.colourButton(SettingsDialog::IDC_CACHE)->text(),
+                 d.colourButton(SettingsDialog::IDC_TEXTBACK)->text());
         QStringList names;
         for (QWidget* w : reachable(&d))
             if (w->parentWidget() == &d) names << spoken(w, QAccessible::Name);
@@ -99,8 +99,8 @@ private slots:
     // shows its hot picture and is pressed with Return.
     void stripFromTheKeyboard()
     {
-        CTavrel2App app;
-        CTavrel2Dlg dlg(app.settings());
+        Application app;
+        OverlayWindow dlg(app.settings());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         dlg.ShowPanel(0);

@@ -1,6 +1,6 @@
 // The installed tree: where each piece lands, that the menu entry is valid, and that the
 // installed program finds its help page.
-#include "app/tavrel2app.h"
+#include "app/application.h"
 #include "testmain.h"
 
 #include <QFileInfo>
@@ -76,7 +76,7 @@ private slots:
     // The installed program, from bin/, opens the page in the data folder.
     void helpFoundWhenInstalled()
     {
-        CTavrel2App app;
+        Application app;
         app.m_programDir = installed("bin");
         QCOMPARE(app.HelpPath(), QDir::cleanPath(installed("share/tavrel/html/explication.htm")));
         // Beside the executable, as in the build tree, the page there wins.

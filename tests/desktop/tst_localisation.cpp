@@ -1,7 +1,8 @@
 // What a Linux desktop has to bring for the French interface to look as drawn: Qt's own
 // dialogs in French, and free faces standing in for the ones the layout was made for.
-#include "app/tavrel2app.h"
-#include "overlay/tavrel2dlg.h"
+#include "core/settings.h"
+#include "options/settingsdialog.h"
+#include "overlay/overlaywindow.h"
 #include "testmain.h"
 
 #include <QColorDialog>
@@ -17,7 +18,10 @@ class TestLocalisation : public QObject
 private slots:
     void qtDialogsSpeakFrench()
     {
-        QVERIFY2(InstallQtFrenchTranslation(), "Qt's French translation is not installed");
+        // Qt's texts are French once the settings dialog, where they show, has been opened.
+        {
+            SettingsDialog settings;
+        }
         QColorDialog dialog;
         dialog.setOption(QColorDialog::DontUseNativeDialog);
         QStringList texts{dialog.windowTitle()};
@@ -42,9 +46,9 @@ private slots:
         // strip was laid out for too; a wider stand-in would cut whole letters off.
         constexpr int kLaidOutOverflow = 10;
         Settings settings;
-        CTavrel2Dlg dlg(settings);
+        OverlayWindow dlg(settings);
         QCOMPARE(QFontInfo(dlg.m_comboAxes.m_font).family(), QStringLiteral("Carlito"));
-        for (CLangueCombo* combo : {&dlg.m_comboMode, &dlg.m_comboAxes}) {
+        for (PictureList* combo : {&dlg.m_comboMode, &dlg.m_comboAxes}) {
             QStyleOptionComboBox opt;
             opt.initFrom(combo);
             opt.frame = true;

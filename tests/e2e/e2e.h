@@ -5,7 +5,8 @@
 //
 // The test executable doubles as that window: started with "--underneath <file>" it shows a
 // plain green window over the whole screen and appends "x y" for every press it gets.
-#include "platform/colorref.h"
+#include "core/colorref.h"
+#include "overlay/overlaylayout.h"
 #include "testmain.h"
 
 #include <QApplication>
@@ -39,8 +40,11 @@ constexpr QRgb kFrameRed = toPixel(0x000000FF);
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kKey = toPixel(KEY_COLOUR);
 
-// The axis list of the strip, in client coordinates.
-const QRect kAxisList(0, 25, 200, 24);
+// The overlay's layout, from the program's own layout code: the sizing border around the
+// client area, the panel's top and the axis list, in client coordinates.
+constexpr int kBorder = kSizingBorder;
+inline const int kTopStrip = LayoutFor(0, 0).panel.top();
+inline const QRect kAxisList = LayoutFor(0, 0).comboAxes;
 
 // True when something is drawn in `box` (screen coordinates) of `img`: a pixel that is
 // neither the strip's white nor the window underneath. Where a list's text ends depends on

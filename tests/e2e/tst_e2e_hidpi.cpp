@@ -9,8 +9,6 @@ namespace
 constexpr int kScale = 2;
 // Stored (logical) window; the opening, in panel coordinates, from (40, 30) to (160, 130).
 const QRect kWindow(50, 40, 380, 320);
-constexpr int kBorder = 4;
-constexpr int kTopStrip = 51;
 } // namespace
 
 class TestE2EHiDpi : public QObject

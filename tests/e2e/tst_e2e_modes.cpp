@@ -9,11 +9,9 @@ namespace
 constexpr QRgb kBlack = 0xFF000000;
 
 const QRect kWindow(200, 150, 500, 450);
-constexpr int kBorder = 4; // sizing border around the client area
-constexpr int kTopStrip = 51;
-constexpr int kW = 500 - 2 * kBorder;           // client width
-constexpr int kPanelH = 450 - 2 * kBorder - 68; // panel height
-constexpr int kAxesH = kPanelH - 21;            // axes panel above its button strip
+constexpr int kW = 500 - 2 * kBorder; // client width
+const int kPanelH = LayoutFor(kW, 450 - 2 * kBorder).panel.height();
+const int kAxesH = kPanelH - 21; // axes panel above its button strip
 
 bool blueish(QRgb c)
 {

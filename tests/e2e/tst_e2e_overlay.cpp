@@ -1,7 +1,7 @@
 // The overlay on a real X server: what shows through, what the clicks reach, dragging,
 // and what the two ways of closing leave in the profile.
+#include "core/resources.h"
 #include "e2e.h"
-#include "platform/resources.h"
 
 using namespace e2e;
 
@@ -10,8 +10,6 @@ namespace
 // Stored window and opening of every run: window 500 x 450 at (200, 150); opening from
 // left 40, top 30 to right 160, bottom 130 in panel coordinates.
 const QRect kWindow(200, 150, 500, 450);
-constexpr int kBorder = 4; // sizing border around the client area
-constexpr int kTopStrip = 51;
 
 // Pixel values only: a screenshot carries a colour space that a picture may not.
 bool samePixels(const QImage& a, const QImage& b)

@@ -4,7 +4,7 @@
 // the arrow keys and the pointer, goes when another program is activated, and what it
 // accepts (or not) is the colour the mask is painted in; Return then takes the settings.
 #include "e2e.h"
-#include "options/colourpopup.h"
+#include "options/colourpalette.h"
 
 #include <cmath>
 
@@ -14,8 +14,6 @@ namespace
 {
 // Window 500 x 450 at (200, 150); opening from left 40, top 30 to right 160, bottom 130.
 const QRect kWindow(200, 150, 500, 450);
-constexpr int kBorder = 4;
-constexpr int kTopStrip = 51;
 constexpr int kW = 500 - 2 * kBorder;
 
 QByteArray fileBytes(const QString& path)

@@ -125,7 +125,7 @@ private slots:
         if (hasNumber) QCOMPARE(AnnouncementNumber(*whole.numberLine), number);
 
         // The network hands the body over in pieces of any size.
-        CAnnouncementReader bytewise;
+        AnnouncementReader bytewise;
         for (char c : body)
             bytewise.feed(QByteArrayView(&c, 1));
         QCOMPARE(bytewise.page(), whole.page);
@@ -145,7 +145,7 @@ private slots:
     {
         QFETCH(QByteArray, start);
         QFETCH(char, filler);
-        CAnnouncementReader reader;
+        AnnouncementReader reader;
         reader.feed(start);
         const QByteArray chunk(64 * 1024, filler);
         int chunks = 0;
@@ -153,7 +153,7 @@ private slots:
             ++chunks;
         QVERIFY(reader.done());
         QCOMPARE(chunks, 0); // done within the first piece
-        QVERIFY(reader.page().size() <= CAnnouncementReader::kPageChars);
+        QVERIFY(reader.page().size() <= AnnouncementReader::kPageChars);
     }
 
     void navigationRule_data()
@@ -216,13 +216,13 @@ private slots:
         m_server.respond = [](const QByteArray&) {
             return HttpResponse(200, "http://127.0.0.1/news/42\r\n42\r\nmore\n");
         };
-        CPopUpOnLine first;
+        AnnouncementPopup first;
         QVERIFY(CheckAnnouncement(first));
         QVERIFY(first.m_hasAnnouncement);
         QCOMPARE(first.m_pageAddress, QStringLiteral("http://127.0.0.1/news/42\n"));
         QCOMPARE(stored().toString(), QStringLiteral("42"));
 
-        CPopUpOnLine next;
+        AnnouncementPopup next;
         QVERIFY(CheckAnnouncement(next));
         QCOMPARE(m_server.requests.size(), 2);
         QCOMPARE(m_server.requests[0].target, QByteArray("/infoTavrel.php?v=0"));
@@ -256,7 +256,7 @@ private slots:
         QFETCH(bool, machineWide);
         setStored(value, machineWide ? QSettings::SystemScope : QSettings::UserScope);
         m_server.respond = [](const QByteArray&) { return HttpResponse(200, "http://h/p\n"); };
-        CPopUpOnLine popup;
+        AnnouncementPopup popup;
         QVERIFY(CheckAnnouncement(popup));
         QCOMPARE(m_server.requests.size(), 1);
         QCOMPARE(m_server.requests[0].target, target);
@@ -294,7 +294,7 @@ private slots:
             closed.close();
             setService(QStringLiteral("http://127.0.0.1:%1").arg(port));
         }
-        CPopUpOnLine popup;
+        AnnouncementPopup popup;
         QVERIFY(!CheckAnnouncement(popup));
         QVERIFY(!popup.m_hasAnnouncement);
         QCOMPARE(stored().toString(), QStringLiteral("5"));
@@ -329,7 +329,7 @@ private slots:
         int calls = 0;
         bool onCaller = false;
         qsizetype requestsBefore = -1;
-        CPopUpOnLine popup;
+        AnnouncementPopup popup;
         const bool result = CheckAnnouncement(popup, [&] {
             ++calls;
             onCaller = QThread::currentThread() == thread();
@@ -413,7 +413,7 @@ private slots:
                 return HttpResponse(302, "moved", true, "Location: /elsewhere\r\n");
             return HttpResponse(200, "http://h/p\n8\n");
         };
-        CPopUpOnLine popup;
+        AnnouncementPopup popup;
         QVERIFY(CheckAnnouncement(popup));
         QCOMPARE(popup.m_pageAddress, QStringLiteral("http://h/p\n"));
         QCOMPARE(stored().toString(), QStringLiteral("8"));
@@ -422,7 +422,7 @@ private slots:
     void serviceOtherThanWebIsNotAsked()
     {
         setService(QStringLiteral("ftp://127.0.0.1:%1").arg(m_server.port()));
-        CPopUpOnLine popup;
+        AnnouncementPopup popup;
         QVERIFY(!CheckAnnouncement(popup));
         QVERIFY(m_server.requests.isEmpty());
     }
@@ -448,7 +448,7 @@ private slots:
         QFETCH(int, number);
         m_server.endless = filler;
         m_server.respond = [start](const QByteArray&) { return HttpResponse(200, start, false); };
-        CPopUpOnLine popup;
+        AnnouncementPopup popup;
         QVERIFY(CheckAnnouncement(popup));
         QCOMPARE(popup.m_pageAddress.size(), pageLength);
         QCOMPARE(stored().toString(), QString::number(number));
@@ -458,7 +458,7 @@ private slots:
     void noWebEngineWithoutAnnouncement()
     {
         setService(QStringLiteral("http://127.0.0.1:1"));
-        CPopUpOnLine popup;
+        AnnouncementPopup popup;
         QVERIFY(!CheckAnnouncement(popup));
         QVERIFY(!webEngineMapped());
         // A first page that is not a web page is never shown: nothing is loaded for it.

@@ -284,7 +284,7 @@ private slots:
         m_server.setNeverRead(plan.neverRead);
         m_server.plan = [plan](const QByteArray&) { return plan; };
 
-        CPopUpOnLine popup;
+        AnnouncementPopup popup;
         QCOMPARE(CheckAnnouncement(popup), announced);
         QCOMPARE(popup.m_hasAnnouncement, announced);
         if (announced) QCOMPARE(popup.m_pageAddress, page);
@@ -316,7 +316,7 @@ private slots:
         m_server.plan = [](const QByteArray& target) {
             return redirect(target.startsWith("/a") ? "/b" : "/a");
         };
-        CPopUpOnLine popup;
+        AnnouncementPopup popup;
         QVERIFY(!CheckAnnouncement(popup));
         // The first request and a handful of redirects, no more. The network layer may send a
         // request again on a fresh connection when the server closed the old one, so the bound
@@ -335,7 +335,7 @@ private slots:
         machine.setValue(QStringLiteral("Service"),
                          QStringLiteral("http://127.0.0.1:%1").arg(port));
         machine.sync();
-        CPopUpOnLine popup;
+        AnnouncementPopup popup;
         QVERIFY(!CheckAnnouncement(popup));
         QVERIFY(m_server.targets.isEmpty());
         QCOMPARE(settings(QSettings::UserScope).value(QStringLiteral("Annnonce")).toString(),

@@ -1,9 +1,9 @@
 // Pure geometry of the panels: axes and words, mask hit zones and drags, band arithmetic,
 // time-line cells.
 #include "modes/axes.h"
-#include "modes/modecache.h"
-#include "modes/modechronologie.h"
-#include "modes/modereperes.h"
+#include "modes/axespanel.h"
+#include "modes/maskpanel.h"
+#include "modes/timelinepanel.h"
 #include "testmain.h"
 
 #include <climits>

@@ -1,12 +1,12 @@
 // The three panels rendered offscreen: the pixels that matter, mouse and keys, the private
 // messages, and above all that keyRegion() always is exactly the key-colour pixels and that
 // partial repaints leave on screen the same picture as a whole one.
-#include "app/tavrel2app.h"
+#include "app/application.h"
 #include "modes/axes.h"
+#include "modes/axespanel.h"
 #include "modes/keypainter.h"
-#include "modes/modecache.h"
-#include "modes/modechronologie.h"
-#include "modes/modereperes.h"
+#include "modes/maskpanel.h"
+#include "modes/timelinepanel.h"
 #include "testmain.h"
 
 #include <QBackingStore>
@@ -29,7 +29,7 @@ bool isKeyColour(COLORREF c)
 {
     return toPixel(c) == toPixel(KEY_COLOUR);
 }
-QRgb px(const CModeGeneric& p, int x, int y)
+QRgb px(const ModePanel& p, int x, int y)
 {
     return p.backingImage().pixel(x, y) & 0xFFFFFF;
 }
@@ -93,7 +93,7 @@ QString keyMismatch(const QImage& img, const QRegion& key)
 }
 
 // What the panel's window shows of it: the window's own buffer, where repaints land.
-QImage shown(CModeGeneric& p)
+QImage shown(ModePanel& p)
 {
     // Repaints come as posted requests, some posted while others are handled: two passes
     // let them all through.
@@ -107,7 +107,7 @@ QImage shown(CModeGeneric& p)
 
 // What the screen shows after the repaints so far equals the whole picture, and the tracked
 // key region is exactly its key-colour pixels.
-QString inconsistency(CModeGeneric& p)
+QString inconsistency(ModePanel& p)
 {
     const QImage whole = p.backingImage().copy();
     const QRegion key = p.keyRegion();
@@ -139,7 +139,7 @@ const COLORREF kColours[] = {KEY_COLOUR, 0x000000FF,  0x00FF0000, 0x00FFFFFF,
 class TestPanels : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<CTavrel2App> m_app;
+    std::unique_ptr<Application> m_app;
 
     void randomLook(QRandomGenerator& rng)
     {
@@ -162,7 +162,7 @@ private slots:
     void init()
     {
         m_app.reset();
-        m_app = std::make_unique<CTavrel2App>();
+        m_app = std::make_unique<Application>();
         m_app->settings().setText(Settings::LabelFace, QStringLiteral("DejaVu Sans"));
     }
     void cleanup() { m_app.reset(); }
@@ -234,7 +234,7 @@ private slots:
             }
 
         // A settings change reaches the words without a restart.
-        CModeChronologie p(m_app->settings());
+        TimelinePanel p(m_app->settings());
         const int before = p.labelFont().pixelSize();
         m_app->settings().setInteger(Settings::LabelSize, 60);
         deliverSettingsChange();
@@ -243,7 +243,7 @@ private slots:
 
     void maskDefaultPicture()
     {
-        CModeCache p(m_app->settings());
+        MaskPanel p(m_app->settings());
         p.resize(200, 150);
         const QRgb border = rgb(m_app->settings().colour(Settings::BorderColour)),
                    fond = rgb(m_app->settings().colour(Settings::MaskColour));
@@ -266,7 +266,7 @@ private slots:
     {
         QDialog dlg;
         dlg.resize(200, 150);
-        auto* p = new CModeCache(m_app->settings(), &dlg);
+        auto* p = new MaskPanel(m_app->settings(), &dlg);
         p->setGeometry(0, 0, 200, 150);
         dlg.show();
         p->show();
@@ -292,10 +292,10 @@ private slots:
 
     void maskDrag()
     {
-        CModeCache p(m_app->settings());
+        MaskPanel p(m_app->settings());
         p.resize(200, 150);
         p.show();
-        QSignalSpy changed(&p, &CModeGeneric::keyRegionChanged);
+        QSignalSpy changed(&p, &ModePanel::keyRegionChanged);
         // Press in the see-through part, then onto the right edge: from the first move that
         // lands on it, the right edge follows.
         press(&p, QPoint(30, 30));
@@ -342,7 +342,7 @@ private slots:
 
     void maskCursor()
     {
-        CModeCache p(m_app->settings());
+        MaskPanel p(m_app->settings());
         p.resize(200, 150);
         p.show();
         hover(&p, QPoint(49, 30));
@@ -355,7 +355,7 @@ private slots:
 
     void maskInvertedStaysUsableAndIsStoredAsIs()
     {
-        CModeCache p(m_app->settings());
+        MaskPanel p(m_app->settings());
         p.resize(200, 150);
         p.show();
         press(&p, QPoint(20, 10));
@@ -388,7 +388,7 @@ private slots:
     void maskWithoutFrame()
     {
         m_app->settings().setInteger(Settings::BorderThickness, 0);
-        CModeCache p(m_app->settings());
+        MaskPanel p(m_app->settings());
         p.resize(200, 150);
         QCOMPARE(p.keyRegion(), QRegion(10, 10, 40, 40) - QRegion(48, 48, 20, 20));
         press(&p, QPoint(10, 10));
@@ -412,7 +412,7 @@ private slots:
         m_app->settings().setInteger(Settings::OpeningLeft, cache[1]);
         m_app->settings().setInteger(Settings::OpeningBottom, cache[2]);
         m_app->settings().setInteger(Settings::OpeningRight, cache[3]);
-        CModeCache p(m_app->settings());
+        MaskPanel p(m_app->settings());
         p.resize(120, 90);
         p.show();
         key(&p, Qt::Key_Left);
@@ -430,7 +430,7 @@ private slots:
     void maskRandomUse()
     {
         QRandomGenerator rng(7);
-        CModeCache p(m_app->settings());
+        MaskPanel p(m_app->settings());
         p.resize(160, 120);
         p.show();
         QPoint at(40, 40);
@@ -476,10 +476,9 @@ private slots:
         QFETCH(int, kind);
         QWidget window;
         window.resize(460, 340);
-        CModeGeneric* p =
-            group == MODE_TIME
-                ? static_cast<CModeGeneric*>(new CModeChronologie(m_app->settings(), &window))
-                : new CModeReperes(m_app->settings(), &window);
+        ModePanel* p = group == MODE_TIME
+                           ? static_cast<ModePanel*>(new TimelinePanel(m_app->settings(), &window))
+                           : new AxesPanel(m_app->settings(), &window);
         p->setGeometry(17, 9, 420, 300);
         p->show();
         window.show();
@@ -502,7 +501,7 @@ private slots:
         // Away from the window's corner: the repaints land in the window's buffer shifted.
         QWidget window;
         window.resize(320, 220);
-        auto* p = new CModeCache(m_app->settings(), &window);
+        auto* p = new MaskPanel(m_app->settings(), &window);
         p->setGeometry(13, 7, 300, 200);
         p->show();
         window.show();
@@ -514,7 +513,7 @@ private slots:
         m_app->settings().setColour(Settings::BorderColour, RGB(0, 128, 0));
         deliverSettingsChange();
         p->show();
-        CModeCache ref(m_app->settings());
+        MaskPanel ref(m_app->settings());
         ref.resize(300, 200);
         ref.m_rcOpening = RECT{30, 20, 120, 90};
         QCOMPARE(p->backingImage(), ref.backingImage());
@@ -526,9 +525,9 @@ private slots:
 
     void messages()
     {
-        CModeReperes p(m_app->settings());
+        AxesPanel p(m_app->settings());
         p.resize(400, 300);
-        QSignalSpy changed(&p, &CModeGeneric::keyRegionChanged);
+        QSignalSpy changed(&p, &ModePanel::keyRegionChanged);
         const QImage before = p.backingImage().copy();
         // No axis kind yet: no arrow, no word.
         QCOMPARE(px(p, 200, 100), KEY);
@@ -552,7 +551,7 @@ private slots:
     void reperesPicture()
     {
         m_app->settings().setInteger(Settings::MarkerWidth, 60);
-        CModeReperes p(m_app->settings());
+        AxesPanel p(m_app->settings());
         p.resize(300, 200); // drawing area 300 x 179
         p.setModeGroup(MODE_AXES);
         p.setAxisKind(AXES_SPACE);
@@ -588,7 +587,7 @@ private slots:
     {
         QFETCH(int, kind);
         m_app->settings().setColour(Settings::LabelBackground, 0x0000FF00); // green boxes
-        CModeReperes p(m_app->settings());
+        AxesPanel p(m_app->settings());
         p.resize(400, 321);
         p.setModeGroup(MODE_AXES);
         p.setAxisKind(kind);
@@ -612,7 +611,7 @@ private slots:
     {
         QWidget host;
         host.resize(700, 500);
-        auto* p = new CModeReperes(m_app->settings(), &host);
+        auto* p = new AxesPanel(m_app->settings(), &host);
         p->setGeometry(0, 0, 600, 400);
         host.show();
         p->show();
@@ -664,7 +663,7 @@ private slots:
         m_app->settings().setColour(Settings::LabelColour, words);
         m_app->settings().setColour(Settings::LabelBackground, box);
         m_app->settings().setInteger(Settings::LabelSize, 30);
-        CModeReperes p(m_app->settings());
+        AxesPanel p(m_app->settings());
         p.resize(420, 300);
         p.show();
         p.setModeGroup(MODE_AXES);
@@ -682,7 +681,7 @@ private slots:
         QRandomGenerator rng(11);
         QWidget host;
         host.resize(500, 400);
-        auto* p = new CModeReperes(m_app->settings(), &host);
+        auto* p = new AxesPanel(m_app->settings(), &host);
         p->setGeometry(0, 0, 300, 250);
         host.show();
         p->show();
@@ -715,7 +714,7 @@ private slots:
 
     void timelineHorizontal()
     {
-        CModeChronologie p(m_app->settings());
+        TimelinePanel p(m_app->settings());
         p.resize(1100, 400);
         // Before the first axis kind: bands and words, no arrow or tick.
         QCOMPARE(px(p, 550, 200), KEY);
@@ -753,7 +752,7 @@ private slots:
     {
         m_app->settings().setInteger(Settings::LabelSize, 70);
         m_app->settings().setColour(Settings::LabelBackground, 0x0000FF00);
-        CModeChronologie p(m_app->settings());
+        TimelinePanel p(m_app->settings());
         p.resize(400, 1100);
         p.setModeGroup(MODE_TIME);
         p.setAxisKind(AXES_TIME_VERTICAL);
@@ -775,7 +774,7 @@ private slots:
     void timelineRandomUse()
     {
         QRandomGenerator rng(5);
-        CModeChronologie p(m_app->settings());
+        TimelinePanel p(m_app->settings());
         p.resize(300, 200);
         p.show();
         const int kinds[] = {0, AXES_TIME_HORIZONTAL, AXES_TIME_VERTICAL, AXES_SPACE};

@@ -1,12 +1,12 @@
-#include "app/tavrel2app.h"
+#include "app/application.h"
 #include "info/quenorinfo.h"
-#include "modes/modecache.h"
-#include "modes/modechronologie.h"
-#include "modes/modereperes.h"
-#include "options/optionsdlg.h"
+#include "modes/axespanel.h"
+#include "modes/maskpanel.h"
+#include "modes/timelinepanel.h"
+#include "options/settingsdialog.h"
 #include "overlay/keyshape.h"
 #include "overlay/overlaylayout.h"
-#include "overlay/tavrel2dlg.h"
+#include "overlay/overlaywindow.h"
 #include "testmain.h"
 
 #include <QGuiApplication>
@@ -23,10 +23,10 @@ namespace
 // A panel whose see-through pixels are whatever the test says.
 #if __has_include("modes/keypainter.h")
 // Panels that paint into a picture of their own report the key pixels of that picture.
-class FakePanel : public CModeGeneric
+class FakePanel : public ModePanel
 {
 public:
-    FakePanel(Settings& settings, QWidget* parent) : CModeGeneric(settings, 104, parent) {}
+    FakePanel(Settings& settings, QWidget* parent) : ModePanel(settings, 104, parent) {}
     void setKeyRegion(const QRegion& r)
     {
         m_holes = r;
@@ -45,10 +45,10 @@ private:
     QRegion m_holes;
 };
 #else
-class FakePanel : public CModeGeneric
+class FakePanel : public ModePanel
 {
 public:
-    explicit FakePanel(QWidget* parent) : CModeGeneric(104, parent) {}
+    explicit FakePanel(QWidget* parent) : ModePanel(104, parent) {}
     void setKeyRegion(const QRegion& r)
     {
         m_keyRegion = r;
@@ -66,13 +66,13 @@ QString settingsFile()
 class TestOverlayWindow : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<CTavrel2App> m_app;
+    std::unique_ptr<Application> m_app;
 
 private slots:
     void init()
     {
         QFile::remove(settingsFile());
-        m_app = std::make_unique<CTavrel2App>();
+        m_app = std::make_unique<Application>();
         m_app->SetRegistryKey(QStringLiteral("Quenor"));
         m_app->LoadSettings();
     }
@@ -87,7 +87,7 @@ private slots:
     void layoutFollowsClientArea()
     {
         QFETCH(QSize, client);
-        CTavrel2Dlg dlg(m_app->settings());
+        OverlayWindow dlg(m_app->settings());
         dlg.show();
         dlg.m_firstSelection.stop();
         dlg.resize(client + QSize(2 * kSizingBorder, 2 * kSizingBorder));
@@ -118,7 +118,7 @@ private slots:
 
     void startSizeIsHeldToTemplate()
     {
-        CTavrel2Dlg dlg(m_app->settings());
+        OverlayWindow dlg(m_app->settings());
         QCOMPARE(dlg.minimumSize(), QSize(355, 296));
         QCOMPARE(dlg.size(), QSize(355, 300)); // 300 x 300 asked, enlarged by the minimum
         dlg.resize(100, 100);
@@ -136,9 +136,9 @@ private slots:
             s.setValue("Window/bottom", 520);
         }
         m_app.reset();
-        m_app = std::make_unique<CTavrel2App>();
+        m_app = std::make_unique<Application>();
         m_app->SetRegistryKey(QStringLiteral("Quenor"));
-        CTavrel2Dlg dlg(m_app->settings());
+        OverlayWindow dlg(m_app->settings());
         m_app->AttachMainWindow(dlg);
         QCOMPARE(dlg.geometry(), QRect(100, 120, 500, 400));
         QCOMPARE(dlg.windowTitle(), TavrelTitleText());
@@ -173,26 +173,26 @@ private slots:
         QFETCH(bool, axesListShown);
         QFETCH(int, group);
         QFETCH(int, kind);
-        CTavrel2Dlg dlg(m_app->settings());
+        OverlayWindow dlg(m_app->settings());
         dlg.show();
         dlg.m_firstSelection.stop();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        const QHash<QString, CModeGeneric*> panels{{"cache", dlg.m_pModeCache},
-                                                   {"reperes", dlg.m_pModeReperes},
-                                                   {"chrono", dlg.m_pModeChronologie}};
+        const QHash<QString, ModePanel*> panels{{"cache", dlg.m_pModeCache},
+                                                {"reperes", dlg.m_pModeReperes},
+                                                {"chrono", dlg.m_pModeChronologie}};
         dlg.m_comboMode.setCurrentIndex(mode);
         dlg.m_comboAxes.setCurrentIndex(axes);
         dlg.OnModeSelChange();
         // Told once the selection has been handled, not during it.
-        for (CModeGeneric* p : panels)
+        for (ModePanel* p : panels)
             QCOMPARE(p->m_nAxes, 0);
         QCoreApplication::processEvents();
-        for (CModeGeneric* p : panels) {
+        for (ModePanel* p : panels) {
             QCOMPARE(p->m_nGroup, p == panels[panel] ? group : 0);
             QCOMPARE(p->m_nAxes, p == panels[panel] ? kind : 0);
         }
         QCOMPARE(dlg.m_pCurrentPanel, panels[panel]);
-        for (CModeGeneric* p : panels)
+        for (ModePanel* p : panels)
             QCOMPARE(p->isVisible(), p == panels[panel]);
         QVERIFY(dlg.m_pCurrentPanel->hasFocus());
         QCOMPARE(dlg.m_comboAxes.isVisible(), axesListShown);
@@ -201,7 +201,7 @@ private slots:
 
     void firstSelectionComesOnceAfterStart()
     {
-        CTavrel2Dlg dlg(m_app->settings());
+        OverlayWindow dlg(m_app->settings());
         dlg.show();
         // Until the timer fires no panel shows and both lists are visible.
         QVERIFY(dlg.m_firstSelection.isActive());
@@ -218,7 +218,7 @@ private slots:
 
     void ownMaximiseMinimiseRestore()
     {
-        CTavrel2Dlg dlg(m_app->settings());
+        OverlayWindow dlg(m_app->settings());
         dlg.show();
         dlg.m_firstSelection.stop();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -265,13 +265,13 @@ private slots:
     // had must not fall to "Quitter", where Space or Return would end the program.
     void keysAfterMaximiseOrRestoreDoNotQuit()
     {
-        CTavrel2Dlg dlg(m_app->settings());
+        OverlayWindow dlg(m_app->settings());
         dlg.show();
         dlg.m_firstSelection.stop();
         dlg.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         const int quitterNormal = dlg.m_btnQuitter.imageToDraw();
-        for (CBoutonAction* clicked : {&dlg.m_btnMaximiser, &dlg.m_btnRestaurer}) {
+        for (PictureButton* clicked : {&dlg.m_btnMaximiser, &dlg.m_btnRestaurer}) {
             QTest::mouseClick(clicked, Qt::LeftButton);
             QCoreApplication::processEvents();
             QVERIFY(clicked->isHidden());
@@ -291,7 +291,7 @@ private slots:
 
     void quitterSavesStateAndPlacement()
     {
-        CTavrel2Dlg dlg(m_app->settings());
+        OverlayWindow dlg(m_app->settings());
         m_app->AttachMainWindow(dlg);
         dlg.setGeometry(70, 80, 400, 350);
         dlg.m_pModeCache->m_rcOpening = RECT{21, 22, 123, 124};
@@ -308,7 +308,7 @@ private slots:
 
     void escapeOnControlCancelsWithoutSaving()
     {
-        CTavrel2Dlg dlg(m_app->settings());
+        OverlayWindow dlg(m_app->settings());
         m_app->AttachMainWindow(dlg);
         const RECT opening = m_app->settings().opening();
         dlg.m_pModeCache->m_rcOpening = RECT{21, 22, 123, 124};
@@ -328,16 +328,16 @@ private slots:
     {
         m_app->settings().setColour(Settings::MaskColour, 0x00123456);
         m_app->settings().setText(Settings::LabelFace, QStringLiteral("Avant"));
-        CTavrel2Dlg dlg(m_app->settings());
-        const std::initializer_list<CModeGeneric*> panels{dlg.m_pModeCache, dlg.m_pModeReperes,
-                                                          dlg.m_pModeChronologie};
-        for (CModeGeneric* p : panels)
+        OverlayWindow dlg(m_app->settings());
+        const std::initializer_list<ModePanel*> panels{dlg.m_pModeCache, dlg.m_pModeReperes,
+                                                       dlg.m_pModeChronologie};
+        for (ModePanel* p : panels)
             QCOMPARE(p->labelFont().family(), QStringLiteral("Avant"));
         QSignalSpy lookChanged(&m_app->settings(), &Settings::lookChanged);
         QString seenFont;
         COLORREF seenColour = 0;
         QTimer::singleShot(0, [&] {
-            auto* opt = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
+            auto* opt = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
             QVERIFY(opt);
             seenFont = opt->m_fontName;
             seenColour = opt->m_cacheColour;
@@ -354,10 +354,10 @@ private slots:
         QCOMPARE(m_app->settings().colour(Settings::LabelBackground), COLORREF(0xFF000000));
         QCOMPARE(lookChanged.count(), 1);
         // The panels hear of it once the dialog's handling is over, every one of them.
-        for (CModeGeneric* p : panels)
+        for (ModePanel* p : panels)
             QCOMPARE(p->labelFont().family(), QStringLiteral("Avant"));
         QCoreApplication::processEvents();
-        for (CModeGeneric* p : panels)
+        for (ModePanel* p : panels)
             QCOMPARE(p->labelFont().family(), QStringLiteral("Apres"));
     }
 
@@ -370,7 +370,7 @@ private slots:
         auto* b = new FakePanel(m_app->settings(), &window);
         a->setGeometry(0, 50, 300, 120);
         b->setGeometry(0, 50, 300, 120);
-        CKeyShape shape(&window);
+        KeyShape shape(&window);
         shape.addPanel(a);
         shape.addPanel(b);
         window.show();

@@ -1,12 +1,12 @@
 // The whole program started on damaged and extreme profiles: it shows its window, every
 // panel paints, the settings dialog opens, it ends both ways, and what it saves reads back
 // as sane values: readable values kept as they were, unreadable ones back to their defaults.
-#include "app/tavrel2app.h"
-#include "modes/modecache.h"
-#include "modes/modechronologie.h"
-#include "modes/modereperes.h"
+#include "app/application.h"
+#include "modes/axespanel.h"
+#include "modes/maskpanel.h"
+#include "modes/timelinepanel.h"
 #include "overlay/keyshape.h"
-#include "overlay/tavrel2dlg.h"
+#include "overlay/overlaywindow.h"
 #include "quietplatform.h"
 #include "testmain.h"
 
@@ -50,7 +50,7 @@ QVariantMap defaults()
             {"ReperesLargeur", 55LL}};
 }
 
-QVariantMap settingsOf(const CTavrel2App& a)
+QVariantMap settingsOf(const Application& a)
 {
     return {{"FondCouleur", qlonglong(a.settings().colour(Settings::MaskColour))},
             {"AxeCouleur", qlonglong(a.settings().colour(Settings::AxisColour))},
@@ -164,9 +164,9 @@ class TestHostileProfile : public QObject
     // Shows the main window on the loaded settings, paints every panel, opens and cancels
     // the settings dialog, then ends the window by "Quitter" or by the platform's close
     // command (what Alt+F4 sends).
-    void session(CTavrel2App& app, bool byQuitter)
+    void session(Application& app, bool byQuitter)
     {
-        CTavrel2Dlg dlg(app.settings());
+        OverlayWindow dlg(app.settings());
         app.AttachMainWindow(dlg);
         app.m_pMainWnd = &dlg;
         // The half-second wait before the first selection is had once per row.
@@ -181,7 +181,7 @@ class TestHostileProfile : public QObject
 
         const struct {
             int mode, axes;
-            CModeGeneric* panel;
+            ModePanel* panel;
         } selections[] = {{0, 0, dlg.m_pModeCache},       {1, 0, dlg.m_pModeReperes},
                           {1, 1, dlg.m_pModeReperes},     {1, 2, dlg.m_pModeChronologie},
                           {1, 3, dlg.m_pModeChronologie}, {0, 0, dlg.m_pModeCache}};
@@ -206,7 +206,7 @@ class TestHostileProfile : public QObject
 
         // The cover is painted in the mask colour (its high byte ignored) wherever the
         // opening and its handle leave it.
-        const CModeCache& cache = *dlg.m_pModeCache;
+        const MaskPanel& cache = *dlg.m_pModeCache;
         const RECT o = mask::normalised(cache.m_rcOpening);
         const QPoint corner(cache.width() - 1, cache.height() - 1);
         if ((long long)o.right + 18 < corner.x() || (long long)o.bottom + 18 < corner.y() ||
@@ -399,7 +399,7 @@ private slots:
 
         QMap<QString, QString> placementSaved;
         for (const bool byQuitter : {true, false}) {
-            auto app = std::make_unique<CTavrel2App>();
+            auto app = std::make_unique<Application>();
             app->m_appName = appName;
             app->SetRegistryKey(organisation);
             app->LoadSettings();
@@ -491,7 +491,7 @@ private slots:
         QFETCH(int, size);
         QFETCH(QString, font);
         QFETCH(COLORREF, colour);
-        CTavrel2App app;
+        Application app;
         app.m_appName = QStringLiteral("hostile-dialog-") + QTest::currentDataTag();
         app.SetRegistryKey(QStringLiteral("Quenor"));
         app.settings().setInteger(Settings::BorderThickness, thickness);
@@ -501,7 +501,7 @@ private slots:
              {Settings::MaskColour, Settings::AxisColour, Settings::BorderColour,
               Settings::LabelColour, Settings::LabelBackground})
             app.settings().setColour(key, colour);
-        CTavrel2Dlg dlg(app.settings());
+        OverlayWindow dlg(app.settings());
         app.AttachMainWindow(dlg);
         app.m_pMainWnd = &dlg;
         dlg.show();

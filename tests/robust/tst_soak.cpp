@@ -6,11 +6,11 @@
 //
 // TAVREL_SOAK_ACTIONS sets the number of actions (default 3000; 20000 for the long run),
 // TAVREL_SOAK_SEED the generator's seed (printed, so that a failing run can be replayed).
-#include "app/tavrel2app.h"
-#include "modes/modecache.h"
-#include "modes/modechronologie.h"
-#include "modes/modereperes.h"
-#include "overlay/tavrel2dlg.h"
+#include "app/application.h"
+#include "modes/axespanel.h"
+#include "modes/maskpanel.h"
+#include "modes/timelinepanel.h"
+#include "overlay/overlaywindow.h"
 #include "quietplatform.h"
 #include "testmain.h"
 
@@ -69,7 +69,7 @@ class TestSoak : public QObject
 {
     Q_OBJECT
 
-    CTavrel2Dlg* m_dlg = nullptr;
+    OverlayWindow* m_dlg = nullptr;
     QRandomGenerator m_rng;
     int m_modals = 0;
     int m_openingDrags = 0; // drags that moved or sized the opening
@@ -81,7 +81,7 @@ class TestSoak : public QObject
     // A point on the visible mask panel's opening: its handle, an edge or a corner.
     QPoint onOpening()
     {
-        const CModeCache* cache = m_dlg->m_pModeCache;
+        const MaskPanel* cache = m_dlg->m_pModeCache;
         if (!cache->isVisible()) return anywhere();
         const RECT o = mask::normalised(cache->m_rcOpening);
         const RECT h = mask::handle(cache->m_rcOpening);
@@ -124,7 +124,7 @@ class TestSoak : public QObject
 
     void changeMode()
     {
-        CLangueCombo& combo =
+        PictureList& combo =
             pick(2) || !m_dlg->m_comboAxes.isVisible() ? m_dlg->m_comboMode : m_dlg->m_comboAxes;
         const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End};
         combo.setFocus(Qt::MouseFocusReason);
@@ -187,7 +187,7 @@ class TestSoak : public QObject
     {
         QCoreApplication::processEvents();
         QVERIFY2(m_dlg->isVisible(), qPrintable(QStringLiteral("closed at action %1").arg(step)));
-        const CModeGeneric* panel = m_dlg->m_pCurrentPanel;
+        const ModePanel* panel = m_dlg->m_pCurrentPanel;
         QVERIFY(panel && panel->isVisible());
         // The shape as it is now, before anything below could bring the panel up to date.
         const QRegion mask = m_dlg->mask();
@@ -212,10 +212,10 @@ private slots:
         qInfo("soak: %d actions, seed %u (TAVREL_SOAK_SEED to replay)", actions, seed);
         m_rng.seed(seed);
 
-        CTavrel2App app;
+        Application app;
         app.SetRegistryKey(QStringLiteral("Quenor"));
         app.LoadSettings();
-        CTavrel2Dlg dlg(app.settings());
+        OverlayWindow dlg(app.settings());
         app.AttachMainWindow(dlg);
         m_dlg = &dlg;
         app.m_pMainWnd = &dlg;

@@ -1,0 +1,180 @@
+#include "app/application.h"
+
+#include "core/shell.h"
+#include "info/announcement.h"
+#include "overlay/overlaywindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSettings>
+
+namespace
+{
+const QString kWindow = QStringLiteral("Window");
+
+// F1 without Shift, Ctrl or Alt, in any window of the program while the main window
+// exists, is the help command (modal dialogs included, so no shortcut will do).
+class HelpKeyFilter : public QObject
+{
+public:
+    explicit HelpKeyFilter(Application* app) : m_app(app) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+            watched->isWidgetType()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const auto mods =
+                key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            if (key->key() == Qt::Key_F1 && m_app->m_pMainWnd) {
+                if (event->type() == QEvent::ShortcutOverride) {
+                    if (mods == Qt::NoModifier) event->accept();
+                    return false;
+                }
+                if (mods == Qt::NoModifier && !key->isAutoRepeat()) m_app->OpenHelp();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    Application* m_app;
+};
+} // namespace
+
+Application::Application()
+{
+    const QString exe =
+        QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+    m_appName = exe.isEmpty() ? QStringLiteral("tavrel") : QFileInfo(exe).completeBaseName();
+    m_programDir = exe.isEmpty() ? QString() : QFileInfo(exe).absolutePath();
+    if (m_programDir == u'/') m_programDir.clear(); // the root: "/html/..." all the same
+}
+
+Application::~Application()
+{
+    if (m_helpKeyFilter && qApp) qApp->removeEventFilter(m_helpKeyFilter.get());
+}
+
+void Application::SetRegistryKey(const QString& key)
+{
+    m_profile = std::make_unique<Profile>(key, m_appName);
+}
+
+Profile& Application::profile()
+{
+    if (!m_profile) SetRegistryKey(QStringLiteral("Quenor"));
+    return *m_profile;
+}
+
+int Application::InitInstance()
+{
+
+    // Platform initialisation is the QApplication the caller made.
+    m_helpKeyFilter = std::make_unique<HelpKeyFilter>(this);
+    qApp->installEventFilter(m_helpKeyFilter.get());
+
+    AnnouncementPopup popup;
+    popup.m_hasAnnouncement = false;
+    // The service's host is asked while the strip's faces are loaded.
+    if (CheckAnnouncement(popup, &OverlayWindow::LoadStripFonts)) popup.DoModal();
+
+    // The profile is opened once the pop-up has closed: what the file holds then is what the
+    // window starts from and what the exit writes over.
+    SetRegistryKey(QStringLiteral("Quenor"));
+    LoadSettings();
+    {
+        OverlayWindow dlg(m_settings);
+        AttachMainWindow(dlg);
+        m_pMainWnd = &dlg;
+        dlg.exec();
+        m_pMainWnd = nullptr;
+    }
+    SaveSettings();
+    return 0;
+}
+
+void Application::LoadSettings()
+{
+    m_settings.load(profile());
+}
+
+void Application::SaveSettings()
+{
+    m_settings.save(profile()); // failures are not reported
+}
+
+void Application::LoadWindowPlacement(const QWidget* mainWindow)
+{
+    const WINDOWPLACEMENT current = GetWindowPlacement(mainWindow);
+    Profile& p = profile();
+    WINDOWPLACEMENT stored = current;
+    stored.showCmd = p.GetProfileInt(kWindow, QStringLiteral("show"), current.showCmd);
+    stored.flags = p.GetProfileInt(kWindow, QStringLiteral("flags"), current.flags);
+    stored.ptMinPosition.x =
+        p.GetProfileInt(kWindow, QStringLiteral("minposx"), current.ptMinPosition.x);
+    stored.ptMinPosition.y =
+        p.GetProfileInt(kWindow, QStringLiteral("minposy"), current.ptMinPosition.y);
+    stored.ptMaxPosition.x =
+        p.GetProfileInt(kWindow, QStringLiteral("maxposx"), current.ptMaxPosition.x);
+    stored.ptMaxPosition.y =
+        p.GetProfileInt(kWindow, QStringLiteral("maxposy"), current.ptMaxPosition.y);
+    stored.rcNormalPosition.left =
+        p.GetProfileInt(kWindow, QStringLiteral("left"), current.rcNormalPosition.left);
+    stored.rcNormalPosition.top =
+        p.GetProfileInt(kWindow, QStringLiteral("top"), current.rcNormalPosition.top);
+    stored.rcNormalPosition.right =
+        p.GetProfileInt(kWindow, QStringLiteral("right"), current.rcNormalPosition.right);
+    stored.rcNormalPosition.bottom =
+        p.GetProfileInt(kWindow, QStringLiteral("bottom"), current.rcNormalPosition.bottom);
+    m_placement = RepairPlacement(stored, current, VirtualScreenRect());
+}
+
+void Application::AttachMainWindow(OverlayWindow& window)
+{
+    LoadWindowPlacement(&window);
+    window.applyPlacement(m_placement);
+    QObject::connect(&window, &OverlayWindow::quitting, &window, [this, &window] {
+        m_placement = GetWindowPlacement(&window);
+        SaveWindowPlacement();
+    });
+    QObject::connect(&window, &OverlayWindow::helpRequested, &window, [this] { OpenHelp(); });
+}
+
+void Application::SaveWindowPlacement()
+{
+    if (m_placement.showCmd == SW_SHOWMINIMIZED) m_placement.showCmd = SW_RESTORE;
+    Profile& p = profile();
+    p.WriteProfileInt(kWindow, QStringLiteral("show"), m_placement.showCmd);
+    p.WriteProfileInt(kWindow, QStringLiteral("flags"), m_placement.flags);
+    p.WriteProfileInt(kWindow, QStringLiteral("minposx"), m_placement.ptMinPosition.x);
+    p.WriteProfileInt(kWindow, QStringLiteral("minposy"), m_placement.ptMinPosition.y);
+    p.WriteProfileInt(kWindow, QStringLiteral("maxposx"), m_placement.ptMaxPosition.x);
+    p.WriteProfileInt(kWindow, QStringLiteral("maxposy"), m_placement.ptMaxPosition.y);
+    p.WriteProfileInt(kWindow, QStringLiteral("left"), m_placement.rcNormalPosition.left);
+    p.WriteProfileInt(kWindow, QStringLiteral("top"), m_placement.rcNormalPosition.top);
+    p.WriteProfileInt(kWindow, QStringLiteral("right"), m_placement.rcNormalPosition.right);
+    p.WriteProfileInt(kWindow, QStringLiteral("bottom"), m_placement.rcNormalPosition.bottom);
+    p.Sync();
+}
+
+QString Application::HelpPath() const
+{
+    const QString beside = m_programDir + QStringLiteral("/html/explication.htm");
+    // Installed, the page is in the program's data folder rather than among the executables.
+    if (!m_programDir.isEmpty() && !QFileInfo::exists(beside)) {
+        const QString installed =
+            QDir::cleanPath(m_programDir + QStringLiteral("/../share/tavrel/html/explication.htm"));
+        if (QFileInfo::exists(installed)) return installed;
+    }
+    return beside;
+}
+
+void Application::OpenHelp()
+{
+    ShellOpen(HelpPath()); // the user is told nothing when the page cannot be opened
+}

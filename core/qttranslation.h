@@ -1,0 +1,8 @@
+#pragma once
+// Qt's own texts (the colour dialog, the edit boxes' context menus) in French, as the rest of
+// the program speaks.
+
+// Installs Qt's French translation for the application, once; false when it is not installed,
+// and Qt then speaks English. The settings dialog, where Qt's own texts show, asks for it: the
+// start of the program does not wait for it.
+bool InstallQtFrenchTranslation();

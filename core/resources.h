@@ -1,0 +1,43 @@
+#pragma once
+// Pictures are compiled in as ":/img/<id>.png" (with "@2x" variants for high-density
+// screens); the numbers are the program's resource numbers.
+#include "core/rawpictures.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QString>
+
+inline QString BitmapPath(int id)
+{
+    return QStringLiteral(":/img/%1.png").arg(id);
+}
+
+// A compiled-in PNG picture, as Qt's own PNG reader gives it (see ReadPngImage). Buttons ask at
+// every paint: a picture is decoded once and then found in the pixmap cache, as QPixmap's own
+// loading would. `ratio` is the picture's device pixel ratio.
+inline QPixmap ReadPngPicture(const QString& path, qreal ratio = 1.0)
+{
+    const QString key = QStringLiteral("tavrel:") + path;
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm)) return pm;
+    // The small pictures were decoded when the program was built.
+    QImage image = BuiltInPicture(path);
+    if (image.isNull()) image = ReadPngImage(path);
+    pm = QPixmap::fromImage(image);
+    if (pm.isNull()) return pm;
+    pm.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+// A null pixmap when the id names no picture. On a high-density screen the doubled picture,
+// of the same size in logical pixels.
+inline QPixmap LoadBitmap(int id)
+{
+    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
+        const QPixmap pm = ReadPngPicture(QStringLiteral(":/img/%1@2x.png").arg(id), 2.0);
+        if (!pm.isNull()) return pm;
+    }
+    return ReadPngPicture(BitmapPath(id));
+}

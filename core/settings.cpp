@@ -1,0 +1,185 @@
+#include "core/settings.h"
+
+#include "core/profile.h"
+
+namespace
+{
+using K = Settings::Key;
+using Kind = Settings::Kind;
+
+// clang-format off
+constexpr std::array<Settings::Declaration, Settings::KeyCount> kDeclarations = {{
+    {K::MaskColour,      "Parametres", "FondCouleur",       Kind::Colour,  0x00FF0000, nullptr},
+    {K::AxisColour,      "Parametres", "AxeCouleur",        Kind::Colour,  0x00000000, nullptr},
+    {K::BorderColour,    "Parametres", "BordureCouleur",    Kind::Colour,  0x000000FF, nullptr},
+    {K::BorderThickness, "Parametres", "BordureEpaisseur",  Kind::Integer, 5,          nullptr},
+    {K::LabelFace,       "Parametres", "CaracteresPolice",  Kind::Text,    0,          "Calibri"},
+    {K::LabelSize,       "Parametres", "CaracteresTaille",  Kind::Integer, 20,         nullptr},
+    {K::LabelColour,     "Parametres", "CaracteresCouleur", Kind::Colour,  0x00000000, nullptr},
+    {K::LabelBackground, "Parametres", "CaracteresFond",    Kind::Colour,  0x00FFFFFF, nullptr},
+    // The opening's edges under names that do not follow their meaning.
+    {K::OpeningTop,      "Parametres", "CacheX",            Kind::Integer, 10,         nullptr},
+    {K::OpeningLeft,     "Parametres", "CacheY",            Kind::Integer, 10,         nullptr},
+    {K::OpeningBottom,   "Parametres", "CacheCX",           Kind::Integer, 50,         nullptr},
+    {K::OpeningRight,    "Parametres", "CacheCY",           Kind::Integer, 50,         nullptr},
+    {K::MarkerWidth,     "Parametres", "ReperesLargeur",    Kind::Integer, 55,         nullptr},
+}};
+// clang-format on
+
+constexpr bool declaredInOrder()
+{
+    for (int i = 0; i < Settings::KeyCount; ++i)
+        if (kDeclarations[std::size_t(i)].key != i) return false;
+    return true;
+}
+static_assert(declaredInOrder(), "the table lists every key once, in the enumeration's order");
+} // namespace
+
+const std::array<Settings::Declaration, Settings::KeyCount>& Settings::declarations()
+{
+    return kDeclarations;
+}
+
+const Settings::Declaration& Settings::declaration(Key key)
+{
+    return kDeclarations[std::size_t(key)];
+}
+
+Settings::Settings(QObject* parent) : QObject(parent)
+{
+    for (const Declaration& d : kDeclarations) {
+        m_numbers[std::size_t(d.key)] = d.defaultNumber;
+        if (d.defaultText) m_texts[std::size_t(d.key)] = QString::fromUtf8(d.defaultText);
+    }
+}
+
+void Settings::load(Profile& p)
+{
+    for (const Declaration& d : kDeclarations) {
+        const QString group = QString::fromLatin1(d.group), name = QString::fromLatin1(d.name);
+        const auto i = std::size_t(d.key);
+        switch (d.kind) {
+        case Kind::Colour:
+            m_numbers[i] = p.GetProfileDword(group, name, COLORREF(d.defaultNumber));
+            break;
+        case Kind::Integer:
+            m_numbers[i] = p.GetProfileInt(group, name, int(d.defaultNumber));
+            break;
+        case Kind::Text:
+            m_texts[i] = p.GetProfileString(group, name, QString::fromUtf8(d.defaultText));
+            break;
+        }
+    }
+}
+
+bool Settings::save(Profile& p) const
+{
+    bool ok = true;
+    for (const Declaration& d : kDeclarations) {
+        const QString group = QString::fromLatin1(d.group), name = QString::fromLatin1(d.name);
+        const auto i = std::size_t(d.key);
+        switch (d.kind) {
+        case Kind::Colour:
+            ok &= p.WriteProfileDword(group, name, COLORREF(m_numbers[i]));
+            break;
+        case Kind::Integer:
+            ok &= p.WriteProfileInt(group, name, int(m_numbers[i]));
+            break;
+        case Kind::Text:
+            ok &= p.WriteProfileString(group, name, m_texts[i]);
+            break;
+        }
+    }
+    return p.Sync() && ok; // failures are not reported to the user
+}
+
+COLORREF Settings::colour(Key key) const
+{
+    Q_ASSERT(declaration(key).kind == Kind::Colour);
+    return COLORREF(m_numbers[std::size_t(key)]);
+}
+
+int Settings::integer(Key key) const
+{
+    Q_ASSERT(declaration(key).kind == Kind::Integer);
+    return int(m_numbers[std::size_t(key)]);
+}
+
+QString Settings::text(Key key) const
+{
+    Q_ASSERT(declaration(key).kind == Kind::Text);
+    return m_texts[std::size_t(key)];
+}
+
+void Settings::setNumber(Key key, qint64 value)
+{
+    qint64& stored = m_numbers[std::size_t(key)];
+    if (stored == value) return;
+    stored = value;
+    if (isLook(key)) emit lookChanged();
+}
+
+void Settings::setColour(Key key, COLORREF value)
+{
+    Q_ASSERT(declaration(key).kind == Kind::Colour);
+    setNumber(key, value);
+}
+
+void Settings::setInteger(Key key, int value)
+{
+    Q_ASSERT(declaration(key).kind == Kind::Integer);
+    setNumber(key, value);
+}
+
+void Settings::setText(Key key, const QString& value)
+{
+    Q_ASSERT(declaration(key).kind == Kind::Text);
+    QString& stored = m_texts[std::size_t(key)];
+    if (stored == value) return;
+    stored = value;
+    if (isLook(key)) emit lookChanged();
+}
+
+Settings::Look Settings::look() const
+{
+    return Look{colour(MaskColour),       colour(AxisColour),     colour(BorderColour),
+                integer(BorderThickness), text(LabelFace),        integer(LabelSize),
+                colour(LabelColour),      colour(LabelBackground)};
+}
+
+void Settings::setLook(const Look& l)
+{
+    if (l == look()) return;
+    {
+        // One notice for the whole look, however many of its values changed.
+        const QSignalBlocker quiet(this);
+        setColour(MaskColour, l.maskColour);
+        setColour(AxisColour, l.axisColour);
+        setColour(BorderColour, l.borderColour);
+        setInteger(BorderThickness, l.borderThickness);
+        setText(LabelFace, l.labelFace);
+        setInteger(LabelSize, l.labelSize);
+        setColour(LabelColour, l.labelColour);
+        setColour(LabelBackground, l.labelBackground);
+    }
+    emit lookChanged();
+}
+
+RECT Settings::opening() const
+{
+    return RECT{integer(OpeningLeft), integer(OpeningTop), integer(OpeningRight),
+                integer(OpeningBottom)};
+}
+
+void Settings::setOpening(const RECT& r)
+{
+    setNumber(OpeningLeft, r.left);
+    setNumber(OpeningTop, r.top);
+    setNumber(OpeningRight, r.right);
+    setNumber(OpeningBottom, r.bottom);
+}
+
+void Settings::setMarkerWidth(int width)
+{
+    setNumber(MarkerWidth, width);
+}

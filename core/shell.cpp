@@ -1,0 +1,19 @@
+#include "core/shell.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+bool ShellOpen(const QString& target)
+{
+    if (target.isEmpty()) return false;
+    const QUrl url =
+        target.startsWith(u'/') ? QUrl::fromLocalFile(target) : QUrl(target, QUrl::StrictMode);
+    if (!url.isValid()) return false;
+    return QDesktopServices::openUrl(url);
+}
+
+void MessageBeep()
+{
+    QApplication::beep();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The about box: the product, its maker and its partner, their two web addresses as links,
+// the installed version, and a button that closes the box and opens the help page.
+#include "info/linklabel.h"
+#include "widgets/helpbutton.h"
+
+#include <QDialog>
+#include <QFont>
+
+class QLabel;
+
+class AboutBox : public QDialog
+{
+    Q_OBJECT
+public:
+    // Text colour of every text of the box, links included, on white.
+    static constexpr COLORREF kTextColour = 0x630000;
+
+    explicit AboutBox(QWidget* parent = nullptr);
+
+    // The version line for a version text, or for none.
+    static QString VersionLine(const std::optional<QString>& version);
+
+    LinkLabel m_links[2];
+    QFont m_titleFont;
+    HelpButton m_helpButton;
+    QLabel* m_title = nullptr;
+    QLabel* m_version = nullptr;
+
+signals:
+    // "Ouvrir l'aide" was chosen; the box has closed.
+    void helpRequested();
+
+private:
+    void OnHelp();
+};

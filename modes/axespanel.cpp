@@ -1,0 +1,156 @@
+#include "modes/axespanel.h"
+
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace reperes
+{
+
+int plus(int m, int w, int h)
+{
+    long long v = (long long)m + 5;
+    if (v > ((long long)w - 17) / 2) v -= 5;
+    if (v > ((long long)h - 17) / 2) v -= 5;
+    return RECT::sat(v);
+}
+
+int minus(int m)
+{
+    return RECT::sat(std::max<long long>((long long)m - 5, 32));
+}
+
+std::optional<Proportions> proportions(int m, int w, int h)
+{
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return Proportions{m * 100.0 / w, m * 100.0 / h};
+}
+
+int lockedWidth(int m, const Proportions& p, int cx, int cy)
+{
+    if (cx <= 0 || cy <= 0) return m;
+    const double a = std::trunc(cx * p.widthPercent / 100.0);
+    const double b = std::trunc(cy * p.heightPercent / 100.0);
+    const double v = std::min(a, b);
+    if (std::isnan(v)) return m;
+    return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
+}
+
+std::array<QPoint, 3> buttonPositions(int w, int h)
+{
+    const int top = RECT::sat((long long)h - STRIP);
+    return {QPoint(0, top), QPoint(RECT::sat((long long)w - 21), top),
+            QPoint(RECT::sat((long long)w / 2 - 10), top)};
+}
+
+Layout layout(int w, int h, int m, int t)
+{
+    auto r = [](long long l, long long tp, long long rt, long long b) {
+        return RECT{RECT::sat(l), RECT::sat(tp), RECT::sat(rt), RECT::sat(b)};
+    };
+    const long long W = w, B = (long long)h - STRIP, M = m;
+    Layout L;
+    L.area = r(0, 0, W, B);
+    L.strip = r(0, B, W, h);
+    const long long s = (long long)t + M;
+    const RECT in = r(s, s, W - s, B - s);
+    L.inner = in.isEmpty() ? RECT{} : in;
+    L.band = {r(W / 2, 0, W, M), r(W / 2, B - M, W, B), r(W - M, M, W, B - M),
+              r(0, 0, W / 2, M), r(0, B - M, W / 2, B), r(0, M, M, B - M)};
+    return L;
+}
+
+} // namespace reperes
+
+AxesPanel::AxesPanel(Settings& settings, QWidget* parent)
+    : ModePanel(settings, 105, parent), m_btnPlus(this), m_btnMinus(this), m_btnVerrou(this)
+{
+    auto images = [](PictureButton& b, int normal, int pressed, int hot, int latched) {
+        b.m_normalImage = normal;
+        b.m_pressedImage = pressed;
+        b.m_hotImage = hot;
+        b.m_latchedImage = latched;
+        b.m_currentImage = normal;
+        b.resize(21, 21);
+    };
+    m_btnPlus.setText(QStringLiteral("+"));
+    m_btnMinus.setText(QStringLiteral("-"));
+    m_btnVerrou.setText(QStringLiteral("Verrou"));
+    images(m_btnPlus, 155, 156, 157, -1);
+    images(m_btnMinus, 158, 159, 160, -1);
+    images(m_btnVerrou, 164, 165, 166, 167);
+    connect(&m_btnPlus, &QAbstractButton::clicked, this, &AxesPanel::OnPlus);
+    connect(&m_btnMinus, &QAbstractButton::clicked, this, &AxesPanel::OnMinus);
+    connect(&m_btnVerrou, &QAbstractButton::clicked, this, &AxesPanel::OnVerrou);
+
+    resize(reperes::TEMPLATE_WIDTH, reperes::TEMPLATE_HEIGHT);
+    // Starts locked, with the proportions of its size at creation.
+    OnVerrou();
+    LayoutButtons();
+}
+
+void AxesPanel::StoreProportions()
+{
+    if (const auto p = reperes::proportions(m_nMarkerWidth, width(), height())) {
+        m_dWidthPercent = p->widthPercent;
+        m_dHeightPercent = p->heightPercent;
+    }
+}
+
+void AxesPanel::OnPlus()
+{
+    m_nMarkerWidth = reperes::plus(m_nMarkerWidth, width(), height());
+    StoreProportions();
+    Redraw(false);
+}
+
+void AxesPanel::OnMinus()
+{
+    m_nMarkerWidth = reperes::minus(m_nMarkerWidth);
+    StoreProportions();
+    Redraw(false);
+}
+
+void AxesPanel::OnVerrou()
+{
+    StoreProportions();
+    m_bLocked = !m_bLocked;
+    m_btnVerrou.m_latched = m_bLocked;
+    m_btnVerrou.update();
+}
+
+void AxesPanel::LayoutButtons()
+{
+    const auto pos = reperes::buttonPositions(width(), height());
+    m_btnPlus.setGeometry(QRect(pos[0], QSize(21, 21)));
+    m_btnMinus.setGeometry(QRect(pos[1], QSize(21, 21)));
+    m_btnVerrou.setGeometry(QRect(pos[2], QSize(21, 21)));
+}
+
+void AxesPanel::resizeEvent(QResizeEvent* e)
+{
+    LayoutButtons();
+    if (isVisible() && m_bLocked)
+        m_nMarkerWidth = reperes::lockedWidth(
+            m_nMarkerWidth, reperes::Proportions{m_dWidthPercent, m_dHeightPercent},
+            e->size().width(), e->size().height());
+    ModePanel::resizeEvent(e);
+}
+
+void AxesPanel::saveState()
+{
+    settings().setMarkerWidth(m_nMarkerWidth);
+}
+
+void AxesPanel::buildScene(Scene& scene, const Look& look)
+{
+    const reperes::Layout L =
+        reperes::layout(width(), height(), m_nMarkerWidth, look.borderThickness);
+    // The strip behind and between the buttons is white, like the main window's strip.
+    scene.push_back(SceneItem::fill(L.strip, RGB(255, 255, 255)));
+    scene.push_back(SceneItem::fill(L.area, look.borderColour));
+    scene.push_back(SceneItem::fill(L.inner, KEY_COLOUR));
+    for (const RECT& b : L.band)
+        scene.push_back(SceneItem::fill(b, look.maskColour));
+    DrawAxes(scene, L.area, look);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Reference-axes panel: a band in the mask colour along the edges, a frame in the border
+// colour, a see-through interior, two arrows with their words, and three buttons on a strip
+// at the bottom that widen and narrow the band and lock it to the panel's proportions.
+#include "core/rect.h"
+#include "modes/modepanel.h"
+#include "widgets/picturebutton.h"
+
+#include <QPoint>
+#include <array>
+#include <optional>
+
+constexpr int IDC_VERROU = 1017;
+constexpr int IDC_PLUS = 1019;
+constexpr int IDC_MINUS = 1020;
+
+namespace reperes
+{
+// Height of the button strip at the bottom of the panel.
+constexpr int STRIP = 21;
+// The panel's size before the main window lays it out (its template, 320 x 200 dialog units).
+constexpr int TEMPLATE_WIDTH = 480;
+constexpr int TEMPLATE_HEIGHT = 325;
+
+// "+": m + 5, undone when it passes half the width less 17, then again when it passes
+// half the height less 17 (that test sees the first one's result).
+int plus(int m, int w, int h);
+// "-": m - 5, never below 32.
+int minus(int m);
+
+struct Proportions {
+    double widthPercent;
+    double heightPercent;
+};
+// m as percentages of the client size; none for an empty client (the old proportions stay).
+std::optional<Proportions> proportions(int m, int w, int h);
+// The locked marker width for a new client size; m itself for an empty client.
+int lockedWidth(int m, const Proportions& p, int cx, int cy);
+
+// Top-left corners of the buttons +, -, Verrou in a w x h client.
+std::array<QPoint, 3> buttonPositions(int w, int h);
+
+struct Layout {
+    RECT area;  // drawing area: the client less the button strip
+    RECT strip; // the button strip
+    RECT inner; // see-through interior, empty when the band and frame fill the area
+    // Band pieces, in painting order: top right, bottom right, right, top left, bottom left,
+    // left.
+    std::array<RECT, 6> band;
+};
+Layout layout(int w, int h, int m, int t);
+} // namespace reperes
+
+class AxesPanel : public ModePanel
+{
+    Q_OBJECT
+public:
+    explicit AxesPanel(Settings& settings, QWidget* parent = nullptr);
+
+    void OnPlus();
+    void OnMinus();
+    void OnVerrou();
+    void StoreProportions();
+    void LayoutButtons();
+
+    bool m_bLocked = false;
+    double m_dWidthPercent = 0.0;
+    double m_dHeightPercent = 0.0;
+    PictureButton m_btnPlus;
+    PictureButton m_btnMinus;
+    PictureButton m_btnVerrou;
+
+    void saveState() override;
+
+protected:
+    void buildScene(Scene& scene, const Look& look) override;
+    void OnSizeFollowed() override { LayoutButtons(); }
+    void resizeEvent(QResizeEvent* e) override;
+};

@@ -1,0 +1,115 @@
+#include "modes/gradientpainter.h"
+
+#include "modes/keypainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+COLORREF GradientPainter::StripColour(long long i, long long extent, COLORREF start, COLORREF end)
+{
+    const double D = double(extent - 3);
+    const double f = D == 0.0 ? 1.0 : 1.0 - double(i) / D;
+    const double g = 1.0 - f;
+    auto mix = [&](int s, int e) {
+        // Each product is truncated on its own before the two are added.
+        const int v = int(std::trunc(e * g)) + int(std::trunc(s * f));
+        return std::clamp(v, 0, 255);
+    };
+    return RGB(mix(GetRValue(start), GetRValue(end)), mix(GetGValue(start), GetGValue(end)),
+               mix(GetBValue(start), GetBValue(end)));
+}
+
+RECT GradientPainter::PaintedArea(const RECT& r)
+{
+    RECT a = r;
+    a.inflate(-1, -1);
+    if (a.isEmpty()) return RECT{};
+    return a;
+}
+
+bool GradientPainter::FillHorizontal(QImage& image, const RECT& r, COLORREF start,
+                                     COLORREF end) const
+{
+    return fill(image, QPoint(), r, start, end, nullptr, false);
+}
+bool GradientPainter::FillHorizontal(QImage& image, const RECT& r, COLORREF start, COLORREF end,
+                                     const QRegion& clip) const
+{
+    return fill(image, QPoint(), r, start, end, &clip, false);
+}
+bool GradientPainter::FillVertical(QImage& image, const RECT& r, COLORREF start, COLORREF end) const
+{
+    return fill(image, QPoint(), r, start, end, nullptr, true);
+}
+bool GradientPainter::FillVertical(QImage& image, const RECT& r, COLORREF start, COLORREF end,
+                                   const QRegion& clip) const
+{
+    return fill(image, QPoint(), r, start, end, &clip, true);
+}
+bool GradientPainter::Fill(QImage& image, QPoint origin, const RECT& r, COLORREF start,
+                           COLORREF end, const QRegion& clip, bool vertical) const
+{
+    return fill(image, origin, r, start, end, &clip, vertical);
+}
+
+namespace
+{
+// The pixels of the strips that cross `span`, first to last, and whether one has the key
+// colour.
+bool stripPixels(const RECT& r, COLORREF start, COLORREF end, const QRect& span, bool vertical,
+                 std::vector<quint32>* out)
+{
+    const long long extent = vertical ? r.height() : r.width();
+    const long long first = vertical ? span.top() : span.left();
+    const long long zero = (vertical ? (long long)r.top : (long long)r.left) + 1;
+    const int count = vertical ? span.height() : span.width();
+    if (out) out->assign(std::size_t(count), 0);
+    bool key = false;
+    for (int k = 0; k < count; ++k) {
+        const quint32 c =
+            toPixel(GradientPainter::StripColour(first + k - zero, extent, start, end));
+        if (out) (*out)[std::size_t(k)] = c;
+        key = key || c == toPixel(KEY_COLOUR);
+    }
+    return key;
+}
+} // namespace
+
+bool GradientPainter::HasKey(const RECT& r, COLORREF start, COLORREF end, const QRegion& clip,
+                             bool vertical)
+{
+    const QRegion where = clip & PaintedArea(r).toQRect();
+    return !where.isEmpty() && stripPixels(r, start, end, where.boundingRect(), vertical, nullptr);
+}
+
+bool GradientPainter::fill(QImage& image, QPoint origin, const RECT& r, COLORREF start,
+                           COLORREF end, const QRegion* clip, bool vertical)
+{
+    Q_ASSERT(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+             image.format() == QImage::Format_ARGB32_Premultiplied);
+    const QRect area = PaintedArea(r).toQRect() & image.rect().translated(origin);
+    if (area.isEmpty()) return false;
+    const QRegion where = clip ? (*clip & area) : QRegion(area);
+    if (where.isEmpty()) return false;
+
+    // The colours of the strips that show, worked out once.
+    const QRect span = where.boundingRect();
+    std::vector<quint32> colours;
+    const bool key = stripPixels(r, start, end, span, vertical, &colours);
+
+    uchar* const bits = image.bits(); // one detach, not one per row
+    const qsizetype stride = image.bytesPerLine();
+    for (const QRect& part : where) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(bits + qsizetype(y - origin.y()) * stride) +
+                         (part.left() - origin.x());
+            if (vertical) {
+                fillPixels(line, part.width(), colours[std::size_t(y - span.top())]);
+            } else {
+                std::copy_n(colours.data() + (part.left() - span.left()), part.width(), line);
+            }
+        }
+    }
+    return key;
+}

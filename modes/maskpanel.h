@@ -1,0 +1,73 @@
+#pragma once
+// Mask panel: an opaque cover in the mask colour with one framed, see-through opening that
+// the user moves by its handle or the arrow keys and resizes by its edges and corners.
+#include "core/rect.h"
+#include "modes/modepanel.h"
+
+#include <QPoint>
+
+constexpr int ZONE_HANDLE = 0;
+constexpr int ZONE_TOP = 1;
+constexpr int ZONE_LEFT = 2;
+constexpr int ZONE_BOTTOM = 3;
+constexpr int ZONE_RIGHT = 4;
+constexpr int ZONE_NONE = 5;
+constexpr int ZONE_BOTTOMLEFT = 6;
+constexpr int ZONE_BOTTOMRIGHT = 7;
+constexpr int ZONE_TOPRIGHT = 8;
+
+// Geometry of the opening. Stored edges may be inverted (left beyond right, top below
+// bottom): the opening is then shown, hit and dragged as the rectangle between its edges,
+// while the stored edges stay as they are.
+namespace mask
+{
+RECT normalised(const RECT& r);
+// The part of the opening that is see-through: the shown opening less the frame of
+// thickness t; empty when the frame fills the opening.
+RECT inner(const RECT& opening, int t);
+// The 20 x 20 move handle, 2 pixels inside the shown opening's bottom-right corner.
+RECT handle(const RECT& opening);
+// Zone under point p, tested in this order: handle, top strip (its right-hand t x t
+// square is ZONE_TOPRIGHT), bottom strip (its left- and right-hand squares are the two
+// bottom corners), left strip, right strip.
+int HitTest(QPoint p, const RECT& opening, const RECT& handle, int t);
+Qt::CursorShape zoneCursor(int zone);
+
+// A drag acts on the edges that were the shown ones when its zone was fixed.
+struct DragEdges {
+    int zone = ZONE_NONE;
+    bool flipX = false; // the shown left edge is the stored right edge
+    bool flipY = false; // the shown top edge is the stored bottom edge
+};
+DragEdges dragEdges(int zone, const RECT& opening);
+void applyDrag(RECT& opening, const DragEdges& edges, int dx, int dy);
+} // namespace mask
+
+class MaskPanel : public ModePanel
+{
+    Q_OBJECT
+public:
+    explicit MaskPanel(Settings& settings, QWidget* parent = nullptr);
+
+    RECT m_rcOpening;
+    RECT m_rcHandle;
+    bool m_bDragging = false;
+    QPoint m_ptLast;
+    int m_nDragZone = ZONE_NONE;
+
+    void saveState() override;
+
+protected:
+    bool event(QEvent* e) override;
+    void buildScene(Scene& scene, const Look& look) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void endDrag();
+    mask::DragEdges m_drag;
+};

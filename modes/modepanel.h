@@ -1,0 +1,116 @@
+#pragma once
+// Base of the three display-mode panels shown below the main window's control strip.
+//
+// Interface used by the main window (keep it stable):
+//  - construction with the settings, the template id (104 mask, 105 axes, 106 time line) and
+//    the parent; a panel reads the look from the settings at every paint and repaints when
+//    they say the look changed;
+//  - geometry, show/hide and focus as for any QWidget;
+//  - setModeGroup() and setAxisKind() when a selection shows the panel, saveState() when the
+//    program ends through "Quitter";
+//  - keyRegion(): the panel's see-through pixels, and keyRegionChanged(), emitted after a
+//    repaint changed them and before the new pixels reach the screen, so the window's
+//    shape can follow.
+//
+// A panel's picture is described by buildScene() (see modes/keypainter.h); the panel knows at
+// every moment which of its pixels have the key colour, and a repaint paints only the pixels
+// that differ from the picture on screen, straight into the window's buffer.
+#include "core/colorref.h"
+#include "core/rect.h"
+#include "core/settings.h"
+#include "modes/keypainter.h"
+
+#include <QFont>
+#include <QRegion>
+#include <QWidget>
+#include <memory>
+
+constexpr int MODE_MASK = 0;
+constexpr int MODE_AXES = 1;
+constexpr int MODE_TIME = 2;
+
+constexpr int AXES_NONE = -1;
+constexpr int AXES_SPACE = 1;
+constexpr int AXES_TIME_HORIZONTAL = 2;
+constexpr int AXES_ORIENTATION = 3;
+constexpr int AXES_TIME_VERTICAL = 4;
+
+// The look settings a paint reads.
+using Look = Settings::Look;
+
+// Label font sizes are pixels; stored sizes outside this range are brought into it so that
+// an absurd profile value never makes an invalid or giant font.
+constexpr int LABEL_FONT_MIN_PX = 1;
+constexpr int LABEL_FONT_MAX_PX = 500;
+
+// Bold sans-serif font whose character cell (ascent + descent) is `size` pixels, face cut to
+// its first 31 characters.
+QFont LabelFont(const QString& face, int size);
+
+class ModePanel : public QWidget
+{
+    Q_OBJECT
+public:
+    ModePanel(Settings& settings, int templateId, QWidget* parent = nullptr);
+    ~ModePanel() override;
+
+    int templateId() const { return m_templateId; }
+    // See-through (key-colour) pixels, in panel coordinates.
+    const QRegion& keyRegion() const;
+    // The panel's whole picture for its current state, painted apart when asked (for
+    // checks and captures; the screen is painted without it).
+    const QImage& backingImage() const;
+
+    // Rebuilds the label font from the settings.
+    void CreateLabelFont();
+    // The label font, made from the settings when first asked for.
+    const QFont& labelFont() const;
+
+    // Repaints at once: the whole panel, or only what changed since the last paint.
+    void Redraw(bool whole = true);
+
+    // The mode group the panel is shown for, then the axis kind it draws (repaints).
+    void setModeGroup(int group) { m_nGroup = group; }
+    void setAxisKind(int kind);
+    // The program ends through "Quitter": the panel's state goes into the settings.
+    virtual void saveState() {}
+
+    Settings& settings() const { return m_settings; }
+
+    int m_nMarkerWidth = 0;
+    int m_nGroup = 0;
+    int m_nAxes = 0;
+
+signals:
+    void keyRegionChanged();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+    // The panel's picture for its current state and size.
+    virtual void buildScene(Scene& scene, const Look& look);
+    // The panel's size changed (also while hidden, when the picture catches up with it).
+    virtual void OnSizeFollowed() {}
+
+    // Arrows, ticks and words of the current axis kind over `area` (top-left at 0, 0).
+    void DrawAxes(Scene& scene, const RECT& area, const Look& look) const;
+
+    QRegion m_keyRegion;
+    // Made when first needed: a panel shows nothing until it is chosen, and loading a face
+    // is a good part of the program's start.
+    mutable std::unique_ptr<QFont> m_pFont;
+
+private:
+    void render(bool whole, bool toScreen, bool notify);
+    void lookChanged();
+
+    Settings& m_settings;
+    int m_templateId;
+    Scene m_scene;
+    QSize m_sceneSize{-1, -1}; // the size the scene and key region were made for
+    bool m_released = false;   // scene given back while hidden
+    mutable QImage m_picture;
+    mutable bool m_pictureStale = true;
+};

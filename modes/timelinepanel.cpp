@@ -1,0 +1,89 @@
+#include "modes/timelinepanel.h"
+
+#include <QFontMetrics>
+
+namespace timeline
+{
+namespace
+{
+RECT r(long long l, long long t, long long rt, long long b)
+{
+    return RECT{RECT::sat(l), RECT::sat(t), RECT::sat(rt), RECT::sat(b)};
+}
+} // namespace
+
+std::array<Band, 4> bands(bool vertical, int W, int H)
+{
+    const long long w = W, h = H;
+    if (!vertical)
+        return {Band{r(-2, -2, w / 2 + 2, h / 4), BLUE, WHITE},
+                Band{r(-2, h - h / 4, w / 2 + 2, h + 2), BLUE, WHITE},
+                Band{r(w / 2, -2, w + 2, h / 4), WHITE, RED},
+                Band{r(w / 2, h - h / 4, w + 2, h + 2), WHITE, RED}};
+    return {Band{r(-2, -2, w / 4 + 2, h / 2 + 2), BLUE, WHITE},
+            Band{r(w - w / 4, -2, w + 2, h / 2 + 2), BLUE, WHITE},
+            Band{r(-2, h / 2, w / 4 + 2, h + 2), WHITE, RED},
+            Band{r(w - w / 4, h / 2, w + 2, h + 2), WHITE, RED}};
+}
+
+std::array<Cell, 6> cells(bool vertical, int W, int H)
+{
+    const long long w = W, h = H;
+    if (!vertical) {
+        const long long c1 = 4 * w / 11, c2 = c1 + 3 * w / 11;
+        const long long top = h / 4, bottom = h - h / 4;
+        const int v = DT_VCENTER | DT_SINGLELINE;
+        return {Cell{r(0, 0, c1, top), QStringLiteral("  Avant"), DT_LEFT | v},
+                Cell{r(0, bottom, c1, h), QStringLiteral("  Passé"), DT_LEFT | v},
+                Cell{r(c1, 0, c2, top), QStringLiteral("Maintenant"), DT_CENTER | v},
+                Cell{r(c1, bottom, c2, h), QStringLiteral("Présent"), DT_CENTER | v},
+                Cell{r(c2, 0, w, top), QStringLiteral("Après  "), DT_RIGHT | v},
+                Cell{r(c2, bottom, w, h), QStringLiteral("Futur  "), DT_RIGHT | v}};
+    }
+    const long long r1 = 4 * h / 11, r2 = r1 + 3 * h / 11;
+    const long long left = w / 4, right = w - w / 4;
+    const int f = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    return {Cell{r(0, 0, left, r1), QStringLiteral("Avant"), f},
+            Cell{r(right, 0, w, r1), QStringLiteral("Passé"), f},
+            Cell{r(0, r1, left, r2), QStringLiteral("Maintenant"), f},
+            Cell{r(right, r1, w, r2), QStringLiteral("Présent"), f},
+            Cell{r(0, r2, left, h), QStringLiteral("Après"), f},
+            Cell{r(right, r2, w, h), QStringLiteral("Futur"), f}};
+}
+
+QPoint wordOrigin(const RECT& cell, int format, int cx, int cy)
+{
+    long long x = cell.left;
+    if (format & DT_RIGHT)
+        x = (long long)cell.right - cx;
+    else if (format & DT_CENTER)
+        x = cell.left + (cell.width() - cx) / 2;
+    long long y = cell.top;
+    if (format & DT_VCENTER) y = cell.top + (cell.height() - cy) / 2;
+    return QPoint(RECT::sat(x), RECT::sat(y));
+}
+} // namespace timeline
+
+TimelinePanel::TimelinePanel(Settings& settings, QWidget* parent) : ModePanel(settings, 106, parent)
+{
+}
+
+void TimelinePanel::buildScene(Scene& scene, const Look& look)
+{
+    const bool vertical = m_nAxes == AXES_TIME_VERTICAL;
+    const int W = width(), H = height();
+    scene.push_back(SceneItem::fill(rect(), KEY_COLOUR));
+    for (const timeline::Band& b : timeline::bands(vertical, W, H))
+        scene.push_back(SceneItem::gradient(b.rect, b.start, b.end, vertical));
+    const QFont& font = labelFont();
+    const QFontMetrics fm(font);
+    for (const timeline::Cell& c : timeline::cells(vertical, W, H)) {
+        const QRect cell = c.cell.toQRect();
+        if (cell.isEmpty()) continue;
+        const QPoint at =
+            timeline::wordOrigin(c.cell, c.format, fm.horizontalAdvance(c.word), fm.height());
+        scene.push_back(
+            SceneItem::text(c.word, font, at, cell, look.labelColour, look.labelBackground));
+    }
+    DrawAxes(scene, RECT{0, 0, W, H}, look);
+}

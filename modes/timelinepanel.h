@@ -1,0 +1,51 @@
+#pragma once
+// Time-line panel: colour bands from blue (past) through white (now) to red (future) along
+// two opposite edges, with the words for before, now and after, and between them a
+// see-through strip crossed by the time arrow and the tick of the present.
+#include "core/rect.h"
+#include "modes/gradientpainter.h"
+#include "modes/modepanel.h"
+
+#include <array>
+
+constexpr int DT_LEFT = 0x00;
+constexpr int DT_CENTER = 0x01;
+constexpr int DT_RIGHT = 0x02;
+constexpr int DT_VCENTER = 0x04;
+constexpr int DT_SINGLELINE = 0x20;
+
+namespace timeline
+{
+constexpr COLORREF BLUE = 0x00FF0000;
+constexpr COLORREF WHITE = 0x00FFFFFF;
+constexpr COLORREF RED = 0x000000FF;
+
+struct Band {
+    RECT rect;
+    COLORREF start, end;
+};
+// The four bands in painting order; each reaches 2 pixels past the panel edges it touches.
+std::array<Band, 4> bands(bool vertical, int W, int H);
+
+struct Cell {
+    RECT cell;
+    QString word;
+    int format;
+};
+// The six words in drawing order, with their cells and formats.
+std::array<Cell, 6> cells(bool vertical, int W, int H);
+// Top-left point of a single-line word of extent (cx, cy) placed in a cell by a format.
+QPoint wordOrigin(const RECT& cell, int format, int cx, int cy);
+} // namespace timeline
+
+class TimelinePanel : public ModePanel
+{
+    Q_OBJECT
+public:
+    explicit TimelinePanel(Settings& settings, QWidget* parent = nullptr);
+
+    GradientPainter m_gradient;
+
+protected:
+    void buildScene(Scene& scene, const Look& look) override;
+};

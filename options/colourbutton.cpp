@@ -1,0 +1,141 @@
+#include "options/colourbutton.h"
+
+#include "options/colourpalette.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+#include <qdrawutil.h>
+
+int Brightness(COLORREF colour)
+{
+    const int v = std::max({GetRValue(colour), GetGValue(colour), GetBValue(colour)});
+    if (v == 0) return 0;
+    return int(double(v) / 255.0 * 100.0);
+}
+
+RECT ColourButtonArrowBox(int width, int height)
+{
+    const int right = width - COLOURBTN_EDGE;
+    return RECT{right - COLOURBTN_ARROW, COLOURBTN_EDGE, right, height - COLOURBTN_EDGE};
+}
+
+RECT ColourButtonSwatch(int width, int height)
+{
+    RECT s{COLOURBTN_EDGE, COLOURBTN_EDGE, width - COLOURBTN_EDGE, height - COLOURBTN_EDGE};
+    s.right -= COLOURBTN_ARROW;
+    return s;
+}
+
+ColourButton::ColourButton(const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent), m_defaultText(QStringLiteral("Automatique")),
+      m_customText(QStringLiteral("Autres couleurs...")),
+      m_colour(fromQColor(QApplication::palette().color(QPalette::Button))),
+      m_captionColour(fromQColor(QApplication::palette().color(QPalette::ButtonText)))
+{
+    setMinimumSize(COLOURBTN_MIN_WIDTH, COLOURBTN_MIN_HEIGHT);
+    // Inside a dialog a focused push button would become the default one and take Return
+    // from the dialog's OK; Return is OK's, Space opens the palette.
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, &ColourButton::OnClicked);
+}
+
+void ColourButton::SetColour(COLORREF colour)
+{
+    m_colour = colour;
+    if (isVisible()) repaint();
+}
+
+void ColourButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QPalette& pal = palette();
+    const bool selected = isDown() || m_popupOpen;
+
+    // Drop-down arrow: a small raised button, pushed while the pop-up is open.
+    const QRect arrow = ColourButtonArrowBox(width(), height()).toQRect();
+    qDrawWinButton(&p, arrow, pal, selected, &pal.brush(QPalette::Button));
+    {
+        const QPoint c = arrow.center() + (selected ? QPoint(1, 1) : QPoint(0, 0));
+        const QPoint tri[3] = {c + QPoint(-3, -1), c + QPoint(3, -1), c + QPoint(0, 2)};
+        p.setPen(Qt::NoPen);
+        p.setBrush(pal.color(QPalette::ButtonText));
+        p.drawPolygon(tri, 3);
+        p.setBrush(Qt::NoBrush);
+    }
+
+    qDrawWinPanel(&p, rect(), pal, true, nullptr);
+
+    const RECT swatch = ColourButtonSwatch(width(), height());
+    const QRect s = swatch.toQRect();
+    p.fillRect(s, m_colour == CLR_DEFAULT ? pal.color(QPalette::Button) : toQColor(m_colour));
+
+    if (!text().isEmpty()) {
+        const COLORREF captionColour = Brightness(m_colour) < 70        ? RGB(255, 255, 255)
+                                       : m_captionColour == CLR_DEFAULT ? RGB(0, 0, 0)
+                                                                        : m_captionColour;
+        p.setPen(toQColor(captionColour));
+        p.setFont(font());
+        p.drawText(s, Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+
+    if (hasFocus()) {
+        // A dotted rectangle one pixel inside the swatch, every other pixel inverted, so that
+        // it shows on any colour and the swatch keeps its exact colour everywhere else.
+        const QRect ring = s.adjusted(1, 1, -1, -1);
+        if (!ring.isEmpty()) {
+            QPolygon dots;
+            const auto dot = [&](int x, int y) {
+                if ((x - ring.left() + y - ring.top()) % 2 == 0) dots << QPoint(x, y);
+            };
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                dot(x, ring.top());
+                if (ring.bottom() != ring.top()) dot(x, ring.bottom());
+            }
+            for (int y = ring.top() + 1; y < ring.bottom(); ++y) {
+                dot(ring.left(), y);
+                if (ring.right() != ring.left()) dot(ring.right(), y);
+            }
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(Qt::white, 1));
+            p.drawPoints(dots);
+        }
+    }
+}
+
+void ColourButton::OnClicked()
+{
+    m_popupOpen = true;
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    auto* popup = new ColourPalette(QPoint(topLeft.x(), topLeft.y() + height()), m_colour, this,
+                                    m_defaultText, m_customText);
+    if (!popup->isCreated()) {
+        // Nothing on screen could end the pop-up: stay idle and tell nobody it opened.
+        delete popup;
+        m_popupOpen = false;
+        update();
+        return;
+    }
+    m_popup = popup;
+    connect(popup, &ColourPalette::colourTracked, this, &ColourButton::colourTracked);
+    connect(popup, &ColourPalette::colourChosen, this,
+            [this](COLORREF colour) { popupEnded(true, colour); });
+    connect(popup, &ColourPalette::choiceCancelled, this,
+            [this](COLORREF colour) { popupEnded(false, colour); });
+    update();
+    emit popupOpened(m_colour);
+}
+
+void ColourButton::popupEnded(bool accepted, COLORREF colour)
+{
+    m_popupOpen = false;
+    SetColour(colour);
+    update();
+    emit popupClosed(colour);
+    if (accepted)
+        emit colourAccepted(colour);
+    else
+        emit colourCancelled(colour);
+}

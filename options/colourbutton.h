@@ -1,0 +1,71 @@
+#pragma once
+// Colour button: a push button painted as a colour swatch with its caption kept readable on
+// it and a drop-down arrow; a click opens the palette pop-up. The pop-up's outcome comes
+// back through the pop-up's signals, which the button passes on as its own.
+#include "core/colorref.h"
+#include "core/rect.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+#include "options/colourpalette.h"
+
+// 0 to 100 from the largest of the red, green and blue bytes of the raw value, truncated;
+// CLR_DEFAULT counts as black. Captions on swatches below 70 are drawn white.
+int Brightness(COLORREF colour);
+
+// Edge and arrow metrics of the button (96 dpi): edge width, and the arrow box side, the
+// largest of the scroll-bar thumb size and five edges.
+constexpr int COLOURBTN_EDGE = 2;
+constexpr int COLOURBTN_ARROW = 17;
+// Smallest button that still holds its arrow box and edges.
+constexpr int COLOURBTN_MIN_WIDTH = 2 * (COLOURBTN_ARROW + COLOURBTN_EDGE);
+constexpr int COLOURBTN_MIN_HEIGHT = COLOURBTN_ARROW + 2 * COLOURBTN_EDGE;
+
+// Where the arrow and the swatch go in a button of the given size (client coordinates).
+RECT ColourButtonArrowBox(int width, int height);
+RECT ColourButtonSwatch(int width, int height);
+
+class ColourButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit ColourButton(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    COLORREF GetColour() const { return m_colour; }
+    // Stores the colour and repaints at once when shown.
+    void SetColour(COLORREF colour);
+
+    // The settings dialog's number for the button.
+    int GetDlgCtrlID() const { return m_controlId; }
+    void SetDlgCtrlID(int id) { m_controlId = id; }
+
+    bool isPopupOpen() const { return m_popupOpen; }
+    ColourPalette* popup() const { return m_popup; }
+
+    QString m_defaultText;
+    QString m_customText;
+
+signals:
+    // The palette opened on the button's colour; the pointer or the arrow keys went over a
+    // colour; the palette closed with the button's colour now. Then, after a close, whether
+    // a colour was chosen or the choice was cancelled.
+    void popupOpened(COLORREF colour);
+    void colourTracked(COLORREF colour);
+    void popupClosed(COLORREF colour);
+    void colourAccepted(COLORREF colour);
+    void colourCancelled(COLORREF colour);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void OnClicked();
+    void popupEnded(bool accepted, COLORREF colour);
+
+    COLORREF m_colour;
+    COLORREF m_captionColour;
+    bool m_popupOpen = false;
+    int m_controlId = 0;
+    QPointer<ColourPalette> m_popup;
+};

@@ -1,0 +1,454 @@
+#include "options/colourpalette.h"
+
+#include "core/fontfit.h"
+
+#include "options/colourbutton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QToolTip>
+#include <algorithm>
+#include <qdrawutil.h>
+
+const std::array<ColourTableEntry, COLOUR_COUNT> g_colourTable = {{
+    {0x00000000, "Noir"},
+    {0x00002AA5, "Marron"},
+    {0x00404000, "Vert Olive foncé"},
+    {0x00005500, "Vert foncé"},
+    {0x005E0000, "Bleu marine foncé"},
+    {0x008B0000, "Bleu foncé"},
+    {0x0082004B, "Indigo"},
+    {0x00282828, "Gris foncé"},
+    {0x0000008B, "Rouge focné"},
+    {0x002068FF, "Orange"},
+    {0x00008B8B, "Jaune foncé"},
+    {0x00009300, "Vert"},
+    {0x008E8E38, "Bleu marine"},
+    {0x00FF0000, "Bleu"},
+    {0x00C07B7B, "Bleu-gris"},
+    {0x00666666, "Gris 40%"},
+    {0x000000FF, "Rouge"},
+    {0x005BADFF, "Orange clair"},
+    {0x0032CD32, "Vert citron"},
+    {0x0071B33C, "Vert océan"},
+    {0x00D4FF7F, "Bleu eau"},
+    {0x00C09E7D, "Bleu clair"},
+    {0x00800080, "Violet"},
+    {0x007F7F7F, "Gris 50%"},
+    {0x00CBC0FF, "Rose"},
+    {0x0000D7FF, "Or"},
+    {0x0000FFFF, "Jaune"},
+    {0x0000FF00, "Vert vif"},
+    {0x00D0E040, "Turquoise"},
+    {0x00FFFFC0, "Bleu ciel"},
+    {0x00480048, "Prune"},
+    {0x00C0C0C0, "Gris clair"},
+    {0x00E1E4FF, "Rose clair"},
+    {0x008CB4D2, "Brun clair"},
+    {0x00E0FFFF, "Jaune clair"},
+    {0x0098FB98, "Vert pale"},
+    {0x00EEEEAF, "Turquoise pale"},
+    {0x008B8368, "Bleu pale"},
+    {0x00FAE6E6, "Lavande"},
+    {0x00FFFFFF, "Blanc"},
+}};
+
+namespace
+{
+// The spacing unit: the width of a window edge at 96 dpi.
+constexpr int kMargin = 2;
+constexpr int kBoxSize = 18;
+// Caption font cell height, in pixels.
+constexpr int kCaptionHeight = 16;
+} // namespace
+
+int ChosenEntryFor(COLORREF colour)
+{
+    if (colour == CLR_DEFAULT) return ENTRY_DEFAULT;
+    for (int i = 0; i < COLOUR_COUNT; ++i)
+        if (g_colourTable[size_t(i)].colour == colour) return i;
+    return ENTRY_CUSTOM;
+}
+
+int PopupBoxSize(int margin)
+{
+    // Keep room for a visible swatch inside the cell's edges.
+    return kBoxSize - 2 * margin - 2 < 5 ? 2 * margin + 7 : kBoxSize;
+}
+
+RECT PopupLayout::cell(int index) const
+{
+    const int row = index / COLOUR_COLUMNS, column = index % COLOUR_COLUMNS;
+    const int left = margin + column * boxSize;
+    const int top = margin + row * boxSize + boxHeight + margin;
+    return RECT{left, top, left + boxSize, top + boxSize};
+}
+
+RECT PopupLayout::entryRect(int entry) const
+{
+    if (entry == ENTRY_DEFAULT) return defaultBox;
+    if (entry == ENTRY_CUSTOM) return customBox;
+    if (entry >= 0 && entry < COLOUR_COUNT) return cell(entry);
+    return RECT{};
+}
+
+PopupLayout LayoutPopup(QPoint topLeft, int textWidth, int textHeight, int margin,
+                        const RECT& screen, int buttonHeight)
+{
+    PopupLayout l;
+    const int m = margin, b = PopupBoxSize(margin);
+    l.margin = m;
+    l.boxSize = b;
+    l.boxHeight = textHeight + 5 * m + 2;
+    const int h = l.boxHeight;
+    l.width = std::max(COLOUR_COLUMNS * b, textWidth) + 2 * m;
+    l.height = COLOUR_ROWS * b + 2 * m + 2 * (h + 2 * m);
+    l.defaultBox = RECT{m, m, l.width - m, m + h};
+    const int customTop = COLOUR_ROWS * b + 2 * m + h + 2 * m;
+    l.customBox = RECT{m, customTop, l.width - m, customTop + h};
+
+    RECT w{topLeft.x(), topLeft.y(), 0, 0};
+    w.right = RECT::sat((long long)w.left + l.width);
+    w.bottom = RECT::sat((long long)w.top + l.height);
+    if (w.right > screen.right) w.offset(screen.right - w.right, 0);
+    if (w.left < screen.left) w.offset(screen.left - w.left, 0);
+    if (w.bottom > screen.bottom) w.offset(0, -(l.height + buttonHeight));
+    l.window = w;
+    return l;
+}
+
+std::optional<int> PopupEntryAt(const PopupLayout& l, QPoint client)
+{
+    // The boxes are tested with the point moved by one margin, as the grid is.
+    const QPoint p(client.x() - l.margin, client.y() - l.margin);
+    if (l.customBox.contains(p)) return ENTRY_CUSTOM;
+    if (l.defaultBox.contains(p)) return ENTRY_DEFAULT;
+    const QPoint q(p.x(), p.y() - l.boxHeight);
+    // Integer division truncates toward zero, so a point just above or left of the grid
+    // still counts as row or column 0.
+    const int row = q.y() / l.boxSize, column = q.x() / l.boxSize;
+    if (row >= 0 && row < COLOUR_ROWS && column >= 0 && column < COLOUR_COLUMNS)
+        return row * COLOUR_COLUMNS + column;
+    return std::nullopt;
+}
+
+std::optional<int> PopupKeyTarget(int hot, int key)
+{
+    const bool cell = hot >= 0 && hot < COLOUR_COUNT;
+    const bool none = !cell && hot != ENTRY_DEFAULT && hot != ENTRY_CUSTOM;
+    constexpr int last = COLOUR_COUNT - 1;
+    switch (key) {
+    case Qt::Key_Down:
+        if (none) return ENTRY_CUSTOM;
+        if (hot == ENTRY_DEFAULT) return 0;
+        if (hot == ENTRY_CUSTOM) return ENTRY_DEFAULT;
+        return hot + COLOUR_COLUMNS <= last ? hot + COLOUR_COLUMNS : ENTRY_CUSTOM;
+    case Qt::Key_Up:
+        if (none) return ENTRY_DEFAULT;
+        if (hot == ENTRY_DEFAULT) return ENTRY_CUSTOM;
+        if (hot == ENTRY_CUSTOM) return last;
+        return hot - COLOUR_COLUMNS >= 0 ? hot - COLOUR_COLUMNS : ENTRY_DEFAULT;
+    case Qt::Key_Right:
+        if (none) return ENTRY_CUSTOM;
+        if (hot == ENTRY_DEFAULT) return 0;
+        if (hot == ENTRY_CUSTOM) return ENTRY_DEFAULT;
+        return hot < last ? hot + 1 : ENTRY_CUSTOM;
+    case Qt::Key_Left:
+        if (none) return ENTRY_DEFAULT;
+        if (hot == ENTRY_DEFAULT) return ENTRY_CUSTOM;
+        if (hot == ENTRY_CUSTOM) return last;
+        return hot > 0 ? hot - 1 : ENTRY_DEFAULT;
+    default:
+        return std::nullopt;
+    }
+}
+
+ColourPalette::ColourPalette(QPoint topLeft, COLORREF colour, ColourButton* owner,
+                             const QString& defaultText, const QString& customText)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_defaultText(defaultText), m_customText(customText), m_owner(owner), m_opening(colour),
+      m_result(colour)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    // A 16-pixel cell height, as close as the substituted face allows.
+    m_font = QFont(QStringLiteral("Calibri"));
+    m_font.setStyleHint(QFont::SansSerif);
+    m_font.setWeight(QFont::Normal);
+    m_font = FitFontToCell(m_font, kCaptionHeight);
+    const QFontMetrics fm(m_font);
+    const int textWidth =
+        std::max(fm.horizontalAdvance(m_defaultText), fm.horizontalAdvance(m_customText));
+    const int textHeight = fm.height();
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return; // nowhere to show: the button stays idle
+    const RECT screenRect = RECT::fromQRect(screen->geometry());
+    const int buttonHeight = owner ? owner->height() : 0;
+    m_layout = LayoutPopup(topLeft, textWidth, textHeight, kMargin, screenRect, buttonHeight);
+    setGeometry(m_layout.window.toQRect());
+
+    m_chosen = ChosenEntryFor(colour);
+
+    // Another program's window taking the activation cancels. Qt tells the application, not
+    // its windows: no window of it is active any more (the colour dialog over the pop-up is
+    // one of its windows, so opening that does not count).
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive) endWithCancel();
+            });
+
+    show();
+    if (!isVisible() || !windowHandle()) return;
+    m_created = true;
+    activateWindow();
+    takeInput();
+    // Platforms without grabs (offscreen) still deliver the pop-up's own events.
+    m_canGrab = QWidget::mouseGrabber() == this;
+}
+
+void ColourPalette::takeInput()
+{
+    if (m_dialogShown || m_finished || !isVisible()) return;
+    if (!m_canGrab && m_created) return;
+    if (QWidget::mouseGrabber() != this) grabMouse();
+    if (QWidget::keyboardGrabber() != this) grabKeyboard();
+}
+
+void ColourPalette::releaseInput()
+{
+    if (QWidget::mouseGrabber() == this) releaseMouse();
+    if (QWidget::keyboardGrabber() == this) releaseKeyboard();
+}
+
+QString ColourPalette::toolTipAt(QPoint client) const
+{
+    for (int i = 0; i < COLOUR_COUNT; ++i)
+        if (m_layout.cell(i).contains(client))
+            return QString::fromUtf8(g_colourTable[size_t(i)].name);
+    return QString();
+}
+
+bool ColourPalette::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::ToolTip: {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QString tip = toolTipAt(he->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            for (int i = 0; i < COLOUR_COUNT; ++i)
+                if (m_layout.cell(i).contains(he->pos()))
+                    QToolTip::showText(he->globalPos(), tip, this, m_layout.cell(i).toQRect());
+        }
+        return true;
+    }
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+        // The grab may have been lost to another window; take it back.
+        takeInput();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void ColourPalette::drawCell(QPainter& p, int index) const
+{
+    const QPalette& pal = palette();
+    const QRect r = m_layout.cell(index).toQRect();
+    const bool hot = index == m_hot, chosen = index == m_chosen;
+    p.fillRect(r, chosen && !hot ? pal.color(QPalette::Light) : QColor(Qt::white));
+    if (hot)
+        qDrawShadeRect(&p, r, pal, false, 1, 0);
+    else if (chosen)
+        qDrawShadeRect(&p, r, pal, true, 1, 0);
+    RECT swatch = m_layout.cell(index);
+    swatch.inflate(-(m_layout.margin + 1), -(m_layout.margin + 1));
+    if (!swatch.isEmpty()) {
+        // Outline on the swatch's edge pixels, colour inside.
+        const QRect s = swatch.toQRect();
+        p.fillRect(s, pal.color(QPalette::Dark));
+        p.fillRect(s.adjusted(1, 1, -1, -1), toQColor(g_colourTable[size_t(index)].colour));
+    }
+}
+
+void ColourPalette::drawTextBox(QPainter& p, int entry) const
+{
+    const QPalette& pal = palette();
+    const bool hot = entry == m_hot, chosen = entry == m_chosen;
+    RECT box = m_layout.entryRect(entry);
+    const int m = m_layout.margin;
+    if (entry == ENTRY_CUSTOM) {
+        box.top += 2 * m;
+        p.fillRect(box.toQRect(), Qt::white);
+        const int x = box.left + 2 * m;
+        const int w = int(box.width()) - 4 * m;
+        if (w > 0) {
+            p.fillRect(QRect(x, box.top, w, 1), pal.color(QPalette::Dark));
+            p.fillRect(QRect(x, box.top + 1, w, 1), pal.color(QPalette::Light));
+        }
+    } else {
+        p.fillRect(box.toQRect(), Qt::white);
+    }
+    RECT face = box;
+    face.inflate(-1, -1);
+    const QRect f = face.toQRect();
+    p.fillRect(f, chosen && !hot ? pal.color(QPalette::Midlight) : QColor(Qt::white));
+    RECT outline = face;
+    outline.inflate(-2 * m, -2 * m);
+    if (!outline.isEmpty()) {
+        p.setPen(pal.color(QPalette::Dark));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(outline.toQRect().adjusted(0, 0, -1, -1));
+    }
+    if (hot)
+        qDrawShadeRect(&p, f, pal, false, 1, 0);
+    else if (chosen)
+        qDrawShadeRect(&p, f, pal, true, 1, 0);
+    p.setFont(m_font);
+    p.setPen(Qt::black);
+    p.drawText(f, Qt::AlignCenter | Qt::TextSingleLine,
+               entry == ENTRY_CUSTOM ? m_customText : m_defaultText);
+}
+
+void ColourPalette::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QRect dirty = e->rect();
+    p.fillRect(rect(), Qt::white);
+    if (m_layout.defaultBox.toQRect().intersects(dirty)) drawTextBox(p, ENTRY_DEFAULT);
+    for (int i = 0; i < COLOUR_COUNT; ++i)
+        if (m_layout.cell(i).toQRect().intersects(dirty)) drawCell(p, i);
+    if (m_layout.customBox.toQRect().intersects(dirty)) drawTextBox(p, ENTRY_CUSTOM);
+    qDrawWinPanel(&p, rect(), palette(), false, nullptr);
+}
+
+void ColourPalette::changeHot(int entry)
+{
+    const int previous = m_hot;
+    m_hot = entry;
+    // Only the two entries concerned are redrawn.
+    if (previous != ENTRY_NONE) update(m_layout.entryRect(previous).toQRect());
+    update(m_layout.entryRect(entry).toQRect());
+
+    COLORREF colour = m_opening;
+    if (entry >= 0 && entry < COLOUR_COUNT) {
+        colour = g_colourTable[size_t(entry)].colour;
+        m_result = colour;
+    } else if (entry == ENTRY_DEFAULT) {
+        colour = CLR_DEFAULT;
+        m_result = colour;
+    }
+    emit colourTracked(colour);
+}
+
+void ColourPalette::mouseMoveEvent(QMouseEvent* e)
+{
+    const std::optional<int> entry = PopupEntryAt(m_layout, e->position().toPoint());
+    if (entry && *entry != m_hot) changeHot(*entry);
+    QWidget::mouseMoveEvent(e);
+}
+
+void ColourPalette::mousePressEvent(QMouseEvent* e)
+{
+    // A press decides nothing: the release does.
+    e->accept();
+}
+
+void ColourPalette::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return;
+    if (rect().contains(e->position().toPoint()))
+        endWithAccept();
+    else
+        endWithCancel();
+}
+
+void ColourPalette::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        endWithAccept();
+        return;
+    case Qt::Key_Escape:
+        endWithCancel();
+        return;
+    default:
+        break;
+    }
+    if (const std::optional<int> target = PopupKeyTarget(m_hot, e->key())) {
+        changeHot(*target);
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void ColourPalette::closeEvent(QCloseEvent* e)
+{
+    // Closed from outside (window manager, application shutdown): a cancellation.
+    if (!m_finished && !m_dialogShown) endWithCancel();
+    e->accept();
+}
+
+void ColourPalette::finish()
+{
+    m_finished = true;
+    releaseInput();
+    hide();
+    deleteLater();
+}
+
+void ColourPalette::endWithCancel()
+{
+    if (m_finished) return;
+    releaseInput();
+    m_result = m_opening;
+    const QPointer<ColourPalette> self(this);
+    emit choiceCancelled(m_opening);
+    // While the colour dialog is up the pop-up stays; the dialog's outcome still follows.
+    if (self && !m_dialogShown) finish();
+}
+
+void ColourPalette::endWithAccept()
+{
+    if (m_finished || m_dialogShown) return;
+    releaseInput();
+    bool accepted = true;
+    if (m_hot == ENTRY_CUSTOM) {
+        m_dialogShown = true;
+        const QPointer<ColourPalette> self(this);
+        QColorDialog dialog(toQColor(m_opening), this);
+        const int rc = dialog.exec();
+        if (!self) return; // the button went away meanwhile
+        if (rc == QDialog::Accepted) {
+            m_result = fromQColor(dialog.selectedColor());
+        } else {
+            m_result = m_opening;
+            accepted = false;
+        }
+        m_dialogShown = false;
+    }
+    const QPointer<ColourPalette> self(this);
+    if (accepted)
+        emit colourChosen(m_result);
+    else
+        emit choiceCancelled(m_result);
+    if (self) finish();
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The palette pop-up of a colour button: an "Automatique" box, a grid of 40 named colours
+// and an "Autres couleurs..." box that opens the colour dialog. It follows the pointer and
+// the arrow keys and tells what happens through its signals.
+// Layout, hit testing and keyboard moves are free functions so that they can be checked
+// without a window.
+#include "core/colorref.h"
+#include "core/rect.h"
+
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+class ColourButton;
+
+// Entry numbers: 0 to 39 a colour cell, and these three.
+constexpr int ENTRY_NONE = -1;
+constexpr int ENTRY_CUSTOM = -2;  // "Autres couleurs..."
+constexpr int ENTRY_DEFAULT = -3; // "Automatique"
+
+constexpr int COLOUR_COUNT = 40;
+constexpr int COLOUR_COLUMNS = 8;
+constexpr int COLOUR_ROWS = (COLOUR_COUNT + COLOUR_COLUMNS - 1) / COLOUR_COLUMNS;
+
+struct ColourTableEntry {
+    COLORREF colour;
+    const char* name; // UTF-8, shown as the cell's tooltip
+};
+extern const std::array<ColourTableEntry, COLOUR_COUNT> g_colourTable;
+
+// The entry that matches an opening colour: the automatic box for CLR_DEFAULT, the first
+// cell of exactly that colour, else the more-colours box.
+int ChosenEntryFor(COLORREF colour);
+
+// Side of one cell for a given spacing unit.
+int PopupBoxSize(int margin);
+
+struct PopupLayout {
+    int margin = 0;
+    int boxSize = 0;
+    int boxHeight = 0; // height of the two text boxes
+    int width = 0;
+    int height = 0;
+    RECT defaultBox; // client coordinates
+    RECT customBox;
+    RECT window; // screen coordinates
+
+    RECT cell(int index) const;
+    // Client rectangle of any entry; empty for ENTRY_NONE.
+    RECT entryRect(int entry) const;
+};
+
+// Lays the pop-up out for captions of the given size, starting at topLeft (the button's
+// bottom-left corner) and kept on the screen: shifted left at the right edge, right at the
+// left edge, and above the button (of the given height) near the bottom.
+PopupLayout LayoutPopup(QPoint topLeft, int textWidth, int textHeight, int margin,
+                        const RECT& screen, int buttonHeight);
+
+// The entry that a pointer movement to this client point makes hot, or nothing when the
+// movement is to be ignored.
+std::optional<int> PopupEntryAt(const PopupLayout& layout, QPoint client);
+
+// The entry an arrow key (Qt::Key_Up ...) moves the hot entry to; nothing for other keys.
+std::optional<int> PopupKeyTarget(int hot, int key);
+
+class ColourPalette : public QWidget
+{
+    Q_OBJECT
+public:
+    // Creates, lays out and shows the pop-up at topLeft (screen coordinates) and takes the
+    // mouse and the keyboard. It deletes itself once it has reported its outcome.
+    ColourPalette(QPoint topLeft, COLORREF colour, ColourButton* owner, const QString& defaultText,
+                  const QString& customText);
+
+    // False when no window could be shown; the pop-up then reports nothing.
+    bool isCreated() const { return m_created; }
+    int hotEntry() const { return m_hot; }
+    int chosenEntry() const { return m_chosen; }
+    COLORREF resultColour() const { return m_result; }
+    const PopupLayout& popupLayout() const { return m_layout; }
+    // The tooltip text of the cell under a client point, empty outside the cells.
+    QString toolTipAt(QPoint client) const;
+
+signals:
+    // The hot entry moved to a colour (the pointer or an arrow key), before any choice.
+    void colourTracked(COLORREF colour);
+    // The pop-up ended with a choice, or without one (then with the opening colour).
+    void colourChosen(COLORREF colour);
+    void choiceCancelled(COLORREF colour);
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void changeHot(int entry);
+    void endWithCancel();
+    void endWithAccept();
+    void takeInput();
+    void releaseInput();
+    void finish();
+
+    void drawCell(QPainter& p, int index) const;
+    void drawTextBox(QPainter& p, int entry) const;
+
+    PopupLayout m_layout;
+    QFont m_font;
+    QString m_defaultText;
+    QString m_customText;
+    QPointer<ColourButton> m_owner;
+    COLORREF m_opening = 0;
+    COLORREF m_result = 0;
+    int m_hot = ENTRY_NONE;
+    int m_chosen = ENTRY_NONE;
+    bool m_created = false;
+    bool m_canGrab = true;
+    bool m_dialogShown = false;
+    bool m_finished = false;
+};

@@ -1,0 +1,272 @@
+#include "options/settingsdialog.h"
+
+#include "core/dialogunits.h"
+#include "core/qttranslation.h"
+#include "options/colourbutton.h"
+#include "options/fontlist.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <qdrawutil.h>
+
+namespace
+{
+// Dark blue of every text in the dialog.
+constexpr COLORREF kTextColour = 0x00630000;
+
+// The dialog's layout, in dialog units; size 366 x 130.
+constexpr int kWidthDlu = 366, kHeightDlu = 130;
+// The font list's closed field is as tall as an edit box; its drop-down reaches this far.
+constexpr int kFontDropDlu = 195;
+} // namespace
+
+int PositionFromText(const QString& text, int low, int high, int lastValid)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    return ok && v >= low && v <= high ? v : lastValid;
+}
+
+SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
+{
+    InstallQtFrenchTranslation();
+    setWindowTitle(QStringLiteral("Options - Tavrel Quenor"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+
+    QFont dialogFont(QStringLiteral("Calibri"));
+    dialogFont.setStyleHint(QFont::SansSerif);
+    dialogFont.setPointSize(9);
+    dialogFont.setWeight(QFont::Normal);
+    setFont(dialogFont);
+
+    // White face, dark-blue texts, for the dialog and every control.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::WindowText, toQColor(kTextColour));
+    pal.setColor(QPalette::Text, toQColor(kTextColour));
+    setPalette(pal);
+
+    const QFontMetrics fm(font());
+    const DialogUnits units = DialogUnits::of(font());
+    auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
+        w->setGeometry(units.rect(x, y, cx, cy));
+    };
+    // Group frames and labels are painted by the dialog itself: a window each would cost
+    // more to create and paint than everything else in the dialog.
+    auto label = [&](const char* text, int x, int y, int cx, int cy) {
+        const QString t = QString::fromUtf8(text);
+        QRect r = units.rect(x, y, cx, cy);
+        // Never cut a label short when the face is wider than the one it was laid out for.
+        r.setWidth(std::max(r.width(), fm.horizontalAdvance(t)));
+        r.setHeight(std::max(r.height(), fm.height()));
+        m_statics.append({t, r, false});
+    };
+    auto group = [&](const char* text, int x, int y, int cx, int cy) {
+        const QRect r = units.rect(x, y, cx, cy);
+        m_statics.append({QString::fromUtf8(text), r, true});
+    };
+    auto colourButton = [&](const char* text, int id, int x, int y, int cx, int cy) {
+        auto* b = new ColourButton(QString::fromUtf8(text), this);
+        b->SetDlgCtrlID(id);
+        b->setObjectName(QStringLiteral("colour%1").arg(id));
+        place(b, x, y, cx, cy);
+        return b;
+    };
+    auto numberBox = [&](int id, int low, int high, int x, int y, int cx, int cy) {
+        auto* s = new QSpinBox(this);
+        s->setObjectName(QStringLiteral("edit%1").arg(id));
+        s->setRange(low, high);
+        s->setAlignment(Qt::AlignLeft);
+        // The up-down sits inside the edit box's right edge, so the box covers both.
+        place(s, x, y, cx, cy);
+        return s;
+    };
+
+    // Template order, which is also the tab order.
+    group(" Visuel ", 7, 7, 170, 93);
+    label("Couleur du cache : ", 15, 19, 69, 8);
+    m_btnCache = colourButton("Fond", IDC_CACHE, 104, 16, 66, 14);
+    label("Taille de la bordure : ", 15, 59, 80, 8);
+    m_spinThickness = numberBox(IDC_THICKNESS, kThicknessMin, kThicknessMax, 104, 56, 40, 14);
+    label("Couleur de la bordure : ", 15, 80, 86, 8);
+    m_btnBorder = colourButton("Bordure", IDC_BORDER, 104, 76, 66, 14);
+    group(" Textes ", 188, 7, 171, 93);
+    label("Police : ", 195, 20, 29, 8);
+    label("Taille : ", 195, 40, 28, 8);
+    m_spinSize = numberBox(IDC_SIZE, kSizeMin, kSizeMax, 235, 36, 40, 14);
+    label("Couleur : ", 195, 60, 35, 8);
+    m_btnText = colourButton("Texte", IDC_TEXT, 235, 56, 67, 14);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &SettingsDialog::accept);
+    place(m_ok, 309, 112, 50, 14);
+    label("Fond : ", 195, 80, 25, 8);
+    m_btnTextBack = colourButton("Fond", IDC_TEXTBACK, 235, 76, 67, 14);
+    m_fontList = new FontList(this);
+    m_fontList->setObjectName(QStringLiteral("combo%1").arg(IDC_FONT));
+    // Whether the user picked a family (see accept()).
+    connect(m_fontList, &QComboBox::activated, this, [this] { m_fontChosen = true; });
+    {
+        QRect g = units.rect(235, 18, 116, 14);
+        g.setHeight(std::max(g.height(), m_fontList->sizeHint().height()));
+        m_fontList->setGeometry(g);
+        const int drop = units.y(kFontDropDlu) - g.height();
+        m_fontList->setMaxVisibleItems(std::max(1, drop / m_fontList->itemHeight()));
+    }
+    label("Couleur de l'axe : ", 15, 40, 66, 8);
+    m_btnAxis = colourButton("Axe", IDC_AXIS, 104, 36, 66, 14);
+
+    // The labels are painted, not widgets: each control carries its own spoken name (two
+    // buttons both read "Fond").
+    const struct {
+        QWidget* widget;
+        const char* name;
+        const char* description;
+    } spoken[] = {
+        {m_btnCache, "Couleur du cache", "Couleur du cache en mode cache"},
+        {m_btnAxis, "Couleur de l'axe", "Couleur des axes du rep\u00E8re"},
+        {m_spinThickness, "Taille de la bordure", "\u00C9paisseur de la bordure, en pixels"},
+        {m_btnBorder, "Couleur de la bordure", "Couleur de la bordure du cache"},
+        {m_fontList, "Police", "Police des textes du rep\u00E8re"},
+        {m_spinSize, "Taille des textes", "Hauteur des caract\u00E8res, en pixels"},
+        {m_btnText, "Couleur des textes", "Couleur des caract\u00E8res"},
+        {m_btnTextBack, "Fond des textes", "Couleur du fond derri\u00E8re les caract\u00E8res"},
+        {m_ok, "OK", "Enregistre les r\u00E9glages et ferme la fen\u00EAtre"},
+    };
+    for (const auto& c : spoken) {
+        c.widget->setAccessibleName(QString::fromUtf8(c.name));
+        c.widget->setAccessibleDescription(QString::fromUtf8(c.description));
+    }
+    // Tab follows the page: the "Visuel" group top to bottom, then the "Textes" group, then OK.
+    QWidget* tabOrder[] = {m_btnCache, m_btnAxis, m_spinThickness, m_btnBorder, m_fontList,
+                           m_spinSize, m_btnText, m_btnTextBack,   m_ok};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    setFixedSize(units.x(kWidthDlu), units.y(kHeightDlu));
+}
+
+ColourButton* SettingsDialog::colourButton(int id) const
+{
+    for (ColourButton* b : {m_btnCache, m_btnBorder, m_btnAxis, m_btnText, m_btnTextBack})
+        if (b->GetDlgCtrlID() == id) return b;
+    return nullptr;
+}
+
+void SettingsDialog::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setFont(font());
+    const QFontMetrics fm(font());
+    for (const StaticText& s : m_statics) {
+        if (s.group) {
+            // Etched frame whose top runs through the middle of the caption.
+            const QRect frame = s.rect.adjusted(0, fm.height() / 2, -1, -1);
+            qDrawShadeRect(&p, frame, palette(), true, 1, 0);
+            const int gap = fm.averageCharWidth();
+            const QRect caption(s.rect.left() + gap, s.rect.top(), fm.horizontalAdvance(s.text),
+                                fm.height());
+            p.fillRect(caption, Qt::white);
+            p.setPen(toQColor(kTextColour));
+            p.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
+        } else {
+            p.setPen(toQColor(kTextColour));
+            p.drawText(s.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
+        }
+    }
+}
+
+void SettingsDialog::showEvent(QShowEvent* e)
+{
+    if (!m_initialised) {
+        m_initialised = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(e);
+}
+
+namespace
+{
+// The window manager's frame of the last settings window, as a guess for the next one.
+QMargins s_frameMargins;
+} // namespace
+
+void SettingsDialog::centreFrame(const QMargins& frame)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect r(QPoint(), size().grownBy(frame));
+    r.moveCenter(screen->geometry().center());
+    // The inside is placed; the window manager puts its frame around it.
+    setGeometry(QRect(r.topLeft() + QPoint(frame.left(), frame.top()), size()));
+}
+
+bool SettingsDialog::eventFilter(QObject* watched, QEvent* e)
+{
+    QWindow* window = windowHandle();
+    if (m_framePending && watched == window && e->type() == QEvent::Expose && window->isExposed()) {
+        // The window manager has framed the window before it shows: centred on a guessed
+        // frame until now, it is centred again on the real one, once.
+        m_framePending = false;
+        window->removeEventFilter(this);
+        const QMargins frame = window->frameMargins();
+        if (!frame.isNull()) {
+            s_frameMargins = frame;
+            if (frame != m_guessedFrame) centreFrame(frame);
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void SettingsDialog::OnInitDialog()
+{
+    // The whole window, title bar and borders included, is centred on the screen.
+    m_guessedFrame = s_frameMargins;
+    centreFrame(m_guessedFrame);
+    if (QWindow* window = windowHandle()) {
+        m_framePending = true;
+        window->installEventFilter(this);
+    }
+
+    m_btnCache->SetColour(m_cacheColour);
+    m_btnBorder->SetColour(m_borderColour);
+    m_btnAxis->SetColour(m_axisColour);
+    // A stored value outside the range shows clamped to it.
+    m_spinThickness->setValue(std::clamp(m_borderThickness, kThicknessMin, kThicknessMax));
+    m_spinSize->setValue(std::clamp(m_textSize, kSizeMin, kSizeMax));
+    m_btnText->SetColour(m_textColour);
+    m_btnTextBack->SetColour(m_textBackground);
+
+    m_fontList->m_ownFace = true;
+    m_fontList->FillInstalled();
+    m_fontList->SelectSaved(m_fontName);
+
+    m_btnCache->setFocus(Qt::OtherFocusReason);
+}
+
+void SettingsDialog::accept()
+{
+    m_cacheColour = m_btnCache->GetColour();
+    m_borderColour = m_btnBorder->GetColour();
+    m_borderThickness = PositionFromText(m_spinThickness->text(), kThicknessMin, kThicknessMax,
+                                         m_spinThickness->value());
+    m_axisColour = m_btnAxis->GetColour();
+    m_textSize = PositionFromText(m_spinSize->text(), kSizeMin, kSizeMax, m_spinSize->value());
+    // Only a family picked in the list replaces the saved name. Untouched, the list shows a
+    // saved face that is not installed as no selection, and a name that only begins a family's
+    // name as that family: storing either would rewrite a setting the user never changed.
+    if (m_fontChosen && m_fontList->currentIndex() >= 0) m_fontName = m_fontList->GetWindowText();
+    m_textColour = m_btnText->GetColour();
+    m_textBackground = m_btnTextBack->GetColour();
+    QDialog::accept();
+}

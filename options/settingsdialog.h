@@ -1,0 +1,89 @@
+#pragma once
+// The settings dialog: edits the eight look settings. The caller copies them into the public
+// fields, runs the dialog, and copies them back; only OK writes the edits into the fields,
+// while closing it any other way leaves them as they were set.
+#include "core/colorref.h"
+#include "core/rect.h"
+
+#include <QDialog>
+#include <QMargins>
+
+class ColourButton;
+class FontList;
+class QSpinBox;
+class QPushButton;
+
+// A number typed into a numeric field: the value when the text is a whole number within
+// [low, high], else the last valid value.
+int PositionFromText(const QString& text, int low, int high, int lastValid);
+
+class SettingsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SettingsDialog(QWidget* parent = nullptr);
+
+    COLORREF m_cacheColour = 0x00FFFFFF;
+    COLORREF m_borderColour = 0;
+    int m_borderThickness = 1;
+    COLORREF m_axisColour = 0;
+    QString m_fontName = QStringLiteral("Calibri");
+    int m_textSize = 20;
+    COLORREF m_textColour = 0;
+    COLORREF m_textBackground = 0x00FFFFFF;
+
+    // Control identifiers of the dialog.
+    enum : int {
+        IDC_CACHE = 1013,
+        IDC_THICKNESS = 1014,
+        IDC_BORDER = 1016,
+        IDC_TEXT = 1017,
+        IDC_AXIS = 1018,
+        IDC_SIZE = 1021,
+        IDC_TEXTBACK = 1023,
+        IDC_FONT = 1024,
+    };
+    static constexpr int kThicknessMin = 0, kThicknessMax = 30;
+    static constexpr int kSizeMin = 10, kSizeMax = 70;
+
+    ColourButton* colourButton(int id) const;
+    QSpinBox* thicknessBox() const { return m_spinThickness; }
+    QSpinBox* sizeBox() const { return m_spinSize; }
+    FontList* fontList() const { return m_fontList; }
+    QPushButton* okButton() const { return m_ok; }
+
+    void accept() override;
+
+    // The dialog's fixed texts (group captions and labels) with where they are painted.
+    struct StaticText {
+        QString text;
+        QRect rect;
+        bool group; // a group frame with its caption, else a plain label
+    };
+    const QList<StaticText>& staticTexts() const { return m_statics; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void OnInitDialog();
+    // Centres the window on the primary screen, with a frame of these margins around it.
+    void centreFrame(const QMargins& frame);
+
+    ColourButton* m_btnCache = nullptr;
+    ColourButton* m_btnBorder = nullptr;
+    ColourButton* m_btnAxis = nullptr;
+    ColourButton* m_btnText = nullptr;
+    ColourButton* m_btnTextBack = nullptr;
+    QSpinBox* m_spinThickness = nullptr;
+    QSpinBox* m_spinSize = nullptr;
+    FontList* m_fontList = nullptr;
+    QPushButton* m_ok = nullptr;
+    QList<StaticText> m_statics;
+    bool m_initialised = false;
+    bool m_fontChosen = false;   // a family was picked in the list
+    bool m_framePending = false; // shown, not yet framed by the window manager
+    QMargins m_guessedFrame;     // the frame it was first centred with
+};

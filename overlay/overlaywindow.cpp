@@ -1,0 +1,495 @@
+#include "overlay/overlaywindow.h"
+
+#include "core/edgecursor.h"
+
+#include "info/quenorinfo.h"
+
+#include "core/colorref.h"
+#include "core/placement.h"
+#include "core/resources.h"
+#include "core/settings.h"
+#include "info/aboutbox.h"
+#include "modes/axespanel.h"
+#include "modes/maskpanel.h"
+#include "modes/timelinepanel.h"
+#include "options/settingsdialog.h"
+#include "overlay/keyshape.h"
+#include "overlay/overlaylayout.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSizeGrip>
+#include <QWindow>
+
+namespace
+{
+constexpr COLORREF kStripColour = 0x00FFFFFF;
+constexpr COLORREF kCreditColour = 0x007D7D7D;
+constexpr COLORREF kBorderColour = 0x00A0A0A0;
+constexpr QSize kStartSize(300, 300);
+constexpr int kFirstSelectionMs = 500;
+
+void place(QWidget& w, const QRect& r, QPoint origin)
+{
+    w.setGeometry(r.translated(origin));
+}
+} // namespace
+
+QIcon AppIcon()
+{
+    QIcon icon;
+    // Not QIcon::addFile(): it would ask every image format plugin what the files are.
+    const auto add = [&icon](int size) {
+        icon.addPixmap(ReadPngPicture(QStringLiteral(":/img/icon128_%1.png").arg(size)));
+    };
+    for (int size : {16, 24, 32, 48})
+        add(size);
+    // A taskbar at ordinary density shows 48 pixels at most; the large picture (a quarter of
+    // a megabyte handed to the display at every start) serves high-density screens only.
+    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) add(256);
+    return icon;
+}
+
+QFont OverlayWindow::CreditFont()
+{
+    return FontForCellHeight(QStringLiteral("Verdana"), 13, false, true);
+}
+
+void OverlayWindow::LoadStripFonts()
+{
+    PictureList::ItemFont();
+    CreditFont();
+}
+
+OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowMinimizeButtonHint),
+      m_hIcon(AppIcon()), m_settings(settings)
+{
+    // Moves without a button drive the sizing cursors over the border.
+    setMouseTracking(true);
+    // A Wayland compositor does not cut the picture to the shape (the shape only takes the
+    // input there): pixels left out of it must be transparent in the window's own buffer.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        setAttribute(Qt::WA_TranslucentBackground);
+    setMinimumSize(MinimumWindowSize());
+
+    for (QWidget* w : std::initializer_list<QWidget*>{&m_btnQuitter, &m_btnAide, &m_btnMaximiser,
+                                                      &m_btnMinimiser, &m_btnRestaurer,
+                                                      &m_comboMode, &m_comboAxes, &m_btnReglages})
+        w->setParent(this);
+    m_btnQuitter.setText(QStringLiteral("Quitter"));
+    m_btnAide.setText(QStringLiteral("Aide"));
+    m_btnMaximiser.setText(QStringLiteral("Maximiser"));
+    m_btnMinimiser.setText(QStringLiteral("Minimiser"));
+    m_btnRestaurer.setText(QStringLiteral("Restaurer"));
+    m_btnReglages.setText(QStringLiteral("R\u00E9glages"));
+
+    setWindowIcon(m_hIcon);
+    setWindowTitle(TavrelTitleText());
+
+    // Grey on the white strip; presses on it drag the window.
+    m_creditFont = CreditFont();
+    m_credit = new QLabel(QStringLiteral("\u00A9 2009 ") + MakerName() +
+                              QStringLiteral(" \u2014 ") + PartnerCredit(),
+                          this);
+    m_credit->setFont(m_creditFont);
+    QPalette creditPalette = m_credit->palette();
+    creditPalette.setColor(QPalette::WindowText, toQColor(kCreditColour));
+    m_credit->setPalette(creditPalette);
+    m_credit->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    const struct {
+        PictureButton* button;
+        int normal, pressed, hot, latched;
+    } pictures[] = {
+        {&m_btnQuitter, 146, 147, 148, -1},   {&m_btnAide, 137, 138, 139, -1},
+        {&m_btnMaximiser, 140, 141, 142, -1}, {&m_btnMinimiser, 143, 144, 145, -1},
+        {&m_btnRestaurer, 149, 150, 136, -1}, {&m_btnReglages, 152, 153, 154, 154},
+    };
+    for (const auto& b : pictures) {
+        b.button->m_currentImage = b.button->m_normalImage = b.normal;
+        b.button->m_pressedImage = b.pressed;
+        b.button->m_hotImage = b.hot;
+        b.button->m_disabledImage = -1;
+        if (b.latched != -1) b.button->m_latchedImage = b.latched;
+    }
+    m_comboMode.m_imageList.DeleteImageList();
+    m_comboMode.m_bHasImages = m_comboMode.m_imageList.Create(168, 20, 1, KEY_COLOUR);
+    m_comboAxes.m_imageList.DeleteImageList();
+    m_comboAxes.m_bHasImages = m_comboAxes.m_imageList.Create(169, 20, 1, KEY_COLOUR);
+
+    m_pModeCache = new MaskPanel(settings, this);
+    m_pModeReperes = new AxesPanel(settings, this);
+    m_pModeChronologie = new TimelinePanel(settings, this);
+    for (ModePanel* panel :
+         std::initializer_list<ModePanel*>{m_pModeCache, m_pModeReperes, m_pModeChronologie})
+        panel->hide();
+
+    m_comboMode.addItem(QStringLiteral("Mode Cache"));
+    m_comboMode.addItem(QStringLiteral("Mode Rep\u00E8re"));
+    m_comboMode.setCurrentIndex(0);
+    m_comboAxes.addItem(QStringLiteral("Axes Espace"));
+    m_comboAxes.addItem(QStringLiteral("Axes Orientation"));
+    m_comboAxes.addItem(QStringLiteral("Axes Temps (Horizontal)"));
+    m_comboAxes.addItem(QStringLiteral("Axes Temps (Vertical)"));
+    m_comboAxes.setCurrentIndex(0);
+    m_btnRestaurer.hide();
+
+    m_grip = new QSizeGrip(this);
+
+    // What a screen reader says of each control; the pictures say nothing by themselves.
+    const struct {
+        QWidget* widget;
+        const char* name;
+        const char* description;
+    } spoken[] = {
+        {&m_comboMode, "Mode", "Choisit le mode d'affichage : cache ou rep\u00E8re"},
+        {&m_comboAxes, "Axes", "Choisit les axes dessin\u00E9s dans le rep\u00E8re"},
+        {&m_btnReglages, "R\u00E9glages",
+         "Ouvre les r\u00E9glages des couleurs, de la bordure et des textes"},
+        {&m_btnAide, "Aide",
+         "Ouvre la fen\u00EAtre \u00AB A propos \u00BB, qui m\u00E8ne \u00E0 la page d'aide"},
+        {&m_btnMinimiser, "Minimiser", "R\u00E9duit la fen\u00EAtre dans la barre des t\u00E2ches"},
+        {&m_btnMaximiser, "Maximiser", "Agrandit la fen\u00EAtre \u00E0 tout l'\u00E9cran"},
+        {&m_btnRestaurer, "Restaurer", "Rend \u00E0 la fen\u00EAtre sa taille d'avant"},
+        {&m_btnQuitter, "Quitter", "Ferme Tavrel"},
+        {m_pModeCache, "Cache",
+         "Cache color\u00E9 dont la fen\u00EAtre laisse voir le programme en dessous"},
+        {m_pModeReperes, "Rep\u00E8re",
+         "Axes et rep\u00E8res pos\u00E9s sur le programme en dessous"},
+        {m_pModeChronologie, "Chronologie", "Axe du temps pos\u00E9 sur le programme en dessous"},
+        {m_grip, "Redimensionner", "Poign\u00E9e qui change la taille de la fen\u00EAtre"},
+    };
+    for (const auto& s : spoken) {
+        s.widget->setAccessibleName(QString::fromUtf8(s.name));
+        s.widget->setAccessibleDescription(QString::fromUtf8(s.description));
+    }
+    // Keyboard order: the two lists, the panel they drive, then the buttons from the
+    // settings to the window's own commands.
+    QWidget* const tabOrder[] = {&m_comboMode,       &m_comboAxes,    m_pModeCache, m_pModeReperes,
+                                 m_pModeChronologie, &m_btnReglages,  &m_btnAide,   &m_btnMinimiser,
+                                 &m_btnMaximiser,    &m_btnRestaurer, &m_btnQuitter};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    connect(&m_btnQuitter, &QAbstractButton::clicked, this, &OverlayWindow::OnQuitter);
+    connect(&m_btnAide, &QAbstractButton::clicked, this, &OverlayWindow::OnAide);
+    connect(&m_btnMaximiser, &QAbstractButton::clicked, this, &OverlayWindow::OnMaximiser);
+    connect(&m_btnMinimiser, &QAbstractButton::clicked, this, &OverlayWindow::OnMinimiser);
+    connect(&m_btnRestaurer, &QAbstractButton::clicked, this, &OverlayWindow::OnRestaurer);
+    connect(&m_btnReglages, &QAbstractButton::clicked, this, &OverlayWindow::OnReglages);
+    // User choices only, as a selection-change notification is.
+    connect(&m_comboMode, &QComboBox::activated, this, &OverlayWindow::OnModeSelChange);
+    connect(&m_comboAxes, &QComboBox::activated, this, &OverlayWindow::OnAxesSelChange);
+
+    // The shape follows the visible panel's see-through pixels.
+    m_shape = new KeyShape(this);
+    m_shape->addPanel(m_pModeCache);
+    m_shape->addPanel(m_pModeReperes);
+    m_shape->addPanel(m_pModeChronologie);
+
+    // The start size, held to the minimum, centred on the primary screen's work area.
+    resize(kStartSize.expandedTo(minimumSize()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+    LayoutControls();
+    m_rcRestore = RECT::fromQRect(geometry());
+
+    m_firstSelection.setSingleShot(true);
+    m_firstSelection.setInterval(kFirstSelectionMs);
+    connect(&m_firstSelection, &QTimer::timeout, this, &OverlayWindow::OnModeSelChange);
+}
+
+OverlayWindow::~OverlayWindow() = default;
+
+void OverlayWindow::applyPlacement(const WINDOWPLACEMENT& placement)
+{
+    SetWindowPlacement(this, placement);
+    m_rcRestore = RECT::fromQRect(geometry());
+}
+
+QRect OverlayWindow::clientRect() const
+{
+    return rect().adjusted(kSizingBorder, kSizingBorder, -kSizingBorder, -kSizingBorder);
+}
+
+void OverlayWindow::LayoutControls()
+{
+    const QRect client = clientRect();
+    const QPoint o = client.topLeft();
+    const StripLayout l = LayoutFor(client.width(), client.height());
+    place(m_btnQuitter, l.quitter, o);
+    place(m_btnMaximiser, l.maximiser, o);
+    place(m_btnRestaurer, l.restaurer, o);
+    place(m_btnMinimiser, l.minimiser, o);
+    place(m_btnAide, l.aide, o);
+    place(m_btnReglages, l.reglages, o);
+    place(*m_credit, l.credit, o);
+    place(m_comboMode, l.comboMode, o);
+    place(m_comboAxes, l.comboAxes, o);
+    for (ModePanel* panel :
+         std::initializer_list<ModePanel*>{m_pModeCache, m_pModeReperes, m_pModeChronologie})
+        place(*panel, l.panel, o);
+    // The grip sits in the client area's bottom-right corner, right of the credit line.
+    const QSize g = m_grip->sizeHint();
+    m_grip->setGeometry(QRect(client.right() + 1 - g.width(), client.bottom() + 1 - g.height(),
+                              g.width(), g.height()));
+    m_grip->raise();
+}
+
+void OverlayWindow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // Translucent (Wayland), what lies outside the shape must stay transparent.
+    if (testAttribute(Qt::WA_TranslucentBackground) && !m_shape->shape().isEmpty())
+        p.setClipRegion(m_shape->shape());
+    p.fillRect(rect(), toQColor(kBorderColour));
+    p.fillRect(clientRect(), toQColor(kStripColour));
+}
+
+void OverlayWindow::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    LayoutControls();
+    update();
+    if (m_pCurrentPanel == m_pModeReperes) m_pModeReperes->update();
+}
+
+void OverlayWindow::moveEvent(QMoveEvent* e)
+{
+    QDialog::moveEvent(e);
+    // The axes panel redraws itself wherever the window goes.
+    if (m_pCurrentPanel == m_pModeReperes) m_pModeReperes->update();
+}
+
+void OverlayWindow::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_started) {
+        m_started = true;
+        m_firstSelection.start();
+    }
+}
+
+// ---- Selection ---------------------------------------------------------------------------
+
+void OverlayWindow::OnModeSelChange()
+{
+    if (m_comboMode.currentIndex() == 1) {
+        m_comboAxes.show();
+        m_nModeGroup = MODE_AXES;
+    } else {
+        m_comboAxes.hide();
+        m_nModeGroup = MODE_MASK;
+    }
+    OnAxesSelChange();
+}
+
+void OverlayWindow::OnAxesSelChange()
+{
+    const Selection s =
+        SelectionFor(m_comboMode.currentIndex(), m_comboAxes.currentIndex(), m_nModeGroup);
+    m_nModeGroup = s.group;
+    ShowPanel(m_nModeGroup);
+    if (!m_pCurrentPanel) return;
+    // Told after the selection has been handled, as the panel is shown: group, then kind.
+    QMetaObject::invokeMethod(
+        m_pCurrentPanel,
+        [panel = m_pCurrentPanel, group = m_nModeGroup, kind = s.axisKind] {
+            panel->setModeGroup(group);
+            panel->setAxisKind(kind);
+        },
+        Qt::QueuedConnection);
+    m_pCurrentPanel->setFocus(Qt::OtherFocusReason);
+}
+
+void OverlayWindow::ShowPanel(int group)
+{
+    if (m_pCurrentPanel) m_pCurrentPanel->hide();
+    switch (group) {
+    case MODE_MASK:
+        m_pCurrentPanel = m_pModeCache;
+        break;
+    case MODE_AXES:
+        m_pCurrentPanel = m_pModeReperes;
+        break;
+    case MODE_TIME:
+        m_pCurrentPanel = m_pModeChronologie;
+        break;
+    default:
+        break;
+    }
+    if (!m_pCurrentPanel) return;
+    m_pCurrentPanel->show();
+    m_pCurrentPanel->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Commands ----------------------------------------------------------------------------
+
+void OverlayWindow::OnQuitter()
+{
+    m_pModeCache->saveState();
+    m_pModeReperes->saveState();
+    emit quitting();
+    accept();
+}
+
+void OverlayWindow::postSysCommand(int command)
+{
+    // Posted: runs after the button's own click handling has finished.
+    QMetaObject::invokeMethod(
+        this, [this, command] { OnSysCommand(command); }, Qt::QueuedConnection);
+}
+
+void OverlayWindow::OnMaximiser()
+{
+    postSysCommand(SC_MAXIMIZE);
+}
+void OverlayWindow::OnMinimiser()
+{
+    postSysCommand(SC_MINIMIZE);
+}
+void OverlayWindow::OnRestaurer()
+{
+    postSysCommand(SC_RESTORE);
+}
+
+void OverlayWindow::setMaximisedButtons(bool maximised)
+{
+    PictureButton& shown = maximised ? m_btnRestaurer : m_btnMaximiser;
+    PictureButton& hidden = maximised ? m_btnMaximiser : m_btnRestaurer;
+    shown.setVisible(true);
+    // A hidden widget hands its focus on along the tab order, which would reach "Quitter",
+    // where a stray Space or Return ends the program: the twin taking its place takes it.
+    if (hidden.hasFocus()) shown.setFocus(Qt::OtherFocusReason);
+    hidden.setVisible(false);
+}
+
+void OverlayWindow::OnSysCommand(int command)
+{
+    switch (command) {
+    case SC_MINIMIZE:
+        if (!m_bMaximised) m_rcRestore = RECT::fromQRect(geometry());
+        showMinimized();
+        break;
+    case SC_MAXIMIZE: {
+        // The window's own maximised state: it covers the work area and stays a normal,
+        // movable, resizable window.
+        m_rcRestore = RECT::fromQRect(geometry());
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+        setMaximisedButtons(true);
+        m_bMaximised = true;
+        break;
+    }
+    case SC_RESTORE: {
+        if (isMinimized()) showNormal();
+        const QRect r = m_rcRestore.toQRect();
+        if (r.isValid()) setGeometry(r);
+        setMaximisedButtons(false);
+        m_bMaximised = false;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void OverlayWindow::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+    const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    // Minimised by the window manager or a taskbar rather than through "Minimiser": the
+    // rectangle to come back to is kept all the same, as the window's own minimise does.
+    if (!wasMinimised && minimised && !m_bMaximised) m_rcRestore = RECT::fromQRect(geometry());
+    // Brought back from the taskbar: a restore, as if asked through the window's own button.
+    if (wasMinimised && !minimised) postSysCommand(SC_RESTORE);
+}
+
+void OverlayWindow::OnReglages()
+{
+    const Settings::Look before = m_settings.look();
+    SettingsDialog dlg(this);
+    dlg.m_cacheColour = before.maskColour;
+    dlg.m_axisColour = before.axisColour;
+    dlg.m_borderColour = before.borderColour;
+    dlg.m_borderThickness = before.borderThickness;
+    dlg.m_fontName = before.labelFace;
+    dlg.m_textSize = before.labelSize;
+    dlg.m_textColour = before.labelColour;
+    dlg.m_textBackground = before.labelBackground;
+    dlg.exec(); // the values come back whichever way it was closed
+    m_settings.setLook(Settings::Look{dlg.m_cacheColour, dlg.m_axisColour, dlg.m_borderColour,
+                                      dlg.m_borderThickness, dlg.m_fontName, dlg.m_textSize,
+                                      dlg.m_textColour, dlg.m_textBackground});
+    repaint();
+}
+
+void OverlayWindow::OnAide()
+{
+    AboutBox dlg(this);
+    connect(&dlg, &AboutBox::helpRequested, this, &OverlayWindow::helpRequested);
+    dlg.exec();
+}
+
+// ---- Dragging by the background, sizing by the border ------------------------------------
+
+void OverlayWindow::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return QDialog::mousePressEvent(e);
+    const QPoint p = e->position().toPoint();
+    // Only the window's own background drags it: a press a child let through (a panel's,
+    // on its mask) is not one. Taken all the same, so that the child keeps the moves that
+    // follow. The credit line is no child for the mouse.
+    e->accept();
+    if (childAt(p)) return;
+    // Asked at the press, the window manager moves the window by exactly the pointer's
+    // movement from the press point.
+    const Qt::Edges edges = BorderEdgesAt(size(), p);
+    QWindow* w = windowHandle();
+    m_dragEdges = edges;
+    m_dragStart = e->globalPosition().toPoint();
+    m_dragGeometry = geometry();
+    if (edges)
+        m_drag = (w && w->startSystemResize(edges)) ? Drag::None : Drag::Size;
+    else
+        m_drag = (w && w->startSystemMove()) ? Drag::None : Drag::Move;
+}
+
+void OverlayWindow::mouseMoveEvent(QMouseEvent* e)
+{
+    switch (m_drag) {
+    case Drag::Move:
+        move(m_dragGeometry.topLeft() + e->globalPosition().toPoint() - m_dragStart);
+        break;
+    case Drag::Size:
+        setGeometry(ResizedRect(m_dragGeometry, m_dragEdges,
+                                e->globalPosition().toPoint() - m_dragStart, minimumSize()));
+        break;
+    case Drag::None: {
+        const Qt::Edges edges = BorderEdgesAt(size(), e->position().toPoint());
+        if (edges)
+            setCursor(CursorForEdges(edges));
+        else
+            unsetCursor();
+        break;
+    }
+    }
+    e->accept();
+}
+
+void OverlayWindow::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) m_drag = Drag::None;
+    e->accept();
+}

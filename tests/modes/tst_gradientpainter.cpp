@@ -1,0 +1,142 @@
+// Gradient strips: the per-strip colour rule, and the fast fill giving the same pixels.
+#include "modes/gradientpainter.h"
+#include "testmain.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <cmath>
+
+Q_DECLARE_METATYPE(RECT)
+
+namespace
+{
+// One solid fill per 1-pixel strip, colours straight from the rule.
+void referenceFill(QImage& img, const RECT& r, COLORREF s, COLORREF e, bool vertical)
+{
+    const long long extent = vertical ? r.height() : r.width();
+    const long long n = extent - 2;
+    QPainter p(&img);
+    for (long long i = 0; i < n; ++i) {
+        const double D = double(extent - 3);
+        const double f = D == 0 ? 1.0 : 1.0 - double(i) / D, g = 1.0 - f;
+        auto ch = [&](int a, int b) { return int(std::trunc(b * g)) + int(std::trunc(a * f)); };
+        const QColor c(ch(GetRValue(s), GetRValue(e)), ch(GetGValue(s), GetGValue(e)),
+                       ch(GetBValue(s), GetBValue(e)));
+        const RECT strip =
+            vertical ? RECT{r.left + 1, int(r.top + i + 1), r.right - 1, int(r.top + i + 2)}
+                     : RECT{int(r.left + i + 1), r.top + 1, int(r.left + i + 2), r.bottom - 1};
+        const QRect q = strip.toQRect();
+        if (!q.isEmpty()) p.fillRect(q, c);
+    }
+}
+
+QList<QRgb> row(const QImage& img, int y, int from, int to)
+{
+    QList<QRgb> out;
+    for (int x = from; x < to; ++x)
+        out << (img.pixel(x, y) & 0xFFFFFF);
+    return out;
+}
+} // namespace
+
+class TestGradientPainter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void strips_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<uint>("start");
+        QTest::addColumn<uint>("end");
+        QTest::addColumn<QList<QRgb>>("expected"); // columns left .. right - 1, 0 = unpainted
+        const QRgb u = 0x000000;
+        QTest::newRow("2 wide: nothing") << 2 << 0xFFFFFFu << 0xFFFFFFu << QList<QRgb>{u, u};
+        QTest::newRow("3 wide: the start colour")
+            << 3 << 0xFF0000u << 0x0000FFu << QList<QRgb>{u, 0x0000FF, u};
+        QTest::newRow("4 wide: blue to white")
+            << 4 << 0xFF0000u << 0xFFFFFFu << QList<QRgb>{u, 0x0000FF, 0xFFFFFF, u};
+        QTest::newRow("5 wide: white to white dips")
+            << 5 << 0xFFFFFFu << 0xFFFFFFu << QList<QRgb>{u, 0xFFFFFF, 0xFEFEFE, 0xFFFFFF, u};
+    }
+    void strips()
+    {
+        QFETCH(int, width);
+        QFETCH(uint, start);
+        QFETCH(uint, end);
+        QFETCH(QList<QRgb>, expected);
+        QImage img(10, 6, QImage::Format_RGB32);
+        img.fill(0);
+        GradientPainter().FillHorizontal(img, RECT{0, 0, width, 6}, start, end);
+        QCOMPARE(row(img, 2, 0, width), expected);
+        QCOMPARE(row(img, 0, 0, width), QList<QRgb>(width, 0)); // top row unpainted
+        QCOMPARE(row(img, 5, 0, width), QList<QRgb>(width, 0)); // bottom row unpainted
+        // The same along y.
+        QImage v(6, 10, QImage::Format_RGB32);
+        v.fill(0);
+        GradientPainter().FillVertical(v, RECT{0, 0, 6, width}, start, end);
+        QList<QRgb> col;
+        for (int y = 0; y < width; ++y)
+            col << (v.pixel(2, y) & 0xFFFFFF);
+        QCOMPARE(col, expected);
+    }
+
+    void invertedOrThinPaintsNothing()
+    {
+        QImage img(20, 20, QImage::Format_RGB32);
+        img.fill(0);
+        const QImage before = img;
+        GradientPainter g;
+        g.FillHorizontal(img, RECT{15, 0, 5, 20}, 0xFFFFFF, 0xFFFFFF);
+        g.FillVertical(img, RECT{0, 5, 20, 7}, 0xFFFFFF, 0xFFFFFF);
+        g.FillHorizontal(img, RECT{0, 0, 20, 2}, 0xFFFFFF, 0xFFFFFF); // no rows
+        QCOMPARE(img, before);
+    }
+
+    void endsExactAndNeverAboveTheMix()
+    {
+        for (int w : {4, 7, 50, 257, 1001}) {
+            QCOMPARE(GradientPainter::StripColour(0, w, 0x123456, 0xABCDEF), COLORREF(0x123456));
+            QCOMPARE(GradientPainter::StripColour(w - 3, w, 0x123456, 0xABCDEF),
+                     COLORREF(0xABCDEF));
+            for (int i = 0; i < w - 2; ++i) {
+                const COLORREF c = GradientPainter::StripColour(i, w, 0xFF0000, 0xFFFFFF);
+                const double g = double(i) / (w - 3);
+                QVERIFY(GetRValue(c) <= 255.0 * g + 1e-9);
+            }
+        }
+    }
+
+    // The row-copying fill paints exactly what one fill per strip paints, clipped or not.
+    void fastFillMatchesStrips()
+    {
+        QRandomGenerator rng(1234);
+        for (int round = 0; round < 200; ++round) {
+            const bool vertical = rng.bounded(2);
+            const RECT r{rng.bounded(-10, 60), rng.bounded(-10, 60), rng.bounded(-10, 90),
+                         rng.bounded(-10, 90)};
+            const COLORREF s = rng.generate() & 0xFFFFFF, e = rng.generate() & 0xFFFFFF;
+            QImage ref(70, 70, QImage::Format_RGB32), fast(70, 70, QImage::Format_RGB32);
+            ref.fill(0x123456);
+            fast.fill(0x123456);
+            referenceFill(ref, r, s, e, vertical);
+            const QRegion clip = QRegion(rng.bounded(0, 40), rng.bounded(0, 40), 30, 30) |
+                                 QRegion(rng.bounded(0, 40), rng.bounded(0, 40), 25, 12);
+            const bool whole = rng.bounded(2);
+            if (whole) {
+                vertical ? GradientPainter().FillVertical(fast, r, s, e)
+                         : GradientPainter().FillHorizontal(fast, r, s, e);
+            } else {
+                vertical ? GradientPainter().FillVertical(fast, r, s, e, clip)
+                         : GradientPainter().FillHorizontal(fast, r, s, e, clip);
+                // Outside the clip the reference's pixels are not expected.
+                QPainter p(&ref);
+                p.setClipRegion(QRegion(ref.rect()) - clip);
+                p.fillRect(ref.rect(), QColor(0x12, 0x34, 0x56));
+            }
+            QCOMPARE(fast, ref);
+        }
+    }
+};
+
+TAVREL_TEST_MAIN(TestGradientPainter)
+#include "tst_gradientpainter.moc"

@@ -1,0 +1,410 @@
+// Colour button and palette pop-up: brightness rule, layout and keyboard tables, painting of
+// the swatch, and the notifications a parent window sees.
+#include "options/colourbutton.h"
+#include "options/colourpalette.h"
+#include "testmain.h"
+
+#include <QColorDialog>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolTip>
+
+namespace
+{
+// What a colour button told, in order.
+enum Told { Opened, Tracked, Closed, Accepted, Cancelled };
+struct Note {
+    int told;
+    COLORREF colour;
+    bool operator==(const Note&) const = default;
+};
+
+// A parent window that records every signal of a colour button.
+class Recorder : public QWidget
+{
+public:
+    QList<Note> notes;
+    void listenTo(ColourButton* button)
+    {
+        const auto record = [this](Told told) {
+            return [this, told](COLORREF colour) { notes.append({told, colour}); };
+        };
+        connect(button, &ColourButton::popupOpened, this, record(Opened));
+        connect(button, &ColourButton::colourTracked, this, record(Tracked));
+        connect(button, &ColourButton::popupClosed, this, record(Closed));
+        connect(button, &ColourButton::colourAccepted, this, record(Accepted));
+        connect(button, &ColourButton::colourCancelled, this, record(Cancelled));
+    }
+};
+
+QPoint centreOf(const RECT& r)
+{
+    return r.toQRect().center();
+}
+} // namespace
+
+Q_DECLARE_METATYPE(RECT)
+
+class TestColourButton : public QObject
+{
+    Q_OBJECT
+
+    Recorder* m_parent = nullptr;
+    ColourButton* m_button = nullptr;
+
+    ColourPalette* openPopup(COLORREF colour)
+    {
+        m_button->SetColour(colour);
+        QTest::mouseClick(m_button, Qt::LeftButton);
+        return m_button->popup();
+    }
+    // Sent straight to the pop-up: the pointer may already stand at that screen point.
+    void hover(ColourPalette* popup, int entry)
+    {
+        const QPoint at = centreOf(popup->popupLayout().entryRect(entry));
+        QMouseEvent move(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(popup, &move);
+    }
+
+private slots:
+    void init()
+    {
+        m_parent = new Recorder;
+        m_parent->setGeometry(100, 100, 300, 100);
+        m_button = new ColourButton(QStringLiteral("Fond"), m_parent);
+        m_parent->listenTo(m_button);
+        m_button->setGeometry(10, 10, 99, 23);
+        m_parent->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_parent));
+    }
+    void cleanup()
+    {
+        delete m_parent;
+        m_parent = nullptr;
+        m_button = nullptr;
+    }
+
+    void brightness_data()
+    {
+        QTest::addColumn<uint>("colour");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("red 178 just below the threshold") << uint(RGB(178, 0, 0)) << 69;
+        QTest::newRow("blue 179 reaches it") << uint(RGB(0, 0, 179)) << 70;
+        QTest::newRow("largest byte counts, not the sum") << uint(RGB(100, 178, 50)) << 69;
+        QTest::newRow("automatic counts as black") << uint(CLR_DEFAULT) << 0;
+        QTest::newRow("black") << uint(0) << 0;
+        QTest::newRow("white") << uint(0x00FFFFFF) << 100;
+        QTest::newRow("Bleu fonce") << uint(0x008B0000) << 54;
+    }
+    void brightness()
+    {
+        QFETCH(uint, colour);
+        QFETCH(int, expected);
+        QCOMPARE(Brightness(colour), expected);
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::addColumn<int>("textWidth");
+        QTest::addColumn<RECT>("window");
+        QTest::newRow("room below") << QPoint(100, 100) << 80 << RECT{100, 100, 248, 258};
+        QTest::newRow("bottom edge: above the button")
+            << QPoint(100, 700) << 80 << RECT{100, 519, 248, 677};
+        QTest::newRow("right edge: shifted left")
+            << QPoint(1200, 100) << 80 << RECT{1132, 100, 1280, 258};
+        QTest::newRow("left edge: shifted right")
+            << QPoint(-50, 100) << 80 << RECT{0, 100, 148, 258};
+        QTest::newRow("wide caption widens it")
+            << QPoint(100, 100) << 200 << RECT{100, 100, 304, 258};
+    }
+    void layout()
+    {
+        QFETCH(QPoint, topLeft);
+        QFETCH(int, textWidth);
+        QFETCH(RECT, window);
+        const PopupLayout l = LayoutPopup(topLeft, textWidth, 16, 2, RECT{0, 0, 1280, 800}, 23);
+        QCOMPARE(l.window, window);
+        QCOMPARE(l.boxHeight, 28);
+        QCOMPARE(l.height, 158);
+        QCOMPARE(l.defaultBox, (RECT{2, 2, l.width - 2, 30}));
+        QCOMPARE(l.customBox, (RECT{2, 126, l.width - 2, 154}));
+        QCOMPARE(l.cell(0), (RECT{2, 32, 20, 50}));
+        QCOMPARE(l.cell(39), (RECT{128, 104, 146, 122}));
+        // Every cell centre hits its own cell; the boxes hit themselves.
+        for (int i = 0; i < COLOUR_COUNT; ++i)
+            QCOMPARE(PopupEntryAt(l, centreOf(l.cell(i))), std::optional<int>(i));
+        QCOMPARE(PopupEntryAt(l, centreOf(l.defaultBox)), std::optional<int>(ENTRY_DEFAULT));
+        QCOMPARE(PopupEntryAt(l, centreOf(l.customBox)), std::optional<int>(ENTRY_CUSTOM));
+        QCOMPARE(PopupEntryAt(l, QPoint(l.width + 40, 60)), std::nullopt);
+        QCOMPARE(PopupEntryAt(l, QPoint(60, l.height + 40)), std::nullopt);
+    }
+
+    void boxSizeFloor()
+    {
+        QCOMPARE(PopupBoxSize(2), 18);
+        QCOMPARE(PopupBoxSize(6), 19); // 18 - 12 - 2 leaves no swatch: 2 * 6 + 7
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("hot");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("target");
+        QTest::newRow("down from the last row") << 35 << int(Qt::Key_Down) << ENTRY_CUSTOM;
+        QTest::newRow("down from more colours")
+            << ENTRY_CUSTOM << int(Qt::Key_Down) << ENTRY_DEFAULT;
+        QTest::newRow("down from automatic") << ENTRY_DEFAULT << int(Qt::Key_Down) << 0;
+        QTest::newRow("down in the grid") << 3 << int(Qt::Key_Down) << 11;
+        QTest::newRow("down with nothing hot") << ENTRY_NONE << int(Qt::Key_Down) << ENTRY_CUSTOM;
+        QTest::newRow("up from the first row") << 3 << int(Qt::Key_Up) << ENTRY_DEFAULT;
+        QTest::newRow("up from more colours") << ENTRY_CUSTOM << int(Qt::Key_Up) << 39;
+        QTest::newRow("up from automatic") << ENTRY_DEFAULT << int(Qt::Key_Up) << ENTRY_CUSTOM;
+        QTest::newRow("up with nothing hot") << ENTRY_NONE << int(Qt::Key_Up) << ENTRY_DEFAULT;
+        QTest::newRow("right in a row") << 7 << int(Qt::Key_Right) << 8;
+        QTest::newRow("right wraps to next row") << 15 << int(Qt::Key_Right) << 16;
+        QTest::newRow("right from cell 39") << 39 << int(Qt::Key_Right) << ENTRY_CUSTOM;
+        QTest::newRow("right from automatic") << ENTRY_DEFAULT << int(Qt::Key_Right) << 0;
+        QTest::newRow("right from more colours")
+            << ENTRY_CUSTOM << int(Qt::Key_Right) << ENTRY_DEFAULT;
+        QTest::newRow("right with nothing hot") << ENTRY_NONE << int(Qt::Key_Right) << ENTRY_CUSTOM;
+        QTest::newRow("left in a row") << 8 << int(Qt::Key_Left) << 7;
+        QTest::newRow("left from cell 0") << 0 << int(Qt::Key_Left) << ENTRY_DEFAULT;
+        QTest::newRow("left from automatic") << ENTRY_DEFAULT << int(Qt::Key_Left) << ENTRY_CUSTOM;
+        QTest::newRow("left from more colours") << ENTRY_CUSTOM << int(Qt::Key_Left) << 39;
+        QTest::newRow("left with nothing hot") << ENTRY_NONE << int(Qt::Key_Left) << ENTRY_DEFAULT;
+    }
+    void keys()
+    {
+        QFETCH(int, hot);
+        QFETCH(int, key);
+        QFETCH(int, target);
+        QCOMPARE(PopupKeyTarget(hot, key), std::optional<int>(target));
+        QCOMPARE(PopupKeyTarget(hot, Qt::Key_A), std::nullopt);
+    }
+
+    void chosenEntry()
+    {
+        QCOMPARE(ChosenEntryFor(0x000000FF), 16);
+        QCOMPARE(ChosenEntryFor(CLR_DEFAULT), ENTRY_DEFAULT);
+        QCOMPARE(ChosenEntryFor(0x00123456), ENTRY_CUSTOM);
+        ColourPalette* popup = openPopup(0x000000FF);
+        QVERIFY(popup);
+        QCOMPARE(popup->chosenEntry(), 16);
+        QCOMPARE(popup->size(), QSize(popup->popupLayout().width, popup->popupLayout().height));
+        // Below the button, at its left edge.
+        QCOMPARE(popup->geometry().topLeft(), m_button->mapToGlobal(QPoint(0, m_button->height())));
+        QTest::keyClick(popup, Qt::Key_Escape);
+    }
+
+    void swatchPainting_data()
+    {
+        QTest::addColumn<uint>("colour");
+        QTest::addColumn<bool>("whiteCaption");
+        QTest::newRow("dark swatch, white caption") << uint(0x008B0000) << true;
+        QTest::newRow("bright swatch, dark caption") << uint(0x00FF0000) << false;
+        QTest::newRow("automatic: button face, white caption") << uint(CLR_DEFAULT) << true;
+    }
+    void swatchPainting()
+    {
+        QFETCH(uint, colour);
+        QFETCH(bool, whiteCaption);
+        m_button->SetColour(colour);
+        m_parent->setFocus(); // no focus rectangle
+        const QImage img = m_button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect s = ColourButtonSwatch(m_button->width(), m_button->height()).toQRect();
+        const QColor fill =
+            colour == CLR_DEFAULT ? m_button->palette().color(QPalette::Button) : toQColor(colour);
+        QCOMPARE(QColor(img.pixel(s.topLeft())), fill);
+        QCOMPARE(QColor(img.pixel(s.bottomRight())), fill);
+        // The caption's pixels (antialiased) all lie on the caption colour's side of the fill.
+        const int fillSum = fill.red() + fill.green() + fill.blue();
+        int lighter = 0, darker = 0;
+        for (int y = s.top(); y <= s.bottom(); ++y)
+            for (int x = s.left(); x <= s.right(); ++x) {
+                const QColor c(img.pixel(x, y));
+                const int sum = c.red() + c.green() + c.blue();
+                if (sum > fillSum) ++lighter;
+                if (sum < fillSum) ++darker;
+            }
+        QVERIFY(lighter + darker > 20);
+        QCOMPARE(whiteCaption ? darker : lighter, 0);
+
+        // With the focus, every other pixel of the rectangle one pixel inside the swatch is
+        // inverted; all else, swatch and caption, stays exactly as it was.
+        m_parent->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_parent));
+        m_button->setFocus();
+        QVERIFY(m_button->hasFocus());
+        const QImage focused = m_button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect ring = s.adjusted(1, 1, -1, -1);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool onRing = ring.contains(x, y) && (x == ring.left() || x == ring.right() ||
+                                                            y == ring.top() || y == ring.bottom());
+                const bool dot = onRing && (x - ring.left() + y - ring.top()) % 2 == 0;
+                const QRgb expected = dot ? img.pixel(x, y) ^ 0x00FFFFFF : img.pixel(x, y);
+                QVERIFY2(focused.pixel(x, y) == expected,
+                         qPrintable(QStringLiteral("(%1, %2) is %3, not %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(focused.pixel(x, y), 8, 16)
+                                        .arg(expected, 8, 16)));
+            }
+    }
+
+    void hoverThenEscapeCancels()
+    {
+        ColourPalette* popup = openPopup(0x00FFFFFF);
+        QVERIFY(popup && m_button->isPopupOpen());
+        QCOMPARE(m_parent->notes, (QList<Note>{{Opened, 0x00FFFFFF}}));
+        hover(popup, 0);
+        hover(popup, 1);
+        QCOMPARE(m_parent->notes.mid(1),
+                 (QList<Note>{{Tracked, 0x00000000}, {Tracked, 0x00002AA5}}));
+        QCOMPARE(m_button->GetColour(), COLORREF(0x00FFFFFF)); // tracking never changes it
+        QCOMPARE(popup->hotEntry(), 1);
+        const QPointer<ColourPalette> guard(popup);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QCOMPARE(m_parent->notes.mid(3),
+                 (QList<Note>{{Closed, 0x00FFFFFF}, {Cancelled, 0x00FFFFFF}}));
+        QVERIFY(!m_button->isPopupOpen());
+        QCOMPARE(m_button->GetColour(), COLORREF(0x00FFFFFF));
+        QTRY_VERIFY(guard.isNull()); // deletes itself
+    }
+
+    void endings_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<uint>("colour");
+        QTest::newRow("release inside accepts the hot cell")
+            << "release-in" << int(Accepted) << uint(0x00002AA5);
+        QTest::newRow("release outside cancels")
+            << "release-out" << int(Cancelled) << uint(0x00123456);
+        QTest::newRow("Return accepts") << "return" << int(Accepted) << uint(0x00002AA5);
+        QTest::newRow("Space accepts") << "space" << int(Accepted) << uint(0x00002AA5);
+        QTest::newRow("losing the application cancels")
+            << "deactivate" << int(Cancelled) << uint(0x00123456);
+        QTest::newRow("Automatique hands back the marker")
+            << "automatic" << int(Accepted) << uint(CLR_DEFAULT);
+    }
+    void endings()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, outcome);
+        QFETCH(uint, colour);
+        ColourPalette* popup = openPopup(0x00123456);
+        QVERIFY(popup);
+        QCOMPARE(popup->chosenEntry(), ENTRY_CUSTOM);
+        hover(popup, how == u"automatic" ? ENTRY_DEFAULT : 1);
+        if (how == u"release-in" || how == u"automatic")
+            QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(1, 1)); // margin: still inside
+        else if (how == u"release-out")
+            QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(-5, popup->height() + 5));
+        else if (how == u"return")
+            QTest::keyClick(popup, Qt::Key_Return);
+        else if (how == u"space")
+            QTest::keyClick(popup, Qt::Key_Space);
+        else if (how == u"deactivate")
+            // What the application says when another program's window takes the activation.
+            emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        const QList<Note> tail = m_parent->notes.mid(m_parent->notes.size() - 2);
+        QCOMPARE(tail, (QList<Note>{{Closed, colour}, {outcome, colour}}));
+        QCOMPARE(m_button->GetColour(), COLORREF(colour));
+        QVERIFY(!m_button->isPopupOpen());
+    }
+
+    void keyboardTracking()
+    {
+        ColourPalette* popup = openPopup(0);
+        QVERIFY(popup);
+        QTest::keyClick(popup, Qt::Key_Down); // nothing hot: more colours
+        QCOMPARE(popup->hotEntry(), ENTRY_CUSTOM);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(popup->hotEntry(), ENTRY_DEFAULT);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(popup->hotEntry(), 0);
+        QTest::keyClick(popup, Qt::Key_Right);
+        QCOMPARE(popup->hotEntry(), 1);
+        // More colours reports the opening colour and leaves the result alone.
+        QTest::keyClick(popup, Qt::Key_Up);
+        QCOMPARE(popup->hotEntry(), ENTRY_DEFAULT);
+        QCOMPARE(popup->resultColour(), CLR_DEFAULT);
+        QTest::keyClick(popup, Qt::Key_Up);
+        QCOMPARE(popup->hotEntry(), ENTRY_CUSTOM);
+        QCOMPARE(popup->resultColour(), CLR_DEFAULT);
+        QCOMPARE(m_parent->notes.last(), (Note{Tracked, 0}));
+        QTest::keyClick(popup, Qt::Key_Escape);
+    }
+
+    void moreColours_data()
+    {
+        QTest::addColumn<bool>("acceptDialog");
+        QTest::newRow("colour dialog cancelled") << false;
+        QTest::newRow("colour dialog accepted") << true;
+    }
+    void moreColours()
+    {
+        QFETCH(bool, acceptDialog);
+        ColourPalette* popup = openPopup(0x000000FF);
+        QVERIFY(popup);
+        hover(popup, ENTRY_CUSTOM);
+        bool seen = false;
+        // Ends the colour dialog from inside its own modal loop.
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&]() {
+            auto* dlg = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            poll.stop();
+            seen = true;
+            if (acceptDialog) {
+                dlg->setCurrentColor(QColor(10, 20, 30));
+                dlg->accept();
+            } else {
+                dlg->reject();
+            }
+        });
+        poll.start();
+        QTest::keyClick(popup, Qt::Key_Return);
+        QVERIFY(seen);
+        const COLORREF expected = acceptDialog ? RGB(10, 20, 30) : COLORREF(0x000000FF);
+        const int outcome = acceptDialog ? Accepted : Cancelled;
+        QCOMPARE(m_parent->notes.mid(m_parent->notes.size() - 2),
+                 (QList<Note>{{Closed, expected}, {outcome, expected}}));
+        QCOMPARE(m_button->GetColour(), expected);
+    }
+
+    void tooltips()
+    {
+        ColourPalette* popup = openPopup(0);
+        QVERIFY(popup);
+        const QPoint inCell8 = centreOf(popup->popupLayout().cell(8));
+        QCOMPARE(popup->toolTipAt(inCell8), QStringLiteral("Rouge focné"));
+        QCOMPARE(popup->toolTipAt(centreOf(popup->popupLayout().defaultBox)), QString());
+        QHelpEvent help(QEvent::ToolTip, inCell8, popup->mapToGlobal(inCell8));
+        QCoreApplication::sendEvent(popup, &help);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Rouge focné"));
+        QToolTip::hideText();
+        QTest::keyClick(popup, Qt::Key_Escape);
+    }
+
+    void paletteTable()
+    {
+        // The names are the tooltips and are kept exactly, accents and all.
+        QCOMPARE(QString::fromUtf8(g_colourTable[2].name), QStringLiteral("Vert Olive foncé"));
+        QCOMPARE(QString::fromUtf8(g_colourTable[19].name), QStringLiteral("Vert océan"));
+        QCOMPARE(g_colourTable[1].colour, COLORREF(0x00002AA5));
+        QCOMPARE(g_colourTable[39].colour, COLORREF(0x00FFFFFF));
+        QSet<COLORREF> distinct;
+        for (const auto& e : g_colourTable)
+            distinct.insert(e.colour);
+        QCOMPARE(distinct.size(), COLOUR_COUNT);
+    }
+};
+
+TAVREL_TEST_MAIN(TestColourButton)
+#include "tst_colourbutton.moc"

@@ -1,0 +1,348 @@
+// Settings dialog: values in and out, clamping of the numeric fields, closing without OK,
+// the automatic colour, focus, tab order and placement.
+#include "options/colourbutton.h"
+#include "options/fontlist.h"
+#include "options/settingsdialog.h"
+#include "testmain.h"
+
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+
+namespace
+{
+struct Values {
+    COLORREF cache, border;
+    int thickness;
+    COLORREF axis;
+    QString font;
+    int size;
+    COLORREF text, back;
+    bool operator==(const Values&) const = default;
+};
+void put(SettingsDialog& d, const Values& v)
+{
+    d.m_cacheColour = v.cache;
+    d.m_borderColour = v.border;
+    d.m_borderThickness = v.thickness;
+    d.m_axisColour = v.axis;
+    d.m_fontName = v.font;
+    d.m_textSize = v.size;
+    d.m_textColour = v.text;
+    d.m_textBackground = v.back;
+}
+Values get(const SettingsDialog& d)
+{
+    return {d.m_cacheColour, d.m_borderColour, d.m_borderThickness, d.m_axisColour,
+            d.m_fontName,    d.m_textSize,     d.m_textColour,      d.m_textBackground};
+}
+char* toString(const Values& v)
+{
+    return qstrdup(QStringLiteral("%1 %2 %3 %4 '%5' %6 %7 %8")
+                       .arg(v.cache, 0, 16)
+                       .arg(v.border, 0, 16)
+                       .arg(v.thickness)
+                       .arg(v.axis, 0, 16)
+                       .arg(v.font)
+                       .arg(v.size)
+                       .arg(v.text, 0, 16)
+                       .arg(v.back, 0, 16)
+                       .toUtf8()
+                       .constData());
+}
+} // namespace
+
+class TestSettingsDialog : public QObject
+{
+    Q_OBJECT
+
+    static void showAndWait(SettingsDialog& d)
+    {
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+    }
+
+private slots:
+    void numbers_data()
+    {
+        QTest::addColumn<int>("thickness");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("shownThickness");
+        QTest::addColumn<int>("shownSize");
+        QTest::newRow("in range") << 7 << 33 << 7 << 33;
+        QTest::newRow("zero thickness accepted") << 0 << 10 << 0 << 10;
+        QTest::newRow("45 shown as 30, size 5 as 10") << 45 << 5 << 30 << 10;
+        QTest::newRow("above the size range") << 30 << 71 << 30 << 70;
+        QTest::newRow("negative thickness") << -4 << 20 << 0 << 20;
+        QTest::newRow("extreme stored values") << INT_MAX << INT_MIN << 30 << 10;
+    }
+    void numbers()
+    {
+        QFETCH(int, thickness);
+        QFETCH(int, size);
+        QFETCH(int, shownThickness);
+        QFETCH(int, shownSize);
+        SettingsDialog d;
+        d.m_borderThickness = thickness;
+        d.m_textSize = size;
+        showAndWait(d);
+        QCOMPARE(d.thicknessBox()->text(), QString::number(shownThickness));
+        QCOMPARE(d.sizeBox()->text(), QString::number(shownSize));
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.m_borderThickness, shownThickness);
+        QCOMPARE(d.m_textSize, shownSize);
+    }
+
+    void typedText_data()
+    {
+        QTest::addColumn<bool>("typed"); // typed keys (through the validator) or set as text
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("letters typed") << true << "abc" << 12;
+        QTest::newRow("99 typed keeps the first digit only") << true << "99" << 9;
+        QTest::newRow("letters in the box") << false << "abc" << 12;
+        QTest::newRow("99 in the box") << false << "99" << 12;
+        QTest::newRow("negative in the box") << false << "-3" << 12;
+        QTest::newRow("empty box") << false << "" << 12;
+        QTest::newRow("valid number") << false << "25" << 25;
+    }
+    void typedText()
+    {
+        QFETCH(bool, typed);
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        SettingsDialog d;
+        d.m_borderThickness = 12;
+        showAndWait(d);
+        auto* edit = d.thicknessBox()->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        if (typed) {
+            d.thicknessBox()->setFocus();
+            d.thicknessBox()->selectAll();
+            QTest::keyClicks(d.thicknessBox(), text);
+            QTest::keyClick(d.thicknessBox(), Qt::Key_Return); // on to the default button
+        } else {
+            edit->setText(text);
+            d.okButton()->click(); // the box keeps its text: the read-back rule decides
+        }
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.m_borderThickness, expected);
+    }
+
+    void closingKeepsValues_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("close box") << "close";
+        QTest::newRow("reject") << "reject";
+    }
+    void closingKeepsValues()
+    {
+        QFETCH(QString, how);
+        const Values before{0x00123456,     CLR_DEFAULT, 45,         0x000000FF,
+                            "Nowhere Font", 5,           0x00FFFFFF, CLR_DEFAULT};
+        SettingsDialog d;
+        put(d, before);
+        showAndWait(d);
+        // Edit everything first: none of it may come back.
+        d.colourButton(SettingsDialog::IDC_CACHE)->SetColour(0);
+        d.colourButton(SettingsDialog::IDC_TEXTBACK)->SetColour(0x00ABCDEF);
+        d.thicknessBox()->setValue(3);
+        d.sizeBox()->setValue(40);
+        if (d.fontList()->count() > 0) d.fontList()->setCurrentIndex(0);
+        if (how == u"escape")
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else if (how == u"close")
+            d.close();
+        else
+            d.reject();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(get(d), before);
+    }
+
+    void okHandsBackEdits()
+    {
+        SettingsDialog d;
+        put(d, {0x00FFFFFF, 0, 1, 0, "Nowhere Font", 20, 0, 0x00FFFFFF});
+        showAndWait(d);
+        QCOMPARE(d.fontList()->currentIndex(), -1); // no family begins with that name
+        d.colourButton(SettingsDialog::IDC_BORDER)->SetColour(0x00002AA5);
+        d.colourButton(SettingsDialog::IDC_AXIS)->SetColour(0x00404000);
+        d.colourButton(SettingsDialog::IDC_TEXT)->SetColour(0x00800080);
+        d.sizeBox()->setValue(44);
+        d.accept();
+        // The list showed nothing and was not touched: the saved name stays.
+        QCOMPARE(get(d), (Values{0x00FFFFFF, 0x00002AA5, 1, 0x00404000, "Nowhere Font", 44,
+                                 0x00800080, 0x00FFFFFF}));
+    }
+
+    void savedFontSelected()
+    {
+        SettingsDialog d;
+        const QStringList families = OutlineFamilies();
+        QVERIFY(!families.isEmpty());
+        d.m_fontName = families.first().left(3);
+        showAndWait(d);
+        FontList* list = d.fontList();
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items.append(list->itemText(i));
+        QCOMPARE(list->currentIndex(), FindItemByPrefix(items, d.m_fontName, 0));
+        QVERIFY(list->currentIndex() >= 0);
+        const QString saved = d.m_fontName;
+        d.accept();
+        QCOMPARE(d.m_fontName, saved); // shown, not chosen: the stored name is not rewritten
+    }
+
+    // Return, Space and the font list from the dialog's opening: steps are "Return" or "Space"
+    // to the focused control, "pick" (a colour taken with the mouse from the first button's
+    // palette), "list Down" (a family chosen in the list with the keyboard) and "OK" (clicked).
+    // Then the dialog has ended by OK or not, the palette is open or not, and the stored font
+    // name is `stored` ("=list": the family the list shows).
+    void keysAndFontList_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("palette");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Return on the first focus takes the dialog")
+            << "DejaVu Sans" << QStringList{"Return"} << true << false << "DejaVu Sans";
+        QTest::newRow("Space on the first focus opens the palette")
+            << "DejaVu Sans" << QStringList{"Space"} << false << true << "DejaVu Sans";
+        QTest::newRow("Return after a colour picked with the mouse takes the dialog")
+            << "DejaVu Sans" << QStringList{"pick", "Return"} << true << false << "DejaVu Sans";
+        QTest::newRow("a saved face that is not installed is kept")
+            << "Calibri" << QStringList{"OK"} << true << false << "Calibri";
+        QTest::newRow("a saved name the list only begins with is kept")
+            << "DejaVu" << QStringList{"OK"} << true << false << "DejaVu";
+        QTest::newRow("a family chosen in the list replaces it")
+            << "Calibri" << QStringList{"list Down", "OK"} << true << false << "=list";
+        // A family that several foundries install shows and stays under its own name.
+        QString shared;
+        for (const QString& f : QFontDatabase::families())
+            if (f.endsWith(u']') && f.contains(QStringLiteral(" ["))) {
+                shared = f.left(f.lastIndexOf(QStringLiteral(" [")));
+                break;
+            }
+        if (!shared.isEmpty())
+            QTest::newRow("a family of several foundries is kept as named")
+                << shared << QStringList{"OK"} << true << false << shared;
+    }
+    void keysAndFontList()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, accepted);
+        QFETCH(bool, palette);
+        QFETCH(QString, stored);
+        SettingsDialog d;
+        d.m_fontName = saved;
+        showAndWait(d);
+        ColourButton* first = d.colourButton(SettingsDialog::IDC_CACHE);
+        QCOMPARE(d.focusWidget(), first);
+        COLORREF picked = d.m_cacheColour;
+        for (const QString& step : steps) {
+            if (step == u"Return" || step == u"Space") {
+                QWidget* to = d.focusWidget();
+                QVERIFY(to);
+                QTest::keyClick(to, step == u"Return" ? Qt::Key_Return : Qt::Key_Space);
+            } else if (step == u"pick") {
+                QTest::mouseClick(first, Qt::LeftButton);
+                ColourPalette* popup = first->popup();
+                QVERIFY(popup);
+                const QPoint at = popup->popupLayout().cell(1).toQRect().center();
+                QMouseEvent move(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(popup, &move);
+                QTest::mouseRelease(popup, Qt::LeftButton, {}, at);
+                picked = g_colourTable[1].colour;
+                QCOMPARE(first->GetColour(), picked);
+                QCOMPARE(d.focusWidget(), first);
+            } else if (step == u"list Down") {
+                d.fontList()->setFocus();
+                QTest::keyClick(d.fontList(), Qt::Key_Down);
+                QVERIFY(d.fontList()->currentIndex() >= 0);
+            } else {
+                QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            }
+        }
+        QCOMPARE(!d.isVisible() && d.result() == QDialog::Accepted, accepted);
+        QCOMPARE(first->isPopupOpen(), palette);
+        if (ColourPalette* popup = first->popup()) QTest::keyClick(popup, Qt::Key_Escape);
+        QCOMPARE(d.m_fontName, stored == u"=list" ? d.fontList()->currentText() : stored);
+        if (accepted) QCOMPARE(d.m_cacheColour, picked);
+    }
+
+    void automaticRoundTrip()
+    {
+        SettingsDialog d;
+        d.m_cacheColour = 0x000000FF;
+        showAndWait(d);
+        ColourButton* button = d.colourButton(SettingsDialog::IDC_CACHE);
+        QCOMPARE(button->GetColour(), COLORREF(0x000000FF));
+        QTest::mouseClick(button, Qt::LeftButton);
+        ColourPalette* popup = button->popup();
+        QVERIFY(popup);
+        const QPoint at = popup->popupLayout().defaultBox.toQRect().center();
+        QMouseEvent move(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(popup, &move);
+        QTest::mouseRelease(popup, Qt::LeftButton, {}, at);
+        QCOMPARE(button->GetColour(), CLR_DEFAULT);
+        QVERIFY(d.isVisible()); // the pop-up's keys and clicks never end the dialog
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        QCOMPARE(d.m_cacheColour, CLR_DEFAULT);
+    }
+
+    void openingState()
+    {
+        SettingsDialog d;
+        QCOMPARE(get(d), (Values{0x00FFFFFF, 0, 1, 0, "Calibri", 20, 0, 0x00FFFFFF}));
+        showAndWait(d);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Options - Tavrel Quenor"));
+        QCOMPARE(d.focusWidget(), d.colourButton(SettingsDialog::IDC_CACHE));
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+        QVERIFY((d.frameGeometry().center() - screenCentre).manhattanLength() <= 2);
+        QCOMPARE(d.findChildren<QPushButton*>().size(), 6); // five colours and OK: no Cancel
+        QCOMPARE(d.palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(d.palette().color(QPalette::WindowText), QColor(0, 0, 99));
+
+        QStringList texts;
+        for (const auto& s : d.staticTexts()) {
+            QVERIFY(d.rect().contains(s.rect));
+            texts.append(s.text);
+        }
+        QCOMPARE(texts, (QStringList{" Visuel ", "Couleur du cache : ", "Taille de la bordure : ",
+                                     "Couleur de la bordure : ", " Textes ", "Police : ",
+                                     "Taille : ", "Couleur : ", "Fond : ", "Couleur de l'axe : "}));
+
+        // Tab walks the page top to bottom, one group after the other, and comes round.
+        const QList<QWidget*> expected{d.colourButton(SettingsDialog::IDC_AXIS),
+                                       d.thicknessBox(),
+                                       d.colourButton(SettingsDialog::IDC_BORDER),
+                                       d.fontList(),
+                                       d.sizeBox(),
+                                       d.colourButton(SettingsDialog::IDC_TEXT),
+                                       d.colourButton(SettingsDialog::IDC_TEXTBACK),
+                                       d.okButton(),
+                                       d.colourButton(SettingsDialog::IDC_CACHE)};
+        for (QWidget* next : expected) {
+            QWidget* from = QApplication::focusWidget();
+            QVERIFY(from);
+            QTest::keyClick(from, Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            while (now && now != &d && now->parentWidget() != &d)
+                now = now->parentWidget();
+            QCOMPARE(now, next);
+        }
+    }
+};
+
+TAVREL_TEST_MAIN(TestSettingsDialog)
+#include "tst_settingsdialog.moc"

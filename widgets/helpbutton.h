@@ -1,0 +1,48 @@
+#pragma once
+// Framed push button with a small picture at its left and its caption beside it; its
+// background lights up while the pointer is over it. Clicks are the ordinary clicked().
+#include "core/colorref.h"
+
+#include <QAbstractButton>
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+
+class HelpButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    static constexpr COLORREF kHoverBack = 0x9BE6FF;
+    static constexpr COLORREF kFrameColour = 0x320000;
+    static constexpr COLORREF kCaptionColour = 0x630000;
+    // Bitmap both pictures are made from.
+    static constexpr int kPictureBitmap = 135;
+
+    explicit HelpButton(QWidget* parent = nullptr);
+
+    // Builds the normal and hot pictures (30 x 30) from the question-mark bitmap.
+    void PreparePictures();
+
+    int m_pictureSize = 30;
+    int m_pictureColumn = 5;
+    QFont m_captionFont;
+    COLORREF m_normalBack = 0xFFFFFF;
+    COLORREF m_pressedBack = 0xFFFFFF;
+    QPixmap m_normalPicture;
+    QPixmap m_hotPicture;
+    bool m_hover = false;
+    bool m_pressed = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    void pointerAt(const QPoint& p);
+};
+
+// `source` with every pure white pixel replaced by `colour`.
+QImage MapWhite(const QImage& source, COLORREF colour);

@@ -1,0 +1,26 @@
+#pragma once
+// A row of equally wide pictures cut from one bitmap, with a colour that is see-through
+// when a picture is drawn.
+#include "core/colorref.h"
+
+#include <QList>
+#include <QPixmap>
+
+class QPainter;
+
+class ImageStrip
+{
+public:
+    // Cuts bitmap `bitmapId` into pictures `cellWidth` pixels wide; pixels of `maskColour`
+    // become transparent. False (and an empty list) when the bitmap is missing or narrower
+    // than one cell. `grow` is accepted for the callers' sake; the list never grows.
+    bool Create(int bitmapId, int cellWidth, int grow, COLORREF maskColour);
+    void DeleteImageList() { m_images.clear(); }
+    int GetImageCount() const { return int(m_images.size()); }
+    // Draws picture `index` with its top-left corner at `topLeft`; nothing for a bad index.
+    void Draw(QPainter& painter, int index, QPoint topLeft) const;
+    QPixmap image(int index) const;
+
+private:
+    QList<QPixmap> m_images;
+};

@@ -1,0 +1,119 @@
+#include "widgets/picturebutton.h"
+
+#include "core/resources.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent)
+{
+    // Moves without a button held drive the hot picture.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+int PictureButton::imageToDraw() const
+{
+    if (m_currentImage == -1) return -1;
+    if (m_latched) return m_latchedImage;
+    if (!isEnabled() && m_disabledImage != -1) return m_disabledImage;
+    return m_currentImage;
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const int image = imageToDraw();
+    if (m_currentImage == -1) {
+        p.fillRect(rect(), Qt::white);
+        return;
+    }
+    // Drawn opaque at its own size from the top-left corner, never stretched; an id that
+    // names no picture draws nothing.
+    const QPixmap pm = LoadBitmap(image);
+    if (!pm.isNull()) p.drawPixmap(0, 0, pm);
+}
+
+void PictureButton::pointerAt(const QPoint& p)
+{
+    const bool wasHover = m_hover;
+    if (rect().contains(p)) {
+        if (m_hotImage != -1) {
+            m_currentImage = m_hotImage;
+            m_hover = true;
+        }
+    } else {
+        m_hover = false;
+        m_currentImage = m_normalImage;
+    }
+    if (m_hover != wasHover) repaint();
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    pointerAt(p);
+    if (isDown() && (e->buttons() & Qt::LeftButton) && !rect().contains(p)) {
+        // Leaving with the button held ends the press for good: coming back and releasing
+        // over the button is no click. The base ends a press only through a release.
+        QMouseEvent cancel(QEvent::MouseButtonRelease, e->position(), e->globalPosition(),
+                           Qt::LeftButton, Qt::NoButton, e->modifiers());
+        QAbstractButton::mouseReleaseEvent(&cancel);
+        update();
+        return;
+    }
+    QAbstractButton::mouseMoveEvent(e);
+}
+
+void PictureButton::leaveEvent(QEvent* e)
+{
+    // Leaving is a move outside.
+    pointerAt(QPoint(-1, -1));
+    QAbstractButton::leaveEvent(e);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && m_pressedImage != -1) m_currentImage = m_pressedImage;
+    QAbstractButton::mousePressEvent(e);
+    update();
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        m_currentImage = m_normalImage;
+        m_hover = false;
+    }
+    QAbstractButton::mouseReleaseEvent(e);
+    update();
+}
+
+void PictureButton::focusInEvent(QFocusEvent* e)
+{
+    // A picture button has no focus frame: the keyboard user sees the hot picture instead.
+    const Qt::FocusReason r = e->reason();
+    if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason) && m_hotImage != -1) {
+        m_currentImage = m_hotImage;
+        update();
+    }
+    QAbstractButton::focusInEvent(e);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == 0) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* e)
+{
+    m_currentImage = m_normalImage;
+    m_hover = false;
+    QAbstractButton::focusOutEvent(e);
+    update();
+}
