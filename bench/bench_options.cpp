@@ -53,7 +53,11 @@ void BM_OptionsDialog(benchmark::State& state)
 {
     for (auto _ : state) {
         SettingsDialog d;
-        d.m_fontName = QStringLiteral("DejaVu Sans");
+        d.setLook([&] {
+            Settings::Look l = d.look();
+            l.labelFace = QStringLiteral("DejaVu Sans");
+            return l;
+        }());
         openClose(d, d.fontList(), state.range(0) != 0);
     }
     state.counters["families"] = double(OutlineFamilies().size());

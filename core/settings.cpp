@@ -140,6 +140,19 @@ void Settings::setText(Key key, const QString& value)
     if (isLook(key)) emit lookChanged();
 }
 
+Settings::Look Settings::defaultLook()
+{
+    const auto number = [](Key key) { return declaration(key).defaultNumber; };
+    return Look{COLORREF(number(MaskColour)),
+                COLORREF(number(AxisColour)),
+                COLORREF(number(BorderColour)),
+                int(number(BorderThickness)),
+                QString::fromUtf8(declaration(LabelFace).defaultText),
+                int(number(LabelSize)),
+                COLORREF(number(LabelColour)),
+                COLORREF(number(LabelBackground))};
+}
+
 Settings::Look Settings::look() const
 {
     return Look{colour(MaskColour),       colour(AxisColour),     colour(BorderColour),

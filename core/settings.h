@@ -89,6 +89,8 @@ public:
     void setText(Key key, const QString& value);
 
     Look look() const;
+    // The look every value's default gives.
+    static Look defaultLook();
     // Takes new look values; lookChanged() once when any of them differs.
     void setLook(const Look& look);
 

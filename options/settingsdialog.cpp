@@ -238,35 +238,37 @@ void SettingsDialog::OnInitDialog()
         window->installEventFilter(this);
     }
 
-    m_btnCache->SetColour(m_cacheColour);
-    m_btnBorder->SetColour(m_borderColour);
-    m_btnAxis->SetColour(m_axisColour);
+    m_btnCache->SetColour(m_look.maskColour);
+    m_btnBorder->SetColour(m_look.borderColour);
+    m_btnAxis->SetColour(m_look.axisColour);
     // A stored value outside the range shows clamped to it.
-    m_spinThickness->setValue(std::clamp(m_borderThickness, kThicknessMin, kThicknessMax));
-    m_spinSize->setValue(std::clamp(m_textSize, kSizeMin, kSizeMax));
-    m_btnText->SetColour(m_textColour);
-    m_btnTextBack->SetColour(m_textBackground);
+    m_spinThickness->setValue(std::clamp(m_look.borderThickness, kThicknessMin, kThicknessMax));
+    m_spinSize->setValue(std::clamp(m_look.labelSize, kSizeMin, kSizeMax));
+    m_btnText->SetColour(m_look.labelColour);
+    m_btnTextBack->SetColour(m_look.labelBackground);
 
     m_fontList->m_ownFace = true;
     m_fontList->FillInstalled();
-    m_fontList->SelectSaved(m_fontName);
+    m_fontList->SelectSaved(m_look.labelFace);
 
     m_btnCache->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingsDialog::accept()
 {
-    m_cacheColour = m_btnCache->GetColour();
-    m_borderColour = m_btnBorder->GetColour();
-    m_borderThickness = PositionFromText(m_spinThickness->text(), kThicknessMin, kThicknessMax,
-                                         m_spinThickness->value());
-    m_axisColour = m_btnAxis->GetColour();
-    m_textSize = PositionFromText(m_spinSize->text(), kSizeMin, kSizeMax, m_spinSize->value());
+    m_look.maskColour = m_btnCache->GetColour();
+    m_look.borderColour = m_btnBorder->GetColour();
+    m_look.borderThickness = PositionFromText(m_spinThickness->text(), kThicknessMin, kThicknessMax,
+                                              m_spinThickness->value());
+    m_look.axisColour = m_btnAxis->GetColour();
+    m_look.labelSize =
+        PositionFromText(m_spinSize->text(), kSizeMin, kSizeMax, m_spinSize->value());
     // Only a family picked in the list replaces the saved name. Untouched, the list shows a
     // saved face that is not installed as no selection, and a name that only begins a family's
     // name as that family: storing either would rewrite a setting the user never changed.
-    if (m_fontChosen && m_fontList->currentIndex() >= 0) m_fontName = m_fontList->GetWindowText();
-    m_textColour = m_btnText->GetColour();
-    m_textBackground = m_btnTextBack->GetColour();
+    if (m_fontChosen && m_fontList->currentIndex() >= 0)
+        m_look.labelFace = m_fontList->GetWindowText();
+    m_look.labelColour = m_btnText->GetColour();
+    m_look.labelBackground = m_btnTextBack->GetColour();
     QDialog::accept();
 }

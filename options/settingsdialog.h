@@ -4,6 +4,7 @@
 // while closing it any other way leaves them as they were set.
 #include "core/colorref.h"
 #include "core/rect.h"
+#include "core/settings.h"
 
 #include <QDialog>
 #include <QMargins>
@@ -23,14 +24,9 @@ class SettingsDialog : public QDialog
 public:
     explicit SettingsDialog(QWidget* parent = nullptr);
 
-    COLORREF m_cacheColour = 0x00FFFFFF;
-    COLORREF m_borderColour = 0;
-    int m_borderThickness = 1;
-    COLORREF m_axisColour = 0;
-    QString m_fontName = QStringLiteral("Calibri");
-    int m_textSize = 20;
-    COLORREF m_textColour = 0;
-    COLORREF m_textBackground = 0x00FFFFFF;
+    // The values the dialog shows when it opens; after OK, the values it was closed on.
+    Settings::Look look() const { return m_look; }
+    void setLook(const Settings::Look& look) { m_look = look; }
 
     // Control identifiers of the dialog.
     enum : int {
@@ -83,6 +79,7 @@ private:
     QPushButton* m_ok = nullptr;
     QList<StaticText> m_statics;
     bool m_initialised = false;
+    Settings::Look m_look = Settings::defaultLook();
     bool m_fontChosen = false;   // a family was picked in the list
     bool m_framePending = false; // shown, not yet framed by the window manager
     QMargins m_guessedFrame;     // the frame it was first centred with

@@ -418,20 +418,10 @@ void OverlayWindow::changeEvent(QEvent* e)
 
 void OverlayWindow::OnReglages()
 {
-    const Settings::Look before = m_settings.look();
     SettingsDialog dlg(this);
-    dlg.m_cacheColour = before.maskColour;
-    dlg.m_axisColour = before.axisColour;
-    dlg.m_borderColour = before.borderColour;
-    dlg.m_borderThickness = before.borderThickness;
-    dlg.m_fontName = before.labelFace;
-    dlg.m_textSize = before.labelSize;
-    dlg.m_textColour = before.labelColour;
-    dlg.m_textBackground = before.labelBackground;
+    dlg.setLook(m_settings.look());
     dlg.exec(); // the values come back whichever way it was closed
-    m_settings.setLook(Settings::Look{dlg.m_cacheColour, dlg.m_axisColour, dlg.m_borderColour,
-                                      dlg.m_borderThickness, dlg.m_fontName, dlg.m_textSize,
-                                      dlg.m_textColour, dlg.m_textBackground});
+    m_settings.setLook(dlg.look());
     repaint();
 }
 

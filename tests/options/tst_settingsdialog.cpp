@@ -25,19 +25,14 @@ struct Values {
 };
 void put(SettingsDialog& d, const Values& v)
 {
-    d.m_cacheColour = v.cache;
-    d.m_borderColour = v.border;
-    d.m_borderThickness = v.thickness;
-    d.m_axisColour = v.axis;
-    d.m_fontName = v.font;
-    d.m_textSize = v.size;
-    d.m_textColour = v.text;
-    d.m_textBackground = v.back;
+    d.setLook(
+        Settings::Look{v.cache, v.axis, v.border, v.thickness, v.font, v.size, v.text, v.back});
 }
 Values get(const SettingsDialog& d)
 {
-    return {d.m_cacheColour, d.m_borderColour, d.m_borderThickness, d.m_axisColour,
-            d.m_fontName,    d.m_textSize,     d.m_textColour,      d.m_textBackground};
+    return {d.look().maskColour,  d.look().borderColour,   d.look().borderThickness,
+            d.look().axisColour,  d.look().labelFace,      d.look().labelSize,
+            d.look().labelColour, d.look().labelBackground};
 }
 char* toString(const Values& v)
 {
@@ -86,15 +81,23 @@ private slots:
         QFETCH(int, shownThickness);
         QFETCH(int, shownSize);
         SettingsDialog d;
-        d.m_borderThickness = thickness;
-        d.m_textSize = size;
+        d.setLook([&] {
+            Settings::Look l = d.look();
+            l.borderThickness = thickness;
+            return l;
+        }());
+        d.setLook([&] {
+            Settings::Look l = d.look();
+            l.labelSize = size;
+            return l;
+        }());
         showAndWait(d);
         QCOMPARE(d.thicknessBox()->text(), QString::number(shownThickness));
         QCOMPARE(d.sizeBox()->text(), QString::number(shownSize));
         QTest::mouseClick(d.okButton(), Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(d.m_borderThickness, shownThickness);
-        QCOMPARE(d.m_textSize, shownSize);
+        QCOMPARE(d.look().borderThickness, shownThickness);
+        QCOMPARE(d.look().labelSize, shownSize);
     }
 
     void typedText_data()
@@ -116,7 +119,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, expected);
         SettingsDialog d;
-        d.m_borderThickness = 12;
+        d.setLook([&] {
+            Settings::Look l = d.look();
+            l.borderThickness = 12;
+            return l;
+        }());
         showAndWait(d);
         auto* edit = d.thicknessBox()->findChild<QLineEdit*>();
         QVERIFY(edit);
@@ -130,7 +137,7 @@ private slots:
             d.okButton()->click(); // the box keeps its text: the read-back rule decides
         }
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(d.m_borderThickness, expected);
+        QCOMPARE(d.look().borderThickness, expected);
     }
 
     void closingKeepsValues_data()
@@ -186,17 +193,21 @@ private slots:
         SettingsDialog d;
         const QStringList families = OutlineFamilies();
         QVERIFY(!families.isEmpty());
-        d.m_fontName = families.first().left(3);
+        d.setLook([&] {
+            Settings::Look l = d.look();
+            l.labelFace = families.first().left(3);
+            return l;
+        }());
         showAndWait(d);
         FontList* list = d.fontList();
         QStringList items;
         for (int i = 0; i < list->count(); ++i)
             items.append(list->itemText(i));
-        QCOMPARE(list->currentIndex(), FindItemByPrefix(items, d.m_fontName, 0));
+        QCOMPARE(list->currentIndex(), FindItemByPrefix(items, d.look().labelFace, 0));
         QVERIFY(list->currentIndex() >= 0);
-        const QString saved = d.m_fontName;
+        const QString saved = d.look().labelFace;
         d.accept();
-        QCOMPARE(d.m_fontName, saved); // shown, not chosen: the stored name is not rewritten
+        QCOMPARE(d.look().labelFace, saved); // shown, not chosen: the stored name is not rewritten
     }
 
     // Return, Space and the font list from the dialog's opening: steps are "Return" or "Space"
@@ -242,11 +253,15 @@ private slots:
         QFETCH(bool, palette);
         QFETCH(QString, stored);
         SettingsDialog d;
-        d.m_fontName = saved;
+        d.setLook([&] {
+            Settings::Look l = d.look();
+            l.labelFace = saved;
+            return l;
+        }());
         showAndWait(d);
         ColourButton* first = d.colourButton(SettingsDialog::IDC_CACHE);
         QCOMPARE(d.focusWidget(), first);
-        COLORREF picked = d.m_cacheColour;
+        COLORREF picked = d.look().maskColour;
         for (const QString& step : steps) {
             if (step == u"Return" || step == u"Space") {
                 QWidget* to = d.focusWidget();
@@ -275,14 +290,18 @@ private slots:
         QCOMPARE(!d.isVisible() && d.result() == QDialog::Accepted, accepted);
         QCOMPARE(first->isPopupOpen(), palette);
         if (ColourPalette* popup = first->popup()) QTest::keyClick(popup, Qt::Key_Escape);
-        QCOMPARE(d.m_fontName, stored == u"=list" ? d.fontList()->currentText() : stored);
-        if (accepted) QCOMPARE(d.m_cacheColour, picked);
+        QCOMPARE(d.look().labelFace, stored == u"=list" ? d.fontList()->currentText() : stored);
+        if (accepted) QCOMPARE(d.look().maskColour, picked);
     }
 
     void automaticRoundTrip()
     {
         SettingsDialog d;
-        d.m_cacheColour = 0x000000FF;
+        d.setLook([&] {
+            Settings::Look l = d.look();
+            l.maskColour = 0x000000FF;
+            return l;
+        }());
         showAndWait(d);
         ColourButton* button = d.colourButton(SettingsDialog::IDC_CACHE);
         QCOMPARE(button->GetColour(), COLORREF(0x000000FF));
@@ -297,13 +316,14 @@ private slots:
         QCOMPARE(button->GetColour(), CLR_DEFAULT);
         QVERIFY(d.isVisible()); // the pop-up's keys and clicks never end the dialog
         QTest::mouseClick(d.okButton(), Qt::LeftButton);
-        QCOMPARE(d.m_cacheColour, CLR_DEFAULT);
+        QCOMPARE(d.look().maskColour, CLR_DEFAULT);
     }
 
     void openingState()
     {
         SettingsDialog d;
-        QCOMPARE(get(d), (Values{0x00FFFFFF, 0, 1, 0, "Calibri", 20, 0, 0x00FFFFFF}));
+        // Before its owner gives it values, the dialog holds the settings' own defaults.
+        QCOMPARE(get(d), (Values{0x00FF0000, 0x000000FF, 5, 0, "Calibri", 20, 0, 0x00FFFFFF}));
         showAndWait(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("Options - Tavrel Quenor"));
         QCOMPARE(d.focusWidget(), d.colourButton(SettingsDialog::IDC_CACHE));

@@ -339,11 +339,23 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* opt = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
             QVERIFY(opt);
-            seenFont = opt->m_fontName;
-            seenColour = opt->m_cacheColour;
-            opt->m_fontName = QStringLiteral("Apres");
-            opt->m_borderThickness = 9;
-            opt->m_textBackground = 0xFF000000;
+            seenFont = opt->look().labelFace;
+            seenColour = opt->look().maskColour;
+            opt->setLook([&] {
+                Settings::Look l = opt->look();
+                l.labelFace = QStringLiteral("Apres");
+                return l;
+            }());
+            opt->setLook([&] {
+                Settings::Look l = opt->look();
+                l.borderThickness = 9;
+                return l;
+            }());
+            opt->setLook([&] {
+                Settings::Look l = opt->look();
+                l.labelBackground = 0xFF000000;
+                return l;
+            }());
             opt->reject();
         });
         dlg.OnReglages();
