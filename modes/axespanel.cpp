@@ -66,11 +66,7 @@ AxesPanel::AxesPanel(Settings& settings, QWidget* parent)
     : ModePanel(settings, 105, parent), m_btnPlus(this), m_btnMinus(this), m_btnVerrou(this)
 {
     auto images = [](PictureButton& b, int normal, int pressed, int hot, int latched) {
-        b.m_normalImage = normal;
-        b.m_pressedImage = pressed;
-        b.m_hotImage = hot;
-        b.m_latchedImage = latched;
-        b.m_currentImage = normal;
+        b.setPictures({normal, pressed, hot, latched});
         b.resize(21, 21);
     };
     m_btnPlus.setText(QStringLiteral("+"));
@@ -115,8 +111,7 @@ void AxesPanel::OnVerrou()
 {
     StoreProportions();
     m_bLocked = !m_bLocked;
-    m_btnVerrou.m_latched = m_bLocked;
-    m_btnVerrou.update();
+    m_btnVerrou.setLatched(m_bLocked);
 }
 
 void AxesPanel::LayoutButtons()

@@ -32,17 +32,17 @@ std::array<Cell, 6> cells(bool vertical, int W, int H)
     if (!vertical) {
         const long long c1 = 4 * w / 11, c2 = c1 + 3 * w / 11;
         const long long top = h / 4, bottom = h - h / 4;
-        const int v = DT_VCENTER | DT_SINGLELINE;
-        return {Cell{r(0, 0, c1, top), QStringLiteral("  Avant"), DT_LEFT | v},
-                Cell{r(0, bottom, c1, h), QStringLiteral("  Passé"), DT_LEFT | v},
-                Cell{r(c1, 0, c2, top), QStringLiteral("Maintenant"), DT_CENTER | v},
-                Cell{r(c1, bottom, c2, h), QStringLiteral("Présent"), DT_CENTER | v},
-                Cell{r(c2, 0, w, top), QStringLiteral("Après  "), DT_RIGHT | v},
-                Cell{r(c2, bottom, w, h), QStringLiteral("Futur  "), DT_RIGHT | v}};
+        const Qt::Alignment v = Qt::AlignVCenter;
+        return {Cell{r(0, 0, c1, top), QStringLiteral("  Avant"), Qt::AlignLeft | v},
+                Cell{r(0, bottom, c1, h), QStringLiteral("  Passé"), Qt::AlignLeft | v},
+                Cell{r(c1, 0, c2, top), QStringLiteral("Maintenant"), Qt::AlignHCenter | v},
+                Cell{r(c1, bottom, c2, h), QStringLiteral("Présent"), Qt::AlignHCenter | v},
+                Cell{r(c2, 0, w, top), QStringLiteral("Après  "), Qt::AlignRight | v},
+                Cell{r(c2, bottom, w, h), QStringLiteral("Futur  "), Qt::AlignRight | v}};
     }
     const long long r1 = 4 * h / 11, r2 = r1 + 3 * h / 11;
     const long long left = w / 4, right = w - w / 4;
-    const int f = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    const Qt::Alignment f = Qt::AlignCenter;
     return {Cell{r(0, 0, left, r1), QStringLiteral("Avant"), f},
             Cell{r(right, 0, w, r1), QStringLiteral("Passé"), f},
             Cell{r(0, r1, left, r2), QStringLiteral("Maintenant"), f},
@@ -51,15 +51,15 @@ std::array<Cell, 6> cells(bool vertical, int W, int H)
             Cell{r(right, r2, w, h), QStringLiteral("Futur"), f}};
 }
 
-QPoint wordOrigin(const RECT& cell, int format, int cx, int cy)
+QPoint wordOrigin(const RECT& cell, Qt::Alignment align, int cx, int cy)
 {
     long long x = cell.left;
-    if (format & DT_RIGHT)
+    if (align & Qt::AlignRight)
         x = (long long)cell.right - cx;
-    else if (format & DT_CENTER)
+    else if (align & Qt::AlignHCenter)
         x = cell.left + (cell.width() - cx) / 2;
     long long y = cell.top;
-    if (format & DT_VCENTER) y = cell.top + (cell.height() - cy) / 2;
+    if (align & Qt::AlignVCenter) y = cell.top + (cell.height() - cy) / 2;
     return QPoint(RECT::sat(x), RECT::sat(y));
 }
 } // namespace timeline
@@ -81,7 +81,7 @@ void TimelinePanel::buildScene(Scene& scene, const Look& look)
         const QRect cell = c.cell.toQRect();
         if (cell.isEmpty()) continue;
         const QPoint at =
-            timeline::wordOrigin(c.cell, c.format, fm.horizontalAdvance(c.word), fm.height());
+            timeline::wordOrigin(c.cell, c.align, fm.horizontalAdvance(c.word), fm.height());
         scene.push_back(
             SceneItem::text(c.word, font, at, cell, look.labelColour, look.labelBackground));
     }

@@ -8,12 +8,6 @@
 
 #include <array>
 
-constexpr int DT_LEFT = 0x00;
-constexpr int DT_CENTER = 0x01;
-constexpr int DT_RIGHT = 0x02;
-constexpr int DT_VCENTER = 0x04;
-constexpr int DT_SINGLELINE = 0x20;
-
 namespace timeline
 {
 constexpr COLORREF BLUE = 0x00FF0000;
@@ -30,12 +24,12 @@ std::array<Band, 4> bands(bool vertical, int W, int H);
 struct Cell {
     RECT cell;
     QString word;
-    int format;
+    Qt::Alignment align; // in its cell; a word is one line
 };
-// The six words in drawing order, with their cells and formats.
+// The six words in drawing order, with their cells and alignments.
 std::array<Cell, 6> cells(bool vertical, int W, int H);
-// Top-left point of a single-line word of extent (cx, cy) placed in a cell by a format.
-QPoint wordOrigin(const RECT& cell, int format, int cx, int cy);
+// Top-left point of a single-line word of extent (cx, cy) aligned in a cell.
+QPoint wordOrigin(const RECT& cell, Qt::Alignment align, int cx, int cy);
 } // namespace timeline
 
 class TimelinePanel : public ModePanel

@@ -110,17 +110,10 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
         {&m_btnMaximiser, 140, 141, 142, -1}, {&m_btnMinimiser, 143, 144, 145, -1},
         {&m_btnRestaurer, 149, 150, 136, -1}, {&m_btnReglages, 152, 153, 154, 154},
     };
-    for (const auto& b : pictures) {
-        b.button->m_currentImage = b.button->m_normalImage = b.normal;
-        b.button->m_pressedImage = b.pressed;
-        b.button->m_hotImage = b.hot;
-        b.button->m_disabledImage = -1;
-        if (b.latched != -1) b.button->m_latchedImage = b.latched;
-    }
-    m_comboMode.m_imageList.DeleteImageList();
-    m_comboMode.m_bHasImages = m_comboMode.m_imageList.Create(168, 20, 1, KEY_COLOUR);
-    m_comboAxes.m_imageList.DeleteImageList();
-    m_comboAxes.m_bHasImages = m_comboAxes.m_imageList.Create(169, 20, 1, KEY_COLOUR);
+    for (const auto& b : pictures)
+        b.button->setPictures({b.normal, b.pressed, b.hot, b.latched});
+    m_comboMode.setPictureStrip(168);
+    m_comboAxes.setPictureStrip(169);
 
     m_pModeCache = new MaskPanel(settings, this);
     m_pModeReperes = new AxesPanel(settings, this);
@@ -341,7 +334,7 @@ void OverlayWindow::OnQuitter()
     accept();
 }
 
-void OverlayWindow::postSysCommand(int command)
+void OverlayWindow::postSysCommand(SizeCommand command)
 {
     // Posted: runs after the button's own click handling has finished.
     QMetaObject::invokeMethod(
@@ -350,15 +343,15 @@ void OverlayWindow::postSysCommand(int command)
 
 void OverlayWindow::OnMaximiser()
 {
-    postSysCommand(SC_MAXIMIZE);
+    postSysCommand(SizeCommand::Maximise);
 }
 void OverlayWindow::OnMinimiser()
 {
-    postSysCommand(SC_MINIMIZE);
+    postSysCommand(SizeCommand::Minimise);
 }
 void OverlayWindow::OnRestaurer()
 {
-    postSysCommand(SC_RESTORE);
+    postSysCommand(SizeCommand::Restore);
 }
 
 void OverlayWindow::setMaximisedButtons(bool maximised)
@@ -372,14 +365,14 @@ void OverlayWindow::setMaximisedButtons(bool maximised)
     hidden.setVisible(false);
 }
 
-void OverlayWindow::OnSysCommand(int command)
+void OverlayWindow::OnSysCommand(SizeCommand command)
 {
     switch (command) {
-    case SC_MINIMIZE:
+    case SizeCommand::Minimise:
         if (!m_bMaximised) m_rcRestore = RECT::fromQRect(geometry());
         showMinimized();
         break;
-    case SC_MAXIMIZE: {
+    case SizeCommand::Maximise: {
         // The window's own maximised state: it covers the work area and stays a normal,
         // movable, resizable window.
         m_rcRestore = RECT::fromQRect(geometry());
@@ -389,7 +382,7 @@ void OverlayWindow::OnSysCommand(int command)
         m_bMaximised = true;
         break;
     }
-    case SC_RESTORE: {
+    case SizeCommand::Restore: {
         if (isMinimized()) showNormal();
         const QRect r = m_rcRestore.toQRect();
         if (r.isValid()) setGeometry(r);
@@ -397,8 +390,6 @@ void OverlayWindow::OnSysCommand(int command)
         m_bMaximised = false;
         break;
     }
-    default:
-        break;
     }
 }
 
@@ -413,7 +404,7 @@ void OverlayWindow::changeEvent(QEvent* e)
     // rectangle to come back to is kept all the same, as the window's own minimise does.
     if (!wasMinimised && minimised && !m_bMaximised) m_rcRestore = RECT::fromQRect(geometry());
     // Brought back from the taskbar: a restore, as if asked through the window's own button.
-    if (wasMinimised && !minimised) postSysCommand(SC_RESTORE);
+    if (wasMinimised && !minimised) postSysCommand(SizeCommand::Restore);
 }
 
 void OverlayWindow::OnReglages()

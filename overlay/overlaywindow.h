@@ -20,10 +20,8 @@ class KeyShape;
 class QLabel;
 class QSizeGrip;
 
-// The window's own size commands, with the numbers they have always had.
-constexpr int SC_MINIMIZE = 0xF020;
-constexpr int SC_MAXIMIZE = 0xF030;
-constexpr int SC_RESTORE = 0xF120;
+// The window's own size commands.
+enum class SizeCommand { Minimise, Maximise, Restore };
 
 // The window icon 128 at every size it is drawn in.
 QIcon AppIcon();
@@ -52,7 +50,7 @@ public:
     void OnAxesSelChange();
     void ShowPanel(int group);
     // The size commands as the window's own queue delivers them.
-    void OnSysCommand(int command);
+    void OnSysCommand(SizeCommand command);
 
     // Puts the window where `placement` says; a restore comes back there until the first
     // minimise or maximise.
@@ -106,7 +104,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    void postSysCommand(int command);
+    void postSysCommand(SizeCommand command);
     void setMaximisedButtons(bool maximised);
 
     Settings& m_settings;

@@ -13,11 +13,25 @@ PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void PictureButton::setPictures(const Pictures& pictures)
+{
+    m_pictures = pictures;
+    m_currentImage = pictures.normal;
+    m_hover = false;
+    update();
+}
+
+void PictureButton::setLatched(bool latched)
+{
+    m_latched = latched;
+    update();
+}
+
 int PictureButton::imageToDraw() const
 {
     if (m_currentImage == -1) return -1;
-    if (m_latched) return m_latchedImage;
-    if (!isEnabled() && m_disabledImage != -1) return m_disabledImage;
+    if (m_latched) return m_pictures.latched;
+    if (!isEnabled() && m_pictures.disabled != -1) return m_pictures.disabled;
     return m_currentImage;
 }
 
@@ -39,13 +53,13 @@ void PictureButton::pointerAt(const QPoint& p)
 {
     const bool wasHover = m_hover;
     if (rect().contains(p)) {
-        if (m_hotImage != -1) {
-            m_currentImage = m_hotImage;
+        if (m_pictures.hot != -1) {
+            m_currentImage = m_pictures.hot;
             m_hover = true;
         }
     } else {
         m_hover = false;
-        m_currentImage = m_normalImage;
+        m_currentImage = m_pictures.normal;
     }
     if (m_hover != wasHover) repaint();
 }
@@ -75,7 +89,8 @@ void PictureButton::leaveEvent(QEvent* e)
 
 void PictureButton::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && m_pressedImage != -1) m_currentImage = m_pressedImage;
+    if (e->button() == Qt::LeftButton && m_pictures.pressed != -1)
+        m_currentImage = m_pictures.pressed;
     QAbstractButton::mousePressEvent(e);
     update();
 }
@@ -83,7 +98,7 @@ void PictureButton::mousePressEvent(QMouseEvent* e)
 void PictureButton::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton) {
-        m_currentImage = m_normalImage;
+        m_currentImage = m_pictures.normal;
         m_hover = false;
     }
     QAbstractButton::mouseReleaseEvent(e);
@@ -94,8 +109,8 @@ void PictureButton::focusInEvent(QFocusEvent* e)
 {
     // A picture button has no focus frame: the keyboard user sees the hot picture instead.
     const Qt::FocusReason r = e->reason();
-    if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason) && m_hotImage != -1) {
-        m_currentImage = m_hotImage;
+    if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason) && m_pictures.hot != -1) {
+        m_currentImage = m_pictures.hot;
         update();
     }
     QAbstractButton::focusInEvent(e);
@@ -112,7 +127,7 @@ void PictureButton::keyPressEvent(QKeyEvent* e)
 
 void PictureButton::focusOutEvent(QFocusEvent* e)
 {
-    m_currentImage = m_normalImage;
+    m_currentImage = m_pictures.normal;
     m_hover = false;
     QAbstractButton::focusOutEvent(e);
     update();

@@ -11,17 +11,26 @@ class PictureButton : public QAbstractButton
 public:
     explicit PictureButton(QWidget* parent = nullptr);
 
+    // The button's pictures, as resource numbers.
+    struct Pictures {
+        int normal = -1;
+        int pressed = -1;
+        int hot = -1;
+        int latched = -1;
+        int disabled = -1;
+    };
+    // Gives the button its pictures; it shows the normal one.
+    void setPictures(const Pictures& pictures);
+    const Pictures& pictures() const { return m_pictures; }
+    // A latched button shows its latched picture whatever the pointer does.
+    void setLatched(bool latched);
+    bool isLatched() const { return m_latched; }
+
+    // The picture the pointer and the keyboard select now: normal, hot or pressed.
+    int currentPicture() const { return m_currentImage; }
+    bool isHovered() const { return m_hover; }
     // The picture a paint shows now (-1: the button is painted white).
     int imageToDraw() const;
-
-    int m_currentImage = -1;
-    int m_normalImage = -1;
-    int m_pressedImage = -1;
-    int m_hotImage = -1;
-    int m_disabledImage = -1;
-    int m_latchedImage = -1;
-    bool m_latched = false;
-    bool m_hover = false;
 
     QSize sizeHint() const override { return QSize(21, 21); }
 
@@ -37,4 +46,9 @@ protected:
 
 private:
     void pointerAt(const QPoint& p);
+
+    Pictures m_pictures;
+    int m_currentImage = -1;
+    bool m_latched = false;
+    bool m_hover = false;
 };

@@ -62,6 +62,14 @@ void PictureList::changeEvent(QEvent* e)
     QComboBox::changeEvent(e);
 }
 
+bool PictureList::setPictureStrip(int bitmapId)
+{
+    m_pictures.DeleteImageList();
+    m_hasPictures = m_pictures.Create(bitmapId, 20, 1, KEY_COLOUR);
+    update();
+    return m_hasPictures;
+}
+
 QFont PictureList::ItemFont()
 {
     return FontForCellHeight(QStringLiteral("Calibri"), 20, true, false);
@@ -69,7 +77,7 @@ QFont PictureList::ItemFont()
 
 void PictureList::DrawItem(QPainter& p, const QRect& r, int index, bool selected) const
 {
-    if (!m_bHasImages || count() < 1 || index < 0 || index >= count()) return;
+    if (!m_hasPictures || count() < 1 || index < 0 || index >= count()) return;
     p.save();
     const QPalette& pal = palette();
     const QColor back = pal.color(selected ? QPalette::Highlight : QPalette::Base);
@@ -77,7 +85,7 @@ void PictureList::DrawItem(QPainter& p, const QRect& r, int index, bool selected
     p.fillRect(r, back);
     // The 14-pixel picture is centred on the item (edges exclusive, division truncating).
     const int top = r.top(), bottom = r.top() + r.height();
-    m_imageList.Draw(p, index, QPoint(r.left(), (top + bottom) / 2 - 7));
+    m_pictures.Draw(p, index, QPoint(r.left(), (top + bottom) / 2 - 7));
     p.setFont(m_font);
     p.setPen(text);
     p.drawText(r.adjusted(25, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

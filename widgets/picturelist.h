@@ -13,11 +13,14 @@ class PictureList : public QComboBox
 public:
     explicit PictureList(QWidget* parent = nullptr);
 
-    // Filled by the owner; item i shows picture i.
-    ImageStrip m_imageList;
-    // Set by the owner: the image strip was created.
-    bool m_bHasImages = false;
-    QFont m_font;
+    // Gives the list its pictures: item i shows picture i of the strip in bitmap `bitmapId`,
+    // 20 pixels wide each, magenta see-through. False, and no pictures, when there is no
+    // such strip.
+    bool setPictureStrip(int bitmapId);
+    bool hasPictures() const { return m_hasPictures; }
+    const ImageStrip& pictureStrip() const { return m_pictures; }
+    // The items' font.
+    const QFont& itemFont() const { return m_font; }
 
     static constexpr int kItemHeight = 22;
     // The items' font: bold, fitted to a 20-pixel cell.
@@ -33,5 +36,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    ImageStrip m_pictures;
+    bool m_hasPictures = false;
+    QFont m_font;
     bool m_settingFont = false;
 };

@@ -115,7 +115,7 @@ private slots:
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(focusedChild(&dlg), &dlg.m_btnQuitter);
-        QCOMPARE(dlg.m_btnQuitter.imageToDraw(), dlg.m_btnQuitter.m_hotImage);
+        QCOMPARE(dlg.m_btnQuitter.imageToDraw(), dlg.m_btnQuitter.pictures().hot);
 
         // The list changes mode from the keyboard, as a choice of the user's.
         dlg.m_comboMode.setFocus(Qt::TabFocusReason);

@@ -47,14 +47,14 @@ private slots:
         constexpr int kLaidOutOverflow = 10;
         Settings settings;
         OverlayWindow dlg(settings);
-        QCOMPARE(QFontInfo(dlg.m_comboAxes.m_font).family(), QStringLiteral("Carlito"));
+        QCOMPARE(QFontInfo(dlg.m_comboAxes.itemFont()).family(), QStringLiteral("Carlito"));
         for (PictureList* combo : {&dlg.m_comboMode, &dlg.m_comboAxes}) {
             QStyleOptionComboBox opt;
             opt.initFrom(combo);
             opt.frame = true;
             const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt,
                                                                QStyle::SC_ComboBoxEditField, combo);
-            const QFontMetrics fm(combo->m_font);
+            const QFontMetrics fm(combo->itemFont());
             for (int i = 0; i < combo->count(); ++i) {
                 const QString text = combo->itemText(i);
                 const int width = 25 + fm.horizontalAdvance(text);

@@ -239,13 +239,13 @@ private slots:
         QCOMPARE(h[4].cell, (RECT{700, 0, 1100, 100}));
         QCOMPARE(h[0].word, QStringLiteral("  Avant"));
         QCOMPARE(h[5].word, QStringLiteral("Futur  "));
-        QCOMPARE(h[4].format, 0x26);
+        QCOMPARE(h[4].align, Qt::AlignRight | Qt::AlignVCenter);
         const auto v = timeline::cells(true, 400, 1100);
         QCOMPARE(v[0].cell, (RECT{0, 0, 100, 400}));
         QCOMPARE(v[3].cell, (RECT{300, 400, 400, 700}));
         QCOMPARE(v[4].cell, (RECT{0, 700, 100, 1100}));
         QCOMPARE(v[2].word, QStringLiteral("Maintenant"));
-        QCOMPARE(v[2].format, 0x25);
+        QCOMPARE(v[2].align, Qt::AlignHCenter | Qt::AlignVCenter);
 
         const auto bh = timeline::bands(false, 1100, 400);
         QCOMPARE(bh[0].rect, (RECT{-2, -2, 552, 100}));
@@ -254,9 +254,13 @@ private slots:
         QCOMPARE(bv[1].rect, (RECT{300, -2, 402, 552}));
         QCOMPARE(bv[2].rect, (RECT{-2, 550, 102, 1102}));
 
-        QCOMPARE(timeline::wordOrigin(RECT{700, 0, 1100, 100}, 0x26, 50, 20), QPoint(1050, 40));
-        QCOMPARE(timeline::wordOrigin(RECT{400, 0, 700, 100}, 0x25, 50, 20), QPoint(525, 40));
-        QCOMPARE(timeline::wordOrigin(RECT{0, 0, 100, 400}, 0x25, 150, 20), QPoint(-25, 190));
+        QCOMPARE(timeline::wordOrigin(RECT{700, 0, 1100, 100}, Qt::AlignRight | Qt::AlignVCenter,
+                                      50, 20),
+                 QPoint(1050, 40));
+        QCOMPARE(timeline::wordOrigin(RECT{400, 0, 700, 100}, Qt::AlignCenter, 50, 20),
+                 QPoint(525, 40));
+        QCOMPARE(timeline::wordOrigin(RECT{0, 0, 100, 400}, Qt::AlignCenter, 150, 20),
+                 QPoint(-25, 190));
     }
 };
 

@@ -572,8 +572,8 @@ private slots:
         QCOMPARE(p.m_btnPlus.geometry(), QRect(0, 179, 21, 21));
         QCOMPARE(p.m_btnMinus.geometry(), QRect(279, 179, 21, 21));
         QCOMPARE(p.m_btnVerrou.geometry(), QRect(140, 179, 21, 21));
-        QCOMPARE(p.m_btnVerrou.m_latchedImage, 167);
-        QVERIFY(p.m_btnVerrou.m_latched);
+        QCOMPARE(p.m_btnVerrou.pictures().latched, 167);
+        QVERIFY(p.m_btnVerrou.isLatched());
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
     }
 
@@ -631,7 +631,7 @@ private slots:
         // Unlocked: resizing leaves m; the padlock is no longer latched.
         QTest::mouseClick(&p->m_btnVerrou, Qt::LeftButton);
         QVERIFY(!p->m_bLocked);
-        QVERIFY(!p->m_btnVerrou.m_latched);
+        QVERIFY(!p->m_btnVerrou.isLatched());
         p->resize(600, 400);
         QCOMPARE(p->m_nMarkerWidth, 35);
         // Locked again, but hidden: resizing leaves m.

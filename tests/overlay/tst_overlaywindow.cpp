@@ -235,8 +235,8 @@ private slots:
         QVERIFY(!dlg.m_btnRestaurer.isHidden());
         QVERIFY(!(dlg.windowState() & Qt::WindowMaximized));
 
-        dlg.OnSysCommand(SC_MINIMIZE); // keeps the rectangle from before "Maximiser"
-        dlg.OnSysCommand(SC_RESTORE);
+        dlg.OnSysCommand(SizeCommand::Minimise); // keeps the rectangle from before "Maximiser"
+        dlg.OnSysCommand(SizeCommand::Restore);
         QCoreApplication::processEvents();
         QCOMPARE(dlg.geometry(), normal);
         QVERIFY(!dlg.m_bMaximised);
@@ -245,8 +245,8 @@ private slots:
 
         const QRect moved(80, 70, 400, 320);
         dlg.setGeometry(moved);
-        dlg.OnSysCommand(SC_MINIMIZE);
-        dlg.OnSysCommand(SC_RESTORE);
+        dlg.OnSysCommand(SizeCommand::Minimise);
+        dlg.OnSysCommand(SizeCommand::Restore);
         QCoreApplication::processEvents();
         QCOMPARE(dlg.geometry(), moved);
 

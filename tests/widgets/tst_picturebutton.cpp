@@ -54,9 +54,7 @@ class TestPictureButton : public QObject
 
     void configure(PictureButton& b, bool withHot)
     {
-        b.m_currentImage = b.m_normalImage = kNormal;
-        b.m_pressedImage = kPressed;
-        b.m_hotImage = withHot ? kHot : -1;
+        b.setPictures({kNormal, kPressed, withHot ? kHot : -1});
         b.resize(21, 21);
     }
 
@@ -97,8 +95,8 @@ private slots:
         QSignalSpy clicked(&b, &QAbstractButton::clicked);
         for (const QString& s : steps)
             act(b, s);
-        QCOMPARE(b.m_currentImage, image);
-        QCOMPARE(b.m_hover, hover);
+        QCOMPARE(b.currentPicture(), image);
+        QCOMPARE(b.isHovered(), hover);
         QCOMPARE(clicked.count(), clicks);
     }
 
@@ -127,11 +125,9 @@ private slots:
         QFETCH(bool, latched);
         PictureButton b;
         b.resize(21, 21);
-        b.m_currentImage = current;
-        b.m_normalImage = kNormal;
-        b.m_disabledImage = disabledImage;
-        b.m_latchedImage = kLatched;
-        b.m_latched = latched;
+        // The picture the pointer selects is the normal one until the pointer comes.
+        b.setPictures({current, -1, -1, kLatched, disabledImage});
+        b.setLatched(latched);
         b.setEnabled(enabled);
         const QImage shown = b.grab().toImage().convertToFormat(QImage::Format_RGB32);
         if (expected == -1) {

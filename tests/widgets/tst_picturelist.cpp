@@ -62,9 +62,9 @@ private slots:
         PictureList combo;
         for (int i = 0; i < 4; ++i)
             combo.addItem(QStringLiteral("Item %1").arg(i));
-        combo.m_bHasImages = combo.m_imageList.Create(bitmap, 20, 1, KEY_COLOUR);
-        QVERIFY(combo.m_bHasImages);
-        QCOMPARE(combo.m_imageList.GetImageCount(), bitmap == 168 ? 3 : 4);
+        QVERIFY(combo.setPictureStrip(bitmap));
+        QVERIFY(combo.hasPictures());
+        QCOMPARE(combo.pictureStrip().GetImageCount(), bitmap == 168 ? 3 : 4);
 
         const QImage img = drawItem(combo, index, selected);
         const QRgb back =
@@ -100,13 +100,13 @@ private slots:
         // The list as it opens, in the items' font, and opened a second time.
         for (int open = 0; open < 2; ++open) {
             combo.showPopup();
-            QCOMPARE(combo.view()->font(), combo.m_font);
+            QCOMPARE(combo.view()->font(), combo.itemFont());
             for (int row = 0; row < 2; ++row)
                 QCOMPARE(combo.view()->visualRect(combo.model()->index(row, 0)).height(), 22);
             combo.hidePopup();
         }
-        QVERIFY(QFontMetrics(combo.m_font).height() <= 20);
-        QVERIFY(combo.m_font.bold());
+        QVERIFY(QFontMetrics(combo.itemFont()).height() <= 20);
+        QVERIFY(combo.itemFont().bold());
     }
 
     // The pictures decoded when the program is built are what Qt's PNG reader gives for the
