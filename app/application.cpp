@@ -29,12 +29,12 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             const auto mods =
                 key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-            if (key->key() == Qt::Key_F1 && m_app->m_pMainWnd) {
+            if (key->key() == Qt::Key_F1 && m_app->m_mainWindow) {
                 if (event->type() == QEvent::ShortcutOverride) {
                     if (mods == Qt::NoModifier) event->accept();
                     return false;
                 }
-                if (mods == Qt::NoModifier && !key->isAutoRepeat()) m_app->OpenHelp();
+                if (mods == Qt::NoModifier && !key->isAutoRepeat()) m_app->openHelp();
                 return true;
             }
         }
@@ -60,18 +60,18 @@ Application::~Application()
     if (m_helpKeyFilter && qApp) qApp->removeEventFilter(m_helpKeyFilter.get());
 }
 
-void Application::SetRegistryKey(const QString& key)
+void Application::openProfile(const QString& key)
 {
     m_profile = std::make_unique<Profile>(key, m_appName);
 }
 
 Profile& Application::profile()
 {
-    if (!m_profile) SetRegistryKey(QStringLiteral("Quenor"));
+    if (!m_profile) openProfile(QStringLiteral("Quenor"));
     return *m_profile;
 }
 
-int Application::InitInstance()
+int Application::run()
 {
 
     // Platform initialisation is the QApplication the caller made.
@@ -81,88 +81,84 @@ int Application::InitInstance()
     AnnouncementPopup popup;
     popup.m_hasAnnouncement = false;
     // The service's host is asked while the strip's faces are loaded.
-    if (CheckAnnouncement(popup, &OverlayWindow::LoadStripFonts)) popup.DoModal();
+    if (CheckAnnouncement(popup, &OverlayWindow::loadStripFonts)) popup.DoModal();
 
     // The profile is opened once the pop-up has closed: what the file holds then is what the
     // window starts from and what the exit writes over.
-    SetRegistryKey(QStringLiteral("Quenor"));
-    LoadSettings();
+    openProfile(QStringLiteral("Quenor"));
+    loadSettings();
     {
         OverlayWindow dlg(m_settings);
-        AttachMainWindow(dlg);
-        m_pMainWnd = &dlg;
+        attachMainWindow(dlg);
+        m_mainWindow = &dlg;
         dlg.exec();
-        m_pMainWnd = nullptr;
+        m_mainWindow = nullptr;
     }
-    SaveSettings();
+    saveSettings();
     return 0;
 }
 
-void Application::LoadSettings()
+void Application::loadSettings()
 {
     m_settings.load(profile());
 }
 
-void Application::SaveSettings()
+void Application::saveSettings()
 {
     m_settings.save(profile()); // failures are not reported
 }
 
-void Application::LoadWindowPlacement(const QWidget* mainWindow)
+void Application::loadWindowPlacement(const QWidget* mainWindow)
 {
     const WINDOWPLACEMENT current = GetWindowPlacement(mainWindow);
     Profile& p = profile();
     WINDOWPLACEMENT stored = current;
-    stored.showCmd = p.GetProfileInt(kWindow, QStringLiteral("show"), current.showCmd);
-    stored.flags = p.GetProfileInt(kWindow, QStringLiteral("flags"), current.flags);
-    stored.ptMinPosition.x =
-        p.GetProfileInt(kWindow, QStringLiteral("minposx"), current.ptMinPosition.x);
-    stored.ptMinPosition.y =
-        p.GetProfileInt(kWindow, QStringLiteral("minposy"), current.ptMinPosition.y);
-    stored.ptMaxPosition.x =
-        p.GetProfileInt(kWindow, QStringLiteral("maxposx"), current.ptMaxPosition.x);
-    stored.ptMaxPosition.y =
-        p.GetProfileInt(kWindow, QStringLiteral("maxposy"), current.ptMaxPosition.y);
+    stored.showCmd = p.readInt(kWindow, QStringLiteral("show"), current.showCmd);
+    stored.flags = p.readInt(kWindow, QStringLiteral("flags"), current.flags);
+    stored.ptMinPosition.x = p.readInt(kWindow, QStringLiteral("minposx"), current.ptMinPosition.x);
+    stored.ptMinPosition.y = p.readInt(kWindow, QStringLiteral("minposy"), current.ptMinPosition.y);
+    stored.ptMaxPosition.x = p.readInt(kWindow, QStringLiteral("maxposx"), current.ptMaxPosition.x);
+    stored.ptMaxPosition.y = p.readInt(kWindow, QStringLiteral("maxposy"), current.ptMaxPosition.y);
     stored.rcNormalPosition.left =
-        p.GetProfileInt(kWindow, QStringLiteral("left"), current.rcNormalPosition.left);
+        p.readInt(kWindow, QStringLiteral("left"), current.rcNormalPosition.left);
     stored.rcNormalPosition.top =
-        p.GetProfileInt(kWindow, QStringLiteral("top"), current.rcNormalPosition.top);
+        p.readInt(kWindow, QStringLiteral("top"), current.rcNormalPosition.top);
     stored.rcNormalPosition.right =
-        p.GetProfileInt(kWindow, QStringLiteral("right"), current.rcNormalPosition.right);
+        p.readInt(kWindow, QStringLiteral("right"), current.rcNormalPosition.right);
     stored.rcNormalPosition.bottom =
-        p.GetProfileInt(kWindow, QStringLiteral("bottom"), current.rcNormalPosition.bottom);
+        p.readInt(kWindow, QStringLiteral("bottom"), current.rcNormalPosition.bottom);
     m_placement = RepairPlacement(stored, current, VirtualScreenRect());
 }
 
-void Application::AttachMainWindow(OverlayWindow& window)
+void Application::attachMainWindow(OverlayWindow& window)
 {
-    LoadWindowPlacement(&window);
+    loadWindowPlacement(&window);
     window.applyPlacement(m_placement);
     QObject::connect(&window, &OverlayWindow::quitting, &window, [this, &window] {
         m_placement = GetWindowPlacement(&window);
-        SaveWindowPlacement();
+        saveWindowPlacement();
     });
-    QObject::connect(&window, &OverlayWindow::helpRequested, &window, [this] { OpenHelp(); });
+    QObject::connect(&window, &OverlayWindow::helpRequested, &window, [this] { openHelp(); });
 }
 
-void Application::SaveWindowPlacement()
+void Application::saveWindowPlacement()
 {
     if (m_placement.showCmd == SW_SHOWMINIMIZED) m_placement.showCmd = SW_RESTORE;
     Profile& p = profile();
-    p.WriteProfileInt(kWindow, QStringLiteral("show"), m_placement.showCmd);
-    p.WriteProfileInt(kWindow, QStringLiteral("flags"), m_placement.flags);
-    p.WriteProfileInt(kWindow, QStringLiteral("minposx"), m_placement.ptMinPosition.x);
-    p.WriteProfileInt(kWindow, QStringLiteral("minposy"), m_placement.ptMinPosition.y);
-    p.WriteProfileInt(kWindow, QStringLiteral("maxposx"), m_placement.ptMaxPosition.x);
-    p.WriteProfileInt(kWindow, QStringLiteral("maxposy"), m_placement.ptMaxPosition.y);
-    p.WriteProfileInt(kWindow, QStringLiteral("left"), m_placement.rcNormalPosition.left);
-    p.WriteProfileInt(kWindow, QStringLiteral("top"), m_placement.rcNormalPosition.top);
-    p.WriteProfileInt(kWindow, QStringLiteral("right"), m_placement.rcNormalPosition.right);
-    p.WriteProfileInt(kWindow, QStringLiteral("bottom"), m_placement.rcNormalPosition.bottom);
-    p.Sync();
+    p.writeInt(kWindow, QStringLiteral("show"), m_placement.showCmd);
+    p.writeInt(kWindow, QStringLiteral("flags"), m_placement.flags);
+    p.writeInt(kWindow, QStringLiteral("minposx"), m_placement.ptMinPosition.x);
+    p.writeInt(kWindow, QStringLiteral("minposy"), m_placement.ptMinPosition.y);
+    p.writeInt(kWindow, QStringLiteral("maxposx"), m_placement.ptMaxPosition.x);
+    p.writeInt(kWindow, QStringLiteral("maxposy"), m_placement.ptMaxPosition.y);
+    p.writeInt(kWindow, QStringLiteral("left"), m_placement.rcNormalPosition.left);
+    p.writeInt(kWindow, QStringLiteral("top"), m_placement.rcNormalPosition.top);
+    p.writeInt(kWindow, QStringLiteral("right"), m_placement.rcNormalPosition.right);
+    p.writeInt(kWindow, QStringLiteral("bottom"), m_placement.rcNormalPosition.bottom);
+    p.sync();
 }
 
-QString Application::HelpPath() const
+QString Application::helpPath() const
 {
     const QString beside = m_programDir + QStringLiteral("/html/explication.htm");
     // Installed, the page is in the program's data folder rather than among the executables.
@@ -174,7 +170,7 @@ QString Application::HelpPath() const
     return beside;
 }
 
-void Application::OpenHelp()
+void Application::openHelp()
 {
-    ShellOpen(HelpPath()); // the user is told nothing when the page cannot be opened
+    ShellOpen(helpPath()); // the user is told nothing when the page cannot be opened
 }

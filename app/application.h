@@ -13,8 +13,6 @@ class OverlayWindow;
 class QWidget;
 class QObject;
 
-constexpr int ID_HELP = 57670;
-
 class Application
 {
 public:
@@ -24,32 +22,32 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Runs the whole program; needs a QApplication. Returns the process exit code.
-    int InitInstance();
+    int run();
 
     // Fixes the profile location: organisation `key`, application m_appName.
-    void SetRegistryKey(const QString& key);
+    void openProfile(const QString& key);
     Profile& profile();
 
-    void LoadSettings();
-    void SaveSettings();
-    void LoadWindowPlacement(const QWidget* mainWindow);
+    void loadSettings();
+    void saveSettings();
+    void loadWindowPlacement(const QWidget* mainWindow);
     // Places the main window as the profile says and stores its placement when it ends
     // through "Quitter".
-    void AttachMainWindow(OverlayWindow& window);
-    void SaveWindowPlacement();
+    void attachMainWindow(OverlayWindow& window);
+    void saveWindowPlacement();
 
     // Help command: opens html/explication.htm beside the executable, or installed in
     // ../share/tavrel/html.
-    void OpenHelp();
+    void openHelp();
     // Path the help command opens.
-    QString HelpPath() const;
+    QString helpPath() const;
 
     // Directory of the executable, without a trailing slash; empty when unknown.
     QString m_programDir;
     // Profile application name: the executable's base name unless set otherwise.
     QString m_appName;
     // The main window while it runs (F1 reaches the help only while it exists).
-    QWidget* m_pMainWnd = nullptr;
+    QWidget* m_mainWindow = nullptr;
 
     // The user's settings, handed to every window that needs them.
     Settings& settings() { return m_settings; }

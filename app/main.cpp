@@ -18,5 +18,5 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     fonts.join();
     Application app;
-    return app.InitInstance();
+    return app.run();
 }

@@ -49,17 +49,17 @@ void BM_MaskDragStep(benchmark::State& state)
 {
     auto shownPanel = shown<MaskPanel>(kSizes[state.range(0)]);
     MaskPanel& p = *shownPanel;
-    p.m_rcOpening = RECT{400, 300, 900, 700};
-    p.Redraw(true);
+    p.m_opening = RECT{400, 300, 900, 700};
+    p.redraw(true);
     const bool edge = state.range(1);
     int dir = 1;
     for (auto _ : state) {
         dir = -dir;
         if (edge)
-            p.m_rcOpening.right += 3 * dir;
+            p.m_opening.right += 3 * dir;
         else
-            p.m_rcOpening.offset(3 * dir, 2 * dir);
-        p.Redraw(false);
+            p.m_opening.offset(3 * dir, 2 * dir);
+        p.redraw(false);
         benchmark::DoNotOptimize(p.keyRegion().rectCount());
     }
 }
@@ -69,9 +69,9 @@ void BM_MaskWholePaintAndShape(benchmark::State& state)
 {
     auto shownPanel = shown<MaskPanel>(kSizes[state.range(0)]);
     MaskPanel& p = *shownPanel;
-    p.m_rcOpening = RECT{400, 300, 900, 700};
+    p.m_opening = RECT{400, 300, 900, 700};
     for (auto _ : state) {
-        p.Redraw(true);
+        p.redraw(true);
         const QRegion key = scanKeyRegion(windowBuffer(p), p.rect());
         benchmark::DoNotOptimize(key.rectCount());
     }
@@ -83,13 +83,13 @@ void BM_ReperesBandChange(benchmark::State& state)
     AxesPanel& p = *shownPanel;
     p.setModeGroup(MODE_AXES);
     p.setAxisKind(AXES_SPACE);
-    p.m_nMarkerWidth = 100;
-    p.Redraw(true);
+    p.m_markerWidth = 100;
+    p.redraw(true);
     int dir = 1;
     for (auto _ : state) {
         dir = -dir;
-        p.m_nMarkerWidth += 5 * dir;
-        p.Redraw(false);
+        p.m_markerWidth += 5 * dir;
+        p.redraw(false);
         benchmark::DoNotOptimize(p.keyRegion().rectCount());
     }
 }
@@ -105,7 +105,7 @@ template <class Panel> void BM_WholeRepaint(benchmark::State& state)
     p.setModeGroup(group);
     p.setAxisKind(kind);
     for (auto _ : state) {
-        p.Redraw(true);
+        p.redraw(true);
         benchmark::DoNotOptimize(p.keyRegion().rectCount());
     }
 }

@@ -25,9 +25,9 @@ std::unique_ptr<OverlayWindow> window(int size, int mode)
     dlg->setMaximumSize(kSizes[1] * 2);
     dlg->resize(kSizes[size]);
     dlg->show();
-    dlg->m_comboMode.setCurrentIndex(mode);
-    dlg->m_comboAxes.setCurrentIndex(0);
-    dlg->OnModeSelChange();
+    dlg->m_modeList.setCurrentIndex(mode);
+    dlg->m_axesList.setCurrentIndex(0);
+    dlg->modeChosen();
     QCoreApplication::processEvents();
     return dlg;
 }
@@ -35,18 +35,18 @@ std::unique_ptr<OverlayWindow> window(int size, int mode)
 void BM_WindowDragStep(benchmark::State& state)
 {
     auto dlg = window(int(state.range(0)), 0);
-    MaskPanel* p = dlg->m_pModeCache;
-    p->m_rcOpening = RECT{400, 300, 900, 700};
-    p->Redraw(true);
+    MaskPanel* p = dlg->m_maskPanel;
+    p->m_opening = RECT{400, 300, 900, 700};
+    p->redraw(true);
     const bool edge = state.range(1);
     int dir = 1;
     for (auto _ : state) {
         dir = -dir;
         if (edge)
-            p->m_rcOpening.right += 3 * dir;
+            p->m_opening.right += 3 * dir;
         else
-            p->m_rcOpening.offset(3 * dir, 2 * dir);
-        p->Redraw(false); // paints, updates its key region, and the window reshapes on it
+            p->m_opening.offset(3 * dir, 2 * dir);
+        p->redraw(false); // paints, updates its key region, and the window reshapes on it
         benchmark::DoNotOptimize(dlg->mask().rectCount());
     }
 }
@@ -54,14 +54,14 @@ void BM_WindowDragStep(benchmark::State& state)
 void BM_WindowBandStep(benchmark::State& state)
 {
     auto dlg = window(int(state.range(0)), 1);
-    AxesPanel* p = dlg->m_pModeReperes;
-    p->m_nMarkerWidth = 100;
-    p->Redraw(true);
+    AxesPanel* p = dlg->m_axesPanel;
+    p->m_markerWidth = 100;
+    p->redraw(true);
     int dir = 1;
     for (auto _ : state) {
         dir = -dir;
-        p->m_nMarkerWidth += 5 * dir;
-        p->Redraw(false);
+        p->m_markerWidth += 5 * dir;
+        p->redraw(false);
         benchmark::DoNotOptimize(dlg->mask().rectCount());
     }
 }
@@ -71,10 +71,10 @@ void BM_WindowBandStep(benchmark::State& state)
 void BM_WindowFullPaintAndShape(benchmark::State& state)
 {
     auto dlg = window(int(state.range(0)), 0);
-    MaskPanel* p = dlg->m_pModeCache;
-    p->m_rcOpening = RECT{400, 300, 900, 700};
+    MaskPanel* p = dlg->m_maskPanel;
+    p->m_opening = RECT{400, 300, 900, 700};
     for (auto _ : state) {
-        p->Redraw(true);
+        p->redraw(true);
         const auto& buffer = *static_cast<const QImage*>(dlg->backingStore()->paintDevice());
         QRegion shape(dlg->rect());
         shape -= scanKeyRegion(buffer, p->geometry());

@@ -204,39 +204,38 @@ void Profile::restoreKeptLines()
     if (out.commit()) QFile::setPermissions(path, permissions);
 }
 
-int Profile::GetProfileInt(const QString& section, const QString& entry, int def) const
+int Profile::readInt(const QString& section, const QString& entry, int def) const
 {
     return ProfileValueToInt(read(section, entry)).value_or(def);
 }
 
-std::uint32_t Profile::GetProfileDword(const QString& section, const QString& entry,
-                                       std::uint32_t def) const
+std::uint32_t Profile::readWord(const QString& section, const QString& entry,
+                                std::uint32_t def) const
 {
     return ProfileValueToDword(read(section, entry)).value_or(def);
 }
 
-QString Profile::GetProfileString(const QString& section, const QString& entry,
-                                  const QString& def) const
+QString Profile::readText(const QString& section, const QString& entry, const QString& def) const
 {
     return ProfileValueToText(read(section, entry)).value_or(def);
 }
 
-bool Profile::WriteProfileInt(const QString& section, const QString& entry, int value)
+bool Profile::writeInt(const QString& section, const QString& entry, int value)
 {
     return write(section, entry, value, intReadsAs);
 }
 
-bool Profile::WriteProfileDword(const QString& section, const QString& entry, std::uint32_t value)
+bool Profile::writeWord(const QString& section, const QString& entry, std::uint32_t value)
 {
     return write(section, entry, qulonglong(value), dwordReadsAs);
 }
 
-bool Profile::WriteProfileString(const QString& section, const QString& entry, const QString& value)
+bool Profile::writeText(const QString& section, const QString& entry, const QString& value)
 {
     return write(section, entry, value, textReadsAs);
 }
 
-bool Profile::Sync()
+bool Profile::sync()
 {
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError) return false;

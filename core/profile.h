@@ -32,16 +32,14 @@ public:
     Profile(const Profile&) = delete;
     Profile& operator=(const Profile&) = delete;
 
-    int GetProfileInt(const QString& section, const QString& entry, int def) const;
-    std::uint32_t GetProfileDword(const QString& section, const QString& entry,
-                                  std::uint32_t def) const;
-    QString GetProfileString(const QString& section, const QString& entry,
-                             const QString& def) const;
-    bool WriteProfileInt(const QString& section, const QString& entry, int value);
-    bool WriteProfileDword(const QString& section, const QString& entry, std::uint32_t value);
-    bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
+    int readInt(const QString& section, const QString& entry, int def) const;
+    std::uint32_t readWord(const QString& section, const QString& entry, std::uint32_t def) const;
+    QString readText(const QString& section, const QString& entry, const QString& def) const;
+    bool writeInt(const QString& section, const QString& entry, int value);
+    bool writeWord(const QString& section, const QString& entry, std::uint32_t value);
+    bool writeText(const QString& section, const QString& entry, const QString& value);
     // Flushes pending writes; false when the file could not be written.
-    bool Sync();
+    bool sync();
 
     QString fileName() const;
 

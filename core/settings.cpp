@@ -60,13 +60,13 @@ void Settings::load(Profile& p)
         const auto i = std::size_t(d.key);
         switch (d.kind) {
         case Kind::Colour:
-            m_numbers[i] = p.GetProfileDword(group, name, COLORREF(d.defaultNumber));
+            m_numbers[i] = p.readWord(group, name, COLORREF(d.defaultNumber));
             break;
         case Kind::Integer:
-            m_numbers[i] = p.GetProfileInt(group, name, int(d.defaultNumber));
+            m_numbers[i] = p.readInt(group, name, int(d.defaultNumber));
             break;
         case Kind::Text:
-            m_texts[i] = p.GetProfileString(group, name, QString::fromUtf8(d.defaultText));
+            m_texts[i] = p.readText(group, name, QString::fromUtf8(d.defaultText));
             break;
         }
     }
@@ -80,17 +80,17 @@ bool Settings::save(Profile& p) const
         const auto i = std::size_t(d.key);
         switch (d.kind) {
         case Kind::Colour:
-            ok &= p.WriteProfileDword(group, name, COLORREF(m_numbers[i]));
+            ok &= p.writeWord(group, name, COLORREF(m_numbers[i]));
             break;
         case Kind::Integer:
-            ok &= p.WriteProfileInt(group, name, int(m_numbers[i]));
+            ok &= p.writeInt(group, name, int(m_numbers[i]));
             break;
         case Kind::Text:
-            ok &= p.WriteProfileString(group, name, m_texts[i]);
+            ok &= p.writeText(group, name, m_texts[i]);
             break;
         }
     }
-    return p.Sync() && ok; // failures are not reported to the user
+    return p.sync() && ok; // failures are not reported to the user
 }
 
 COLORREF Settings::colour(Key key) const

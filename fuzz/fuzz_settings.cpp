@@ -96,12 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     app.m_appName = name;
-    app.SetRegistryKey(QStringLiteral("Quenor"));
-    app.LoadSettings();
+    app.openProfile(QStringLiteral("Quenor"));
+    app.loadSettings();
     const Values loaded = capture(app);
 
     const WINDOWPLACEMENT current = GetWindowPlacement(g_world->window);
-    app.LoadWindowPlacement(g_world->window);
+    app.loadWindowPlacement(g_world->window);
     const WINDOWPLACEMENT& m = app.m_placement;
     CHECK(m.length == 44);
     // Either the window stays where it is, or the stored rectangle, put right way round,
@@ -116,26 +116,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetWindowPlacement(g_world->window, m);
 
     // What was loaded, saved and read again from the file, is what was loaded.
-    app.SaveSettings();
-    app.SaveWindowPlacement();
+    app.saveSettings();
+    app.saveWindowPlacement();
     const WINDOWPLACEMENT saved = app.m_placement;
     const QString copy = nextName();
     QFile::copy(g_world->dir + u'/' + name + QStringLiteral(".conf"),
                 g_world->dir + u'/' + copy + QStringLiteral(".conf"));
     app.m_appName = copy;
-    app.SetRegistryKey(QStringLiteral("Quenor"));
-    app.LoadSettings();
+    app.openProfile(QStringLiteral("Quenor"));
+    app.loadSettings();
     CHECK(capture(app) == loaded);
     // Reading the saved placement back gives the same fields.
     Profile& p = app.profile();
-    CHECK(p.GetProfileInt(QStringLiteral("Window"), QStringLiteral("show"), -12345) ==
-          saved.showCmd);
-    CHECK(p.GetProfileInt(QStringLiteral("Window"), QStringLiteral("left"), -12345) ==
+    CHECK(p.readInt(QStringLiteral("Window"), QStringLiteral("show"), -12345) == saved.showCmd);
+    CHECK(p.readInt(QStringLiteral("Window"), QStringLiteral("left"), -12345) ==
           saved.rcNormalPosition.left);
-    CHECK(p.GetProfileInt(QStringLiteral("Window"), QStringLiteral("bottom"), -12345) ==
+    CHECK(p.readInt(QStringLiteral("Window"), QStringLiteral("bottom"), -12345) ==
           saved.rcNormalPosition.bottom);
 
-    app.SetRegistryKey(QStringLiteral("Quenor")); // lets go of the copy's file
+    app.openProfile(QStringLiteral("Quenor")); // lets go of the copy's file
     removeProfile(name);
     removeProfile(copy);
     // The window goes back to its start for the next input.

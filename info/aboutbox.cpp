@@ -102,7 +102,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     m_helpButton.setObjectName(QStringLiteral("help"));
     m_helpButton.setText(QStringLiteral("Ouvrir l'aide"));
     m_helpButton.setGeometry(u.rect(82, 117, 126, 19));
-    connect(&m_helpButton, &QAbstractButton::clicked, this, &AboutBox::OnHelp);
+    connect(&m_helpButton, &QAbstractButton::clicked, this, &AboutBox::helpChosen);
 
     m_version = addText(this, VersionLine(InstalledVersionText()), u.rect(2, 142, 177, 8));
     m_version->setObjectName(QStringLiteral("version"));
@@ -110,10 +110,10 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 
     m_helpButton.m_pictureColumn = 70;
     m_helpButton.m_pictureSize = 30;
-    m_helpButton.PreparePictures();
+    m_helpButton.preparePictures();
 }
 
-void AboutBox::OnHelp()
+void AboutBox::helpChosen()
 {
     // The box closes first, then the help page opens.
     accept();

@@ -32,5 +32,5 @@ signals:
     void helpRequested();
 
 private:
-    void OnHelp();
+    void helpChosen();
 };

@@ -63,89 +63,90 @@ Layout layout(int w, int h, int m, int t)
 } // namespace reperes
 
 AxesPanel::AxesPanel(Settings& settings, QWidget* parent)
-    : ModePanel(settings, 105, parent), m_btnPlus(this), m_btnMinus(this), m_btnVerrou(this)
+    : ModePanel(settings, 105, parent), m_widerButton(this), m_narrowerButton(this),
+      m_lockButton(this)
 {
     auto images = [](PictureButton& b, int normal, int pressed, int hot, int latched) {
         b.setPictures({normal, pressed, hot, latched});
         b.resize(21, 21);
     };
-    m_btnPlus.setText(QStringLiteral("+"));
-    m_btnMinus.setText(QStringLiteral("-"));
-    m_btnVerrou.setText(QStringLiteral("Verrou"));
-    images(m_btnPlus, 155, 156, 157, -1);
-    images(m_btnMinus, 158, 159, 160, -1);
-    images(m_btnVerrou, 164, 165, 166, 167);
-    connect(&m_btnPlus, &QAbstractButton::clicked, this, &AxesPanel::OnPlus);
-    connect(&m_btnMinus, &QAbstractButton::clicked, this, &AxesPanel::OnMinus);
-    connect(&m_btnVerrou, &QAbstractButton::clicked, this, &AxesPanel::OnVerrou);
+    m_widerButton.setText(QStringLiteral("+"));
+    m_narrowerButton.setText(QStringLiteral("-"));
+    m_lockButton.setText(QStringLiteral("Verrou"));
+    images(m_widerButton, 155, 156, 157, -1);
+    images(m_narrowerButton, 158, 159, 160, -1);
+    images(m_lockButton, 164, 165, 166, 167);
+    connect(&m_widerButton, &QAbstractButton::clicked, this, &AxesPanel::widen);
+    connect(&m_narrowerButton, &QAbstractButton::clicked, this, &AxesPanel::narrow);
+    connect(&m_lockButton, &QAbstractButton::clicked, this, &AxesPanel::toggleLock);
 
     resize(reperes::TEMPLATE_WIDTH, reperes::TEMPLATE_HEIGHT);
     // Starts locked, with the proportions of its size at creation.
-    OnVerrou();
-    LayoutButtons();
+    toggleLock();
+    layoutButtons();
 }
 
-void AxesPanel::StoreProportions()
+void AxesPanel::storeProportions()
 {
-    if (const auto p = reperes::proportions(m_nMarkerWidth, width(), height())) {
-        m_dWidthPercent = p->widthPercent;
-        m_dHeightPercent = p->heightPercent;
+    if (const auto p = reperes::proportions(m_markerWidth, width(), height())) {
+        m_widthPercent = p->widthPercent;
+        m_heightPercent = p->heightPercent;
     }
 }
 
-void AxesPanel::OnPlus()
+void AxesPanel::widen()
 {
-    m_nMarkerWidth = reperes::plus(m_nMarkerWidth, width(), height());
-    StoreProportions();
-    Redraw(false);
+    m_markerWidth = reperes::plus(m_markerWidth, width(), height());
+    storeProportions();
+    redraw(false);
 }
 
-void AxesPanel::OnMinus()
+void AxesPanel::narrow()
 {
-    m_nMarkerWidth = reperes::minus(m_nMarkerWidth);
-    StoreProportions();
-    Redraw(false);
+    m_markerWidth = reperes::minus(m_markerWidth);
+    storeProportions();
+    redraw(false);
 }
 
-void AxesPanel::OnVerrou()
+void AxesPanel::toggleLock()
 {
-    StoreProportions();
-    m_bLocked = !m_bLocked;
-    m_btnVerrou.setLatched(m_bLocked);
+    storeProportions();
+    m_locked = !m_locked;
+    m_lockButton.setLatched(m_locked);
 }
 
-void AxesPanel::LayoutButtons()
+void AxesPanel::layoutButtons()
 {
     const auto pos = reperes::buttonPositions(width(), height());
-    m_btnPlus.setGeometry(QRect(pos[0], QSize(21, 21)));
-    m_btnMinus.setGeometry(QRect(pos[1], QSize(21, 21)));
-    m_btnVerrou.setGeometry(QRect(pos[2], QSize(21, 21)));
+    m_widerButton.setGeometry(QRect(pos[0], QSize(21, 21)));
+    m_narrowerButton.setGeometry(QRect(pos[1], QSize(21, 21)));
+    m_lockButton.setGeometry(QRect(pos[2], QSize(21, 21)));
 }
 
 void AxesPanel::resizeEvent(QResizeEvent* e)
 {
-    LayoutButtons();
-    if (isVisible() && m_bLocked)
-        m_nMarkerWidth = reperes::lockedWidth(
-            m_nMarkerWidth, reperes::Proportions{m_dWidthPercent, m_dHeightPercent},
-            e->size().width(), e->size().height());
+    layoutButtons();
+    if (isVisible() && m_locked)
+        m_markerWidth = reperes::lockedWidth(m_markerWidth,
+                                             reperes::Proportions{m_widthPercent, m_heightPercent},
+                                             e->size().width(), e->size().height());
     ModePanel::resizeEvent(e);
 }
 
 void AxesPanel::saveState()
 {
-    settings().setMarkerWidth(m_nMarkerWidth);
+    settings().setMarkerWidth(m_markerWidth);
 }
 
 void AxesPanel::buildScene(Scene& scene, const Look& look)
 {
     const reperes::Layout L =
-        reperes::layout(width(), height(), m_nMarkerWidth, look.borderThickness);
+        reperes::layout(width(), height(), m_markerWidth, look.borderThickness);
     // The strip behind and between the buttons is white, like the main window's strip.
     scene.push_back(SceneItem::fill(L.strip, RGB(255, 255, 255)));
     scene.push_back(SceneItem::fill(L.area, look.borderColour));
     scene.push_back(SceneItem::fill(L.inner, KEY_COLOUR));
     for (const RECT& b : L.band)
         scene.push_back(SceneItem::fill(b, look.maskColour));
-    DrawAxes(scene, L.area, look);
+    drawAxes(scene, L.area, look);
 }

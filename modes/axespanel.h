@@ -10,10 +10,6 @@
 #include <array>
 #include <optional>
 
-constexpr int IDC_VERROU = 1017;
-constexpr int IDC_PLUS = 1019;
-constexpr int IDC_MINUS = 1020;
-
 namespace reperes
 {
 // Height of the button strip at the bottom of the panel.
@@ -57,23 +53,23 @@ class AxesPanel : public ModePanel
 public:
     explicit AxesPanel(Settings& settings, QWidget* parent = nullptr);
 
-    void OnPlus();
-    void OnMinus();
-    void OnVerrou();
-    void StoreProportions();
-    void LayoutButtons();
+    void widen();
+    void narrow();
+    void toggleLock();
+    void storeProportions();
+    void layoutButtons();
 
-    bool m_bLocked = false;
-    double m_dWidthPercent = 0.0;
-    double m_dHeightPercent = 0.0;
-    PictureButton m_btnPlus;
-    PictureButton m_btnMinus;
-    PictureButton m_btnVerrou;
+    bool m_locked = false;
+    double m_widthPercent = 0.0;
+    double m_heightPercent = 0.0;
+    PictureButton m_widerButton;
+    PictureButton m_narrowerButton;
+    PictureButton m_lockButton;
 
     void saveState() override;
 
 protected:
     void buildScene(Scene& scene, const Look& look) override;
-    void OnSizeFollowed() override { LayoutButtons(); }
+    void sizeFollowed() override { layoutButtons(); }
     void resizeEvent(QResizeEvent* e) override;
 };

@@ -135,7 +135,7 @@ void applyDrag(RECT& o, const DragEdges& e, int dx, int dy)
 } // namespace mask
 
 MaskPanel::MaskPanel(Settings& settings, QWidget* parent)
-    : ModePanel(settings, 104, parent), m_rcOpening(settings.opening())
+    : ModePanel(settings, 104, parent), m_opening(settings.opening())
 {
     // Moves without a button drive the cursor.
     setMouseTracking(true);
@@ -143,32 +143,32 @@ MaskPanel::MaskPanel(Settings& settings, QWidget* parent)
 
 void MaskPanel::saveState()
 {
-    settings().setOpening(m_rcOpening);
+    settings().setOpening(m_opening);
 }
 
 void MaskPanel::buildScene(Scene& scene, const Look& look)
 {
     scene.push_back(SceneItem::fill(rect(), look.maskColour));
-    DrawAxes(scene, RECT{0, 0, width(), height()}, look);
-    scene.push_back(SceneItem::fill(mask::normalised(m_rcOpening), look.borderColour));
-    scene.push_back(SceneItem::fill(mask::inner(m_rcOpening, look.borderThickness), KEY_COLOUR));
-    m_rcHandle = mask::handle(m_rcOpening);
-    scene.push_back(SceneItem::fill(m_rcHandle, look.borderColour));
+    drawAxes(scene, RECT{0, 0, width(), height()}, look);
+    scene.push_back(SceneItem::fill(mask::normalised(m_opening), look.borderColour));
+    scene.push_back(SceneItem::fill(mask::inner(m_opening, look.borderThickness), KEY_COLOUR));
+    m_handle = mask::handle(m_opening);
+    scene.push_back(SceneItem::fill(m_handle, look.borderColour));
 }
 
 void MaskPanel::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton) {
-        if (!m_bDragging) m_ptLast = e->position().toPoint();
-        m_bDragging = true;
+        if (!m_dragging) m_lastPoint = e->position().toPoint();
+        m_dragging = true;
     }
     ModePanel::mousePressEvent(e);
 }
 
 void MaskPanel::endDrag()
 {
-    m_bDragging = false;
-    m_nDragZone = ZONE_NONE;
+    m_dragging = false;
+    m_dragZone = ZONE_NONE;
     m_drag = {};
 }
 
@@ -196,23 +196,23 @@ void MaskPanel::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
     const int zone =
-        mask::HitTest(p, m_rcOpening, m_rcHandle, settings().integer(Settings::BorderThickness));
+        mask::HitTest(p, m_opening, m_handle, settings().integer(Settings::BorderThickness));
     if (zone != ZONE_NONE)
         setCursor(mask::zoneCursor(zone));
     else
         unsetCursor();
     // A release that never arrived (the grab went elsewhere) ends the drag too.
-    if (m_bDragging && !(e->buttons() & Qt::LeftButton)) endDrag();
-    if (m_bDragging) {
-        if (m_nDragZone == ZONE_NONE) {
-            m_nDragZone = zone;
-            m_drag = mask::dragEdges(zone, m_rcOpening);
+    if (m_dragging && !(e->buttons() & Qt::LeftButton)) endDrag();
+    if (m_dragging) {
+        if (m_dragZone == ZONE_NONE) {
+            m_dragZone = zone;
+            m_drag = mask::dragEdges(zone, m_opening);
         }
-        const long long dx = (long long)p.x() - m_ptLast.x();
-        const long long dy = (long long)p.y() - m_ptLast.y();
-        mask::applyDrag(m_rcOpening, m_drag, RECT::sat(dx), RECT::sat(dy));
-        Redraw(false);
-        m_ptLast = p;
+        const long long dx = (long long)p.x() - m_lastPoint.x();
+        const long long dy = (long long)p.y() - m_lastPoint.y();
+        mask::applyDrag(m_opening, m_drag, RECT::sat(dx), RECT::sat(dy));
+        redraw(false);
+        m_lastPoint = p;
     }
     ModePanel::mouseMoveEvent(e);
 }
@@ -221,16 +221,16 @@ void MaskPanel::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_Left:
-        m_rcOpening.offset(-1, 0);
+        m_opening.offset(-1, 0);
         break;
     case Qt::Key_Right:
-        m_rcOpening.offset(1, 0);
+        m_opening.offset(1, 0);
         break;
     case Qt::Key_Up:
-        m_rcOpening.offset(0, -1);
+        m_opening.offset(0, -1);
         break;
     case Qt::Key_Down:
-        m_rcOpening.offset(0, 1);
+        m_opening.offset(0, 1);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -243,7 +243,7 @@ void MaskPanel::keyPressEvent(QKeyEvent* e)
         return;
     }
     e->accept();
-    Redraw(false);
+    redraw(false);
 }
 
 bool MaskPanel::event(QEvent* e)

@@ -49,11 +49,11 @@ class MaskPanel : public ModePanel
 public:
     explicit MaskPanel(Settings& settings, QWidget* parent = nullptr);
 
-    RECT m_rcOpening;
-    RECT m_rcHandle;
-    bool m_bDragging = false;
-    QPoint m_ptLast;
-    int m_nDragZone = ZONE_NONE;
+    RECT m_opening;
+    RECT m_handle;
+    bool m_dragging = false;
+    QPoint m_lastPoint;
+    int m_dragZone = ZONE_NONE;
 
     void saveState() override;
 

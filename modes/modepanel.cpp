@@ -25,7 +25,7 @@ QFont LabelFont(const QString& face, int size)
 ModePanel::ModePanel(Settings& settings, int templateId, QWidget* parent)
     : QWidget(parent), m_settings(settings), m_templateId(templateId)
 {
-    m_nMarkerWidth = settings.markerWidth();
+    m_markerWidth = settings.markerWidth();
     // Queued: the look is applied after whatever changed it has finished, as a posted
     // notice would be.
     connect(&settings, &Settings::lookChanged, this, &ModePanel::lookChanged, Qt::QueuedConnection);
@@ -36,16 +36,16 @@ ModePanel::ModePanel(Settings& settings, int templateId, QWidget* parent)
 
 ModePanel::~ModePanel() = default;
 
-void ModePanel::CreateLabelFont()
+void ModePanel::createLabelFont()
 {
-    m_pFont = std::make_unique<QFont>(
+    m_labelFont = std::make_unique<QFont>(
         LabelFont(m_settings.text(Settings::LabelFace), m_settings.integer(Settings::LabelSize)));
 }
 
 const QFont& ModePanel::labelFont() const
 {
-    if (!m_pFont) const_cast<ModePanel*>(this)->CreateLabelFont();
-    return *m_pFont;
+    if (!m_labelFont) const_cast<ModePanel*>(this)->createLabelFont();
+    return *m_labelFont;
 }
 
 const QRegion& ModePanel::keyRegion() const
@@ -67,7 +67,7 @@ const QImage& ModePanel::backingImage() const
     return m_picture;
 }
 
-void ModePanel::Redraw(bool whole)
+void ModePanel::redraw(bool whole)
 {
     // Nothing to keep up to date: the scene is made whole when next asked for.
     if (m_released && isHidden()) return;
@@ -82,7 +82,7 @@ void ModePanel::render(bool whole, bool toScreen, bool notify)
         m_sceneSize = size();
         m_scene.clear();
         whole = true;
-        OnSizeFollowed();
+        sizeFollowed();
     }
     Scene next;
     next.reserve(m_scene.size() + 8);
@@ -104,13 +104,13 @@ void ModePanel::render(bool whole, bool toScreen, bool notify)
 void ModePanel::buildScene(Scene& scene, const Look& look)
 {
     scene.push_back(SceneItem::fill(rect(), RGB(255, 255, 255)));
-    DrawAxes(scene, RECT{0, 0, width(), height()}, look);
+    drawAxes(scene, RECT{0, 0, width(), height()}, look);
 }
 
-void ModePanel::DrawAxes(Scene& scene, const RECT& area, const Look& look) const
+void ModePanel::drawAxes(Scene& scene, const RECT& area, const Look& look) const
 {
     const int W = RECT::sat(area.width()), H = RECT::sat(area.height());
-    const axes::Shapes s = axes::shapes(m_nAxes, W, H);
+    const axes::Shapes s = axes::shapes(m_axisKind, W, H);
     // Each arrow: its shaft, then its head; ticks after.
     std::size_t head = 0;
     for (std::size_t i = 0; i < s.lines.size(); ++i) {
@@ -120,13 +120,13 @@ void ModePanel::DrawAxes(Scene& scene, const RECT& area, const Look& look) const
             scene.push_back(SceneItem::poly(QPolygon({h[0], h[1], h[2]}), look.axisColour));
         }
     }
-    const axes::Words w = axes::words(m_nAxes, m_nGroup);
+    const axes::Words w = axes::words(m_axisKind, m_modeGroup);
     const QFont& font = labelFont();
     const QFontMetrics fm(font);
     auto label = [&](const QString& word, axes::End end) {
         if (word.isEmpty()) return;
         const QPoint at =
-            axes::labelOrigin(end, W, H, m_nMarkerWidth, fm.horizontalAdvance(word), fm.height());
+            axes::labelOrigin(end, W, H, m_markerWidth, fm.horizontalAdvance(word), fm.height());
         scene.push_back(
             SceneItem::text(word, font, at, QRect(), look.labelColour, look.labelBackground));
     };
@@ -138,14 +138,14 @@ void ModePanel::DrawAxes(Scene& scene, const RECT& area, const Look& look) const
 
 void ModePanel::setAxisKind(int kind)
 {
-    m_nAxes = kind;
-    Redraw(true);
+    m_axisKind = kind;
+    redraw(true);
 }
 
 void ModePanel::lookChanged()
 {
-    CreateLabelFont();
-    Redraw(true);
+    createLabelFont();
+    redraw(true);
 }
 
 void ModePanel::paintEvent(QPaintEvent* e)

@@ -62,24 +62,24 @@ public:
     const QImage& backingImage() const;
 
     // Rebuilds the label font from the settings.
-    void CreateLabelFont();
+    void createLabelFont();
     // The label font, made from the settings when first asked for.
     const QFont& labelFont() const;
 
     // Repaints at once: the whole panel, or only what changed since the last paint.
-    void Redraw(bool whole = true);
+    void redraw(bool whole = true);
 
     // The mode group the panel is shown for, then the axis kind it draws (repaints).
-    void setModeGroup(int group) { m_nGroup = group; }
+    void setModeGroup(int group) { m_modeGroup = group; }
     void setAxisKind(int kind);
     // The program ends through "Quitter": the panel's state goes into the settings.
     virtual void saveState() {}
 
     Settings& settings() const { return m_settings; }
 
-    int m_nMarkerWidth = 0;
-    int m_nGroup = 0;
-    int m_nAxes = 0;
+    int m_markerWidth = 0;
+    int m_modeGroup = 0;
+    int m_axisKind = 0;
 
 signals:
     void keyRegionChanged();
@@ -92,15 +92,15 @@ protected:
     // The panel's picture for its current state and size.
     virtual void buildScene(Scene& scene, const Look& look);
     // The panel's size changed (also while hidden, when the picture catches up with it).
-    virtual void OnSizeFollowed() {}
+    virtual void sizeFollowed() {}
 
     // Arrows, ticks and words of the current axis kind over `area` (top-left at 0, 0).
-    void DrawAxes(Scene& scene, const RECT& area, const Look& look) const;
+    void drawAxes(Scene& scene, const RECT& area, const Look& look) const;
 
     QRegion m_keyRegion;
     // Made when first needed: a panel shows nothing until it is chosen, and loading a face
     // is a good part of the program's start.
-    mutable std::unique_ptr<QFont> m_pFont;
+    mutable std::unique_ptr<QFont> m_labelFont;
 
 private:
     void render(bool whole, bool toScreen, bool notify);

@@ -70,7 +70,7 @@ TimelinePanel::TimelinePanel(Settings& settings, QWidget* parent) : ModePanel(se
 
 void TimelinePanel::buildScene(Scene& scene, const Look& look)
 {
-    const bool vertical = m_nAxes == AXES_TIME_VERTICAL;
+    const bool vertical = m_axisKind == AXES_TIME_VERTICAL;
     const int W = width(), H = height();
     scene.push_back(SceneItem::fill(rect(), KEY_COLOUR));
     for (const timeline::Band& b : timeline::bands(vertical, W, H))
@@ -85,5 +85,5 @@ void TimelinePanel::buildScene(Scene& scene, const Look& look)
         scene.push_back(
             SceneItem::text(c.word, font, at, cell, look.labelColour, look.labelBackground));
     }
-    DrawAxes(scene, RECT{0, 0, W, H}, look);
+    drawAxes(scene, RECT{0, 0, W, H}, look);
 }

@@ -38,10 +38,10 @@ ColourButton::ColourButton(const QString& caption, QWidget* parent)
     // Inside a dialog a focused push button would become the default one and take Return
     // from the dialog's OK; Return is OK's, Space opens the palette.
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, &ColourButton::OnClicked);
+    connect(this, &QPushButton::clicked, this, &ColourButton::openPalette);
 }
 
-void ColourButton::SetColour(COLORREF colour)
+void ColourButton::setColour(COLORREF colour)
 {
     m_colour = colour;
     if (isVisible()) repaint();
@@ -105,7 +105,7 @@ void ColourButton::paintEvent(QPaintEvent*)
     }
 }
 
-void ColourButton::OnClicked()
+void ColourButton::openPalette()
 {
     m_popupOpen = true;
     const QPoint topLeft = mapToGlobal(QPoint(0, 0));
@@ -131,7 +131,7 @@ void ColourButton::OnClicked()
 void ColourButton::popupEnded(bool accepted, COLORREF colour)
 {
     m_popupOpen = false;
-    SetColour(colour);
+    setColour(colour);
     update();
     emit popupClosed(colour);
     if (accepted)

@@ -32,13 +32,9 @@ class ColourButton : public QPushButton
 public:
     explicit ColourButton(const QString& caption = QString(), QWidget* parent = nullptr);
 
-    COLORREF GetColour() const { return m_colour; }
+    COLORREF colour() const { return m_colour; }
     // Stores the colour and repaints at once when shown.
-    void SetColour(COLORREF colour);
-
-    // The settings dialog's number for the button.
-    int GetDlgCtrlID() const { return m_controlId; }
-    void SetDlgCtrlID(int id) { m_controlId = id; }
+    void setColour(COLORREF colour);
 
     bool isPopupOpen() const { return m_popupOpen; }
     ColourPalette* popup() const { return m_popup; }
@@ -60,12 +56,11 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    void OnClicked();
+    void openPalette();
     void popupEnded(bool accepted, COLORREF colour);
 
     COLORREF m_colour;
     COLORREF m_captionColour;
     bool m_popupOpen = false;
-    int m_controlId = 0;
     QPointer<ColourPalette> m_popup;
 };

@@ -126,7 +126,7 @@ FontItemDelegate::FontItemDelegate(FontList* combo) : QStyledItemDelegate(combo)
 void FontItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const
 {
-    m_combo->PaintItem(p, option.rect, index.row(), option.state & QStyle::State_Selected);
+    m_combo->paintItem(p, option.rect, index.row(), option.state & QStyle::State_Selected);
 }
 
 QSize FontItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -164,7 +164,7 @@ void FontList::showPopup()
     QComboBox::showPopup();
 }
 
-void FontList::SetFamilies(QStringList families)
+void FontList::setFamilies(QStringList families)
 {
     SortFamilyNames(families);
     clear();
@@ -172,12 +172,12 @@ void FontList::SetFamilies(QStringList families)
     setCurrentIndex(-1);
 }
 
-void FontList::FillInstalled()
+void FontList::fillInstalled()
 {
-    SetFamilies(OutlineFamilies());
+    setFamilies(OutlineFamilies());
 }
 
-void FontList::SelectSaved(const QString& name)
+void FontList::selectSaved(const QString& name)
 {
     QStringList items;
     items.reserve(count());
@@ -197,7 +197,7 @@ const QFont& FontList::faceFor(const QString& family) const
     return *it;
 }
 
-bool FontList::HasOutlineMark(const QString& family) const
+bool FontList::hasOutlineMark(const QString& family) const
 {
     // A family's file format does not change during a run: looked up once per process.
     static QHash<QString, bool> marks;
@@ -206,13 +206,13 @@ bool FontList::HasOutlineMark(const QString& family) const
     return *it;
 }
 
-void FontList::PaintItem(QPainter* p, const QRect& rect, int row, bool selected) const
+void FontList::paintItem(QPainter* p, const QRect& rect, int row, bool selected) const
 {
     p->save();
     p->fillRect(rect, selected ? m_selectedBackground : m_normalBackground);
     if (row >= 0 && row < count()) {
         const QString family = itemText(row);
-        if (HasOutlineMark(family) && !m_mark.isNull()) p->drawImage(rect.topLeft(), m_mark);
+        if (hasOutlineMark(family) && !m_mark.isNull()) p->drawImage(rect.topLeft(), m_mark);
         const QRect textRect = rect.adjusted(kTextIndent, 0, 0, 0);
         p->setPen(selected ? m_selectedText : m_normalText);
         p->setFont(m_ownFace ? faceFor(family) : font());
@@ -231,5 +231,5 @@ void FontList::paintEvent(QPaintEvent*)
     painter.drawComplexControl(QStyle::CC_ComboBox, opt);
     const QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-    PaintItem(&painter, field, currentIndex(), hasFocus());
+    paintItem(&painter, field, currentIndex(), hasFocus());
 }

@@ -60,20 +60,20 @@ public:
     explicit FontList(QWidget* parent = nullptr);
 
     // Empties the list and fills it with the given families, sorted.
-    void SetFamilies(QStringList families);
+    void setFamilies(QStringList families);
     // Empties the list and fills it with the installed outline families.
-    void FillInstalled();
+    void fillInstalled();
     // The selected family's name, or an empty string when nothing is selected.
-    QString GetWindowText() const { return currentIndex() < 0 ? QString() : currentText(); }
+    QString chosenFamily() const { return currentIndex() < 0 ? QString() : currentText(); }
     // Selects the first family that begins with `name` in the list's search order (from the
     // second item, wrapping to the first); no match leaves the list without a selection.
-    void SelectSaved(const QString& name);
+    void selectSaved(const QString& name);
 
     // Draws one item (or, with row -1, an empty selection field) into `rect`.
-    void PaintItem(QPainter* p, const QRect& rect, int row, bool selected) const;
+    void paintItem(QPainter* p, const QRect& rect, int row, bool selected) const;
     int itemHeight() const { return m_itemHeight; }
     // The TrueType/OpenType mark of a family (computed once per family).
-    bool HasOutlineMark(const QString& family) const;
+    bool hasOutlineMark(const QString& family) const;
 
     // Where the names start, in pixels from the item's left edge.
     static constexpr int kTextIndent = 17;

@@ -74,16 +74,15 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
         const QRect r = units.rect(x, y, cx, cy);
         m_statics.append({QString::fromUtf8(text), r, true});
     };
-    auto colourButton = [&](const char* text, int id, int x, int y, int cx, int cy) {
+    auto colourButton = [&](const char* text, const char* name, int x, int y, int cx, int cy) {
         auto* b = new ColourButton(QString::fromUtf8(text), this);
-        b->SetDlgCtrlID(id);
-        b->setObjectName(QStringLiteral("colour%1").arg(id));
+        b->setObjectName(QString::fromLatin1(name));
         place(b, x, y, cx, cy);
         return b;
     };
-    auto numberBox = [&](int id, int low, int high, int x, int y, int cx, int cy) {
+    auto numberBox = [&](const char* name, int low, int high, int x, int y, int cx, int cy) {
         auto* s = new QSpinBox(this);
-        s->setObjectName(QStringLiteral("edit%1").arg(id));
+        s->setObjectName(QString::fromLatin1(name));
         s->setRange(low, high);
         s->setAlignment(Qt::AlignLeft);
         // The up-down sits inside the edit box's right edge, so the box covers both.
@@ -94,25 +93,25 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     // Template order, which is also the tab order.
     group(" Visuel ", 7, 7, 170, 93);
     label("Couleur du cache : ", 15, 19, 69, 8);
-    m_btnCache = colourButton("Fond", IDC_CACHE, 104, 16, 66, 14);
+    m_maskColourButton = colourButton("Fond", "maskColour", 104, 16, 66, 14);
     label("Taille de la bordure : ", 15, 59, 80, 8);
-    m_spinThickness = numberBox(IDC_THICKNESS, kThicknessMin, kThicknessMax, 104, 56, 40, 14);
+    m_thicknessBox = numberBox("borderThickness", kThicknessMin, kThicknessMax, 104, 56, 40, 14);
     label("Couleur de la bordure : ", 15, 80, 86, 8);
-    m_btnBorder = colourButton("Bordure", IDC_BORDER, 104, 76, 66, 14);
+    m_borderColourButton = colourButton("Bordure", "borderColour", 104, 76, 66, 14);
     group(" Textes ", 188, 7, 171, 93);
     label("Police : ", 195, 20, 29, 8);
     label("Taille : ", 195, 40, 28, 8);
-    m_spinSize = numberBox(IDC_SIZE, kSizeMin, kSizeMax, 235, 36, 40, 14);
+    m_sizeBox = numberBox("labelSize", kSizeMin, kSizeMax, 235, 36, 40, 14);
     label("Couleur : ", 195, 60, 35, 8);
-    m_btnText = colourButton("Texte", IDC_TEXT, 235, 56, 67, 14);
+    m_labelColourButton = colourButton("Texte", "labelColour", 235, 56, 67, 14);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &SettingsDialog::accept);
     place(m_ok, 309, 112, 50, 14);
     label("Fond : ", 195, 80, 25, 8);
-    m_btnTextBack = colourButton("Fond", IDC_TEXTBACK, 235, 76, 67, 14);
+    m_labelBackgroundButton = colourButton("Fond", "labelBackground", 235, 76, 67, 14);
     m_fontList = new FontList(this);
-    m_fontList->setObjectName(QStringLiteral("combo%1").arg(IDC_FONT));
+    m_fontList->setObjectName(QStringLiteral("labelFace"));
     // Whether the user picked a family (see accept()).
     connect(m_fontList, &QComboBox::activated, this, [this] { m_fontChosen = true; });
     {
@@ -123,7 +122,7 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
         m_fontList->setMaxVisibleItems(std::max(1, drop / m_fontList->itemHeight()));
     }
     label("Couleur de l'axe : ", 15, 40, 66, 8);
-    m_btnAxis = colourButton("Axe", IDC_AXIS, 104, 36, 66, 14);
+    m_axisColourButton = colourButton("Axe", "axisColour", 104, 36, 66, 14);
 
     // The labels are painted, not widgets: each control carries its own spoken name (two
     // buttons both read "Fond").
@@ -132,14 +131,15 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
         const char* name;
         const char* description;
     } spoken[] = {
-        {m_btnCache, "Couleur du cache", "Couleur du cache en mode cache"},
-        {m_btnAxis, "Couleur de l'axe", "Couleur des axes du rep\u00E8re"},
-        {m_spinThickness, "Taille de la bordure", "\u00C9paisseur de la bordure, en pixels"},
-        {m_btnBorder, "Couleur de la bordure", "Couleur de la bordure du cache"},
+        {m_maskColourButton, "Couleur du cache", "Couleur du cache en mode cache"},
+        {m_axisColourButton, "Couleur de l'axe", "Couleur des axes du rep\u00E8re"},
+        {m_thicknessBox, "Taille de la bordure", "\u00C9paisseur de la bordure, en pixels"},
+        {m_borderColourButton, "Couleur de la bordure", "Couleur de la bordure du cache"},
         {m_fontList, "Police", "Police des textes du rep\u00E8re"},
-        {m_spinSize, "Taille des textes", "Hauteur des caract\u00E8res, en pixels"},
-        {m_btnText, "Couleur des textes", "Couleur des caract\u00E8res"},
-        {m_btnTextBack, "Fond des textes", "Couleur du fond derri\u00E8re les caract\u00E8res"},
+        {m_sizeBox, "Taille des textes", "Hauteur des caract\u00E8res, en pixels"},
+        {m_labelColourButton, "Couleur des textes", "Couleur des caract\u00E8res"},
+        {m_labelBackgroundButton, "Fond des textes",
+         "Couleur du fond derri\u00E8re les caract\u00E8res"},
         {m_ok, "OK", "Enregistre les r\u00E9glages et ferme la fen\u00EAtre"},
     };
     for (const auto& c : spoken) {
@@ -147,18 +147,35 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
         c.widget->setAccessibleDescription(QString::fromUtf8(c.description));
     }
     // Tab follows the page: the "Visuel" group top to bottom, then the "Textes" group, then OK.
-    QWidget* tabOrder[] = {m_btnCache, m_btnAxis, m_spinThickness, m_btnBorder, m_fontList,
-                           m_spinSize, m_btnText, m_btnTextBack,   m_ok};
+    QWidget* tabOrder[] = {m_maskColourButton,
+                           m_axisColourButton,
+                           m_thicknessBox,
+                           m_borderColourButton,
+                           m_fontList,
+                           m_sizeBox,
+                           m_labelColourButton,
+                           m_labelBackgroundButton,
+                           m_ok};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     setFixedSize(units.x(kWidthDlu), units.y(kHeightDlu));
 }
 
-ColourButton* SettingsDialog::colourButton(int id) const
+ColourButton* SettingsDialog::colourButton(Colour which) const
 {
-    for (ColourButton* b : {m_btnCache, m_btnBorder, m_btnAxis, m_btnText, m_btnTextBack})
-        if (b->GetDlgCtrlID() == id) return b;
+    switch (which) {
+    case Colour::Mask:
+        return m_maskColourButton;
+    case Colour::Axis:
+        return m_axisColourButton;
+    case Colour::Border:
+        return m_borderColourButton;
+    case Colour::Text:
+        return m_labelColourButton;
+    case Colour::TextBackground:
+        return m_labelBackgroundButton;
+    }
     return nullptr;
 }
 
@@ -190,7 +207,7 @@ void SettingsDialog::showEvent(QShowEvent* e)
 {
     if (!m_initialised) {
         m_initialised = true;
-        OnInitDialog();
+        initialise();
     }
     QDialog::showEvent(e);
 }
@@ -228,7 +245,7 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
-void SettingsDialog::OnInitDialog()
+void SettingsDialog::initialise()
 {
     // The whole window, title bar and borders included, is centred on the screen.
     m_guessedFrame = s_frameMargins;
@@ -238,37 +255,36 @@ void SettingsDialog::OnInitDialog()
         window->installEventFilter(this);
     }
 
-    m_btnCache->SetColour(m_look.maskColour);
-    m_btnBorder->SetColour(m_look.borderColour);
-    m_btnAxis->SetColour(m_look.axisColour);
+    m_maskColourButton->setColour(m_look.maskColour);
+    m_borderColourButton->setColour(m_look.borderColour);
+    m_axisColourButton->setColour(m_look.axisColour);
     // A stored value outside the range shows clamped to it.
-    m_spinThickness->setValue(std::clamp(m_look.borderThickness, kThicknessMin, kThicknessMax));
-    m_spinSize->setValue(std::clamp(m_look.labelSize, kSizeMin, kSizeMax));
-    m_btnText->SetColour(m_look.labelColour);
-    m_btnTextBack->SetColour(m_look.labelBackground);
+    m_thicknessBox->setValue(std::clamp(m_look.borderThickness, kThicknessMin, kThicknessMax));
+    m_sizeBox->setValue(std::clamp(m_look.labelSize, kSizeMin, kSizeMax));
+    m_labelColourButton->setColour(m_look.labelColour);
+    m_labelBackgroundButton->setColour(m_look.labelBackground);
 
     m_fontList->m_ownFace = true;
-    m_fontList->FillInstalled();
-    m_fontList->SelectSaved(m_look.labelFace);
+    m_fontList->fillInstalled();
+    m_fontList->selectSaved(m_look.labelFace);
 
-    m_btnCache->setFocus(Qt::OtherFocusReason);
+    m_maskColourButton->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingsDialog::accept()
 {
-    m_look.maskColour = m_btnCache->GetColour();
-    m_look.borderColour = m_btnBorder->GetColour();
-    m_look.borderThickness = PositionFromText(m_spinThickness->text(), kThicknessMin, kThicknessMax,
-                                              m_spinThickness->value());
-    m_look.axisColour = m_btnAxis->GetColour();
-    m_look.labelSize =
-        PositionFromText(m_spinSize->text(), kSizeMin, kSizeMax, m_spinSize->value());
+    m_look.maskColour = m_maskColourButton->colour();
+    m_look.borderColour = m_borderColourButton->colour();
+    m_look.borderThickness = PositionFromText(m_thicknessBox->text(), kThicknessMin, kThicknessMax,
+                                              m_thicknessBox->value());
+    m_look.axisColour = m_axisColourButton->colour();
+    m_look.labelSize = PositionFromText(m_sizeBox->text(), kSizeMin, kSizeMax, m_sizeBox->value());
     // Only a family picked in the list replaces the saved name. Untouched, the list shows a
     // saved face that is not installed as no selection, and a name that only begins a family's
     // name as that family: storing either would rewrite a setting the user never changed.
     if (m_fontChosen && m_fontList->currentIndex() >= 0)
-        m_look.labelFace = m_fontList->GetWindowText();
-    m_look.labelColour = m_btnText->GetColour();
-    m_look.labelBackground = m_btnTextBack->GetColour();
+        m_look.labelFace = m_fontList->chosenFamily();
+    m_look.labelColour = m_labelColourButton->colour();
+    m_look.labelBackground = m_labelBackgroundButton->colour();
     QDialog::accept();
 }

@@ -28,23 +28,14 @@ public:
     Settings::Look look() const { return m_look; }
     void setLook(const Settings::Look& look) { m_look = look; }
 
-    // Control identifiers of the dialog.
-    enum : int {
-        IDC_CACHE = 1013,
-        IDC_THICKNESS = 1014,
-        IDC_BORDER = 1016,
-        IDC_TEXT = 1017,
-        IDC_AXIS = 1018,
-        IDC_SIZE = 1021,
-        IDC_TEXTBACK = 1023,
-        IDC_FONT = 1024,
-    };
+    // The colour each colour button edits.
+    enum class Colour { Mask, Axis, Border, Text, TextBackground };
     static constexpr int kThicknessMin = 0, kThicknessMax = 30;
     static constexpr int kSizeMin = 10, kSizeMax = 70;
 
-    ColourButton* colourButton(int id) const;
-    QSpinBox* thicknessBox() const { return m_spinThickness; }
-    QSpinBox* sizeBox() const { return m_spinSize; }
+    ColourButton* colourButton(Colour which) const;
+    QSpinBox* thicknessBox() const { return m_thicknessBox; }
+    QSpinBox* sizeBox() const { return m_sizeBox; }
     FontList* fontList() const { return m_fontList; }
     QPushButton* okButton() const { return m_ok; }
 
@@ -64,17 +55,17 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    void OnInitDialog();
+    void initialise();
     // Centres the window on the primary screen, with a frame of these margins around it.
     void centreFrame(const QMargins& frame);
 
-    ColourButton* m_btnCache = nullptr;
-    ColourButton* m_btnBorder = nullptr;
-    ColourButton* m_btnAxis = nullptr;
-    ColourButton* m_btnText = nullptr;
-    ColourButton* m_btnTextBack = nullptr;
-    QSpinBox* m_spinThickness = nullptr;
-    QSpinBox* m_spinSize = nullptr;
+    ColourButton* m_maskColourButton = nullptr;
+    ColourButton* m_borderColourButton = nullptr;
+    ColourButton* m_axisColourButton = nullptr;
+    ColourButton* m_labelColourButton = nullptr;
+    ColourButton* m_labelBackgroundButton = nullptr;
+    QSpinBox* m_thicknessBox = nullptr;
+    QSpinBox* m_sizeBox = nullptr;
     FontList* m_fontList = nullptr;
     QPushButton* m_ok = nullptr;
     QList<StaticText> m_statics;

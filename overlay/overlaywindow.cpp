@@ -53,21 +53,21 @@ QIcon AppIcon()
     return icon;
 }
 
-QFont OverlayWindow::CreditFont()
+QFont OverlayWindow::creditFont()
 {
     return FontForCellHeight(QStringLiteral("Verdana"), 13, false, true);
 }
 
-void OverlayWindow::LoadStripFonts()
+void OverlayWindow::loadStripFonts()
 {
-    PictureList::ItemFont();
-    CreditFont();
+    PictureList::fittedItemFont();
+    creditFont();
 }
 
 OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowMinimizeButtonHint),
-      m_hIcon(AppIcon()), m_settings(settings)
+      m_icon(AppIcon()), m_settings(settings)
 {
     // Moves without a button drive the sizing cursors over the border.
     setMouseTracking(true);
@@ -77,22 +77,22 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
         setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(MinimumWindowSize());
 
-    for (QWidget* w : std::initializer_list<QWidget*>{&m_btnQuitter, &m_btnAide, &m_btnMaximiser,
-                                                      &m_btnMinimiser, &m_btnRestaurer,
-                                                      &m_comboMode, &m_comboAxes, &m_btnReglages})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             &m_quitButton, &m_aboutButton, &m_maximiseButton, &m_minimiseButton, &m_restoreButton,
+             &m_modeList, &m_axesList, &m_settingsButton})
         w->setParent(this);
-    m_btnQuitter.setText(QStringLiteral("Quitter"));
-    m_btnAide.setText(QStringLiteral("Aide"));
-    m_btnMaximiser.setText(QStringLiteral("Maximiser"));
-    m_btnMinimiser.setText(QStringLiteral("Minimiser"));
-    m_btnRestaurer.setText(QStringLiteral("Restaurer"));
-    m_btnReglages.setText(QStringLiteral("R\u00E9glages"));
+    m_quitButton.setText(QStringLiteral("Quitter"));
+    m_aboutButton.setText(QStringLiteral("Aide"));
+    m_maximiseButton.setText(QStringLiteral("Maximiser"));
+    m_minimiseButton.setText(QStringLiteral("Minimiser"));
+    m_restoreButton.setText(QStringLiteral("Restaurer"));
+    m_settingsButton.setText(QStringLiteral("R\u00E9glages"));
 
-    setWindowIcon(m_hIcon);
+    setWindowIcon(m_icon);
     setWindowTitle(TavrelTitleText());
 
     // Grey on the white strip; presses on it drag the window.
-    m_creditFont = CreditFont();
+    m_creditFont = creditFont();
     m_credit = new QLabel(QStringLiteral("\u00A9 2009 ") + MakerName() +
                               QStringLiteral(" \u2014 ") + PartnerCredit(),
                           this);
@@ -106,31 +106,31 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
         PictureButton* button;
         int normal, pressed, hot, latched;
     } pictures[] = {
-        {&m_btnQuitter, 146, 147, 148, -1},   {&m_btnAide, 137, 138, 139, -1},
-        {&m_btnMaximiser, 140, 141, 142, -1}, {&m_btnMinimiser, 143, 144, 145, -1},
-        {&m_btnRestaurer, 149, 150, 136, -1}, {&m_btnReglages, 152, 153, 154, 154},
+        {&m_quitButton, 146, 147, 148, -1},     {&m_aboutButton, 137, 138, 139, -1},
+        {&m_maximiseButton, 140, 141, 142, -1}, {&m_minimiseButton, 143, 144, 145, -1},
+        {&m_restoreButton, 149, 150, 136, -1},  {&m_settingsButton, 152, 153, 154, 154},
     };
     for (const auto& b : pictures)
         b.button->setPictures({b.normal, b.pressed, b.hot, b.latched});
-    m_comboMode.setPictureStrip(168);
-    m_comboAxes.setPictureStrip(169);
+    m_modeList.setPictureStrip(168);
+    m_axesList.setPictureStrip(169);
 
-    m_pModeCache = new MaskPanel(settings, this);
-    m_pModeReperes = new AxesPanel(settings, this);
-    m_pModeChronologie = new TimelinePanel(settings, this);
+    m_maskPanel = new MaskPanel(settings, this);
+    m_axesPanel = new AxesPanel(settings, this);
+    m_timelinePanel = new TimelinePanel(settings, this);
     for (ModePanel* panel :
-         std::initializer_list<ModePanel*>{m_pModeCache, m_pModeReperes, m_pModeChronologie})
+         std::initializer_list<ModePanel*>{m_maskPanel, m_axesPanel, m_timelinePanel})
         panel->hide();
 
-    m_comboMode.addItem(QStringLiteral("Mode Cache"));
-    m_comboMode.addItem(QStringLiteral("Mode Rep\u00E8re"));
-    m_comboMode.setCurrentIndex(0);
-    m_comboAxes.addItem(QStringLiteral("Axes Espace"));
-    m_comboAxes.addItem(QStringLiteral("Axes Orientation"));
-    m_comboAxes.addItem(QStringLiteral("Axes Temps (Horizontal)"));
-    m_comboAxes.addItem(QStringLiteral("Axes Temps (Vertical)"));
-    m_comboAxes.setCurrentIndex(0);
-    m_btnRestaurer.hide();
+    m_modeList.addItem(QStringLiteral("Mode Cache"));
+    m_modeList.addItem(QStringLiteral("Mode Rep\u00E8re"));
+    m_modeList.setCurrentIndex(0);
+    m_axesList.addItem(QStringLiteral("Axes Espace"));
+    m_axesList.addItem(QStringLiteral("Axes Orientation"));
+    m_axesList.addItem(QStringLiteral("Axes Temps (Horizontal)"));
+    m_axesList.addItem(QStringLiteral("Axes Temps (Vertical)"));
+    m_axesList.setCurrentIndex(0);
+    m_restoreButton.hide();
 
     m_grip = new QSizeGrip(this);
 
@@ -140,21 +140,21 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
         const char* name;
         const char* description;
     } spoken[] = {
-        {&m_comboMode, "Mode", "Choisit le mode d'affichage : cache ou rep\u00E8re"},
-        {&m_comboAxes, "Axes", "Choisit les axes dessin\u00E9s dans le rep\u00E8re"},
-        {&m_btnReglages, "R\u00E9glages",
+        {&m_modeList, "Mode", "Choisit le mode d'affichage : cache ou rep\u00E8re"},
+        {&m_axesList, "Axes", "Choisit les axes dessin\u00E9s dans le rep\u00E8re"},
+        {&m_settingsButton, "R\u00E9glages",
          "Ouvre les r\u00E9glages des couleurs, de la bordure et des textes"},
-        {&m_btnAide, "Aide",
+        {&m_aboutButton, "Aide",
          "Ouvre la fen\u00EAtre \u00AB A propos \u00BB, qui m\u00E8ne \u00E0 la page d'aide"},
-        {&m_btnMinimiser, "Minimiser", "R\u00E9duit la fen\u00EAtre dans la barre des t\u00E2ches"},
-        {&m_btnMaximiser, "Maximiser", "Agrandit la fen\u00EAtre \u00E0 tout l'\u00E9cran"},
-        {&m_btnRestaurer, "Restaurer", "Rend \u00E0 la fen\u00EAtre sa taille d'avant"},
-        {&m_btnQuitter, "Quitter", "Ferme Tavrel"},
-        {m_pModeCache, "Cache",
+        {&m_minimiseButton, "Minimiser",
+         "R\u00E9duit la fen\u00EAtre dans la barre des t\u00E2ches"},
+        {&m_maximiseButton, "Maximiser", "Agrandit la fen\u00EAtre \u00E0 tout l'\u00E9cran"},
+        {&m_restoreButton, "Restaurer", "Rend \u00E0 la fen\u00EAtre sa taille d'avant"},
+        {&m_quitButton, "Quitter", "Ferme Tavrel"},
+        {m_maskPanel, "Cache",
          "Cache color\u00E9 dont la fen\u00EAtre laisse voir le programme en dessous"},
-        {m_pModeReperes, "Rep\u00E8re",
-         "Axes et rep\u00E8res pos\u00E9s sur le programme en dessous"},
-        {m_pModeChronologie, "Chronologie", "Axe du temps pos\u00E9 sur le programme en dessous"},
+        {m_axesPanel, "Rep\u00E8re", "Axes et rep\u00E8res pos\u00E9s sur le programme en dessous"},
+        {m_timelinePanel, "Chronologie", "Axe du temps pos\u00E9 sur le programme en dessous"},
         {m_grip, "Redimensionner", "Poign\u00E9e qui change la taille de la fen\u00EAtre"},
     };
     for (const auto& s : spoken) {
@@ -163,27 +163,28 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     }
     // Keyboard order: the two lists, the panel they drive, then the buttons from the
     // settings to the window's own commands.
-    QWidget* const tabOrder[] = {&m_comboMode,       &m_comboAxes,    m_pModeCache, m_pModeReperes,
-                                 m_pModeChronologie, &m_btnReglages,  &m_btnAide,   &m_btnMinimiser,
-                                 &m_btnMaximiser,    &m_btnRestaurer, &m_btnQuitter};
+    QWidget* const tabOrder[] = {&m_modeList,      &m_axesList,       m_maskPanel,
+                                 m_axesPanel,      m_timelinePanel,   &m_settingsButton,
+                                 &m_aboutButton,   &m_minimiseButton, &m_maximiseButton,
+                                 &m_restoreButton, &m_quitButton};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    connect(&m_btnQuitter, &QAbstractButton::clicked, this, &OverlayWindow::OnQuitter);
-    connect(&m_btnAide, &QAbstractButton::clicked, this, &OverlayWindow::OnAide);
-    connect(&m_btnMaximiser, &QAbstractButton::clicked, this, &OverlayWindow::OnMaximiser);
-    connect(&m_btnMinimiser, &QAbstractButton::clicked, this, &OverlayWindow::OnMinimiser);
-    connect(&m_btnRestaurer, &QAbstractButton::clicked, this, &OverlayWindow::OnRestaurer);
-    connect(&m_btnReglages, &QAbstractButton::clicked, this, &OverlayWindow::OnReglages);
+    connect(&m_quitButton, &QAbstractButton::clicked, this, &OverlayWindow::quit);
+    connect(&m_aboutButton, &QAbstractButton::clicked, this, &OverlayWindow::showAbout);
+    connect(&m_maximiseButton, &QAbstractButton::clicked, this, &OverlayWindow::maximise);
+    connect(&m_minimiseButton, &QAbstractButton::clicked, this, &OverlayWindow::minimise);
+    connect(&m_restoreButton, &QAbstractButton::clicked, this, &OverlayWindow::restore);
+    connect(&m_settingsButton, &QAbstractButton::clicked, this, &OverlayWindow::editSettings);
     // User choices only, as a selection-change notification is.
-    connect(&m_comboMode, &QComboBox::activated, this, &OverlayWindow::OnModeSelChange);
-    connect(&m_comboAxes, &QComboBox::activated, this, &OverlayWindow::OnAxesSelChange);
+    connect(&m_modeList, &QComboBox::activated, this, &OverlayWindow::modeChosen);
+    connect(&m_axesList, &QComboBox::activated, this, &OverlayWindow::axesChosen);
 
     // The shape follows the visible panel's see-through pixels.
     m_shape = new KeyShape(this);
-    m_shape->addPanel(m_pModeCache);
-    m_shape->addPanel(m_pModeReperes);
-    m_shape->addPanel(m_pModeChronologie);
+    m_shape->addPanel(m_maskPanel);
+    m_shape->addPanel(m_axesPanel);
+    m_shape->addPanel(m_timelinePanel);
 
     // The start size, held to the minimum, centred on the primary screen's work area.
     resize(kStartSize.expandedTo(minimumSize()));
@@ -192,12 +193,12 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
         r.moveCenter(screen->availableGeometry().center());
         move(r.topLeft());
     }
-    LayoutControls();
-    m_rcRestore = RECT::fromQRect(geometry());
+    layoutControls();
+    m_restoreGeometry = RECT::fromQRect(geometry());
 
     m_firstSelection.setSingleShot(true);
     m_firstSelection.setInterval(kFirstSelectionMs);
-    connect(&m_firstSelection, &QTimer::timeout, this, &OverlayWindow::OnModeSelChange);
+    connect(&m_firstSelection, &QTimer::timeout, this, &OverlayWindow::modeChosen);
 }
 
 OverlayWindow::~OverlayWindow() = default;
@@ -205,7 +206,7 @@ OverlayWindow::~OverlayWindow() = default;
 void OverlayWindow::applyPlacement(const WINDOWPLACEMENT& placement)
 {
     SetWindowPlacement(this, placement);
-    m_rcRestore = RECT::fromQRect(geometry());
+    m_restoreGeometry = RECT::fromQRect(geometry());
 }
 
 QRect OverlayWindow::clientRect() const
@@ -213,22 +214,22 @@ QRect OverlayWindow::clientRect() const
     return rect().adjusted(kSizingBorder, kSizingBorder, -kSizingBorder, -kSizingBorder);
 }
 
-void OverlayWindow::LayoutControls()
+void OverlayWindow::layoutControls()
 {
     const QRect client = clientRect();
     const QPoint o = client.topLeft();
     const StripLayout l = LayoutFor(client.width(), client.height());
-    place(m_btnQuitter, l.quitter, o);
-    place(m_btnMaximiser, l.maximiser, o);
-    place(m_btnRestaurer, l.restaurer, o);
-    place(m_btnMinimiser, l.minimiser, o);
-    place(m_btnAide, l.aide, o);
-    place(m_btnReglages, l.reglages, o);
+    place(m_quitButton, l.quitter, o);
+    place(m_maximiseButton, l.maximiser, o);
+    place(m_restoreButton, l.restaurer, o);
+    place(m_minimiseButton, l.minimiser, o);
+    place(m_aboutButton, l.aide, o);
+    place(m_settingsButton, l.reglages, o);
     place(*m_credit, l.credit, o);
-    place(m_comboMode, l.comboMode, o);
-    place(m_comboAxes, l.comboAxes, o);
+    place(m_modeList, l.comboMode, o);
+    place(m_axesList, l.comboAxes, o);
     for (ModePanel* panel :
-         std::initializer_list<ModePanel*>{m_pModeCache, m_pModeReperes, m_pModeChronologie})
+         std::initializer_list<ModePanel*>{m_maskPanel, m_axesPanel, m_timelinePanel})
         place(*panel, l.panel, o);
     // The grip sits in the client area's bottom-right corner, right of the credit line.
     const QSize g = m_grip->sizeHint();
@@ -250,16 +251,16 @@ void OverlayWindow::paintEvent(QPaintEvent*)
 void OverlayWindow::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    LayoutControls();
+    layoutControls();
     update();
-    if (m_pCurrentPanel == m_pModeReperes) m_pModeReperes->update();
+    if (m_currentPanel == m_axesPanel) m_axesPanel->update();
 }
 
 void OverlayWindow::moveEvent(QMoveEvent* e)
 {
     QDialog::moveEvent(e);
     // The axes panel redraws itself wherever the window goes.
-    if (m_pCurrentPanel == m_pModeReperes) m_pModeReperes->update();
+    if (m_currentPanel == m_axesPanel) m_axesPanel->update();
 }
 
 void OverlayWindow::showEvent(QShowEvent* e)
@@ -273,91 +274,91 @@ void OverlayWindow::showEvent(QShowEvent* e)
 
 // ---- Selection ---------------------------------------------------------------------------
 
-void OverlayWindow::OnModeSelChange()
+void OverlayWindow::modeChosen()
 {
-    if (m_comboMode.currentIndex() == 1) {
-        m_comboAxes.show();
-        m_nModeGroup = MODE_AXES;
+    if (m_modeList.currentIndex() == 1) {
+        m_axesList.show();
+        m_modeGroup = MODE_AXES;
     } else {
-        m_comboAxes.hide();
-        m_nModeGroup = MODE_MASK;
+        m_axesList.hide();
+        m_modeGroup = MODE_MASK;
     }
-    OnAxesSelChange();
+    axesChosen();
 }
 
-void OverlayWindow::OnAxesSelChange()
+void OverlayWindow::axesChosen()
 {
     const Selection s =
-        SelectionFor(m_comboMode.currentIndex(), m_comboAxes.currentIndex(), m_nModeGroup);
-    m_nModeGroup = s.group;
-    ShowPanel(m_nModeGroup);
-    if (!m_pCurrentPanel) return;
+        SelectionFor(m_modeList.currentIndex(), m_axesList.currentIndex(), m_modeGroup);
+    m_modeGroup = s.group;
+    showPanel(m_modeGroup);
+    if (!m_currentPanel) return;
     // Told after the selection has been handled, as the panel is shown: group, then kind.
     QMetaObject::invokeMethod(
-        m_pCurrentPanel,
-        [panel = m_pCurrentPanel, group = m_nModeGroup, kind = s.axisKind] {
+        m_currentPanel,
+        [panel = m_currentPanel, group = m_modeGroup, kind = s.axisKind] {
             panel->setModeGroup(group);
             panel->setAxisKind(kind);
         },
         Qt::QueuedConnection);
-    m_pCurrentPanel->setFocus(Qt::OtherFocusReason);
+    m_currentPanel->setFocus(Qt::OtherFocusReason);
 }
 
-void OverlayWindow::ShowPanel(int group)
+void OverlayWindow::showPanel(int group)
 {
-    if (m_pCurrentPanel) m_pCurrentPanel->hide();
+    if (m_currentPanel) m_currentPanel->hide();
     switch (group) {
     case MODE_MASK:
-        m_pCurrentPanel = m_pModeCache;
+        m_currentPanel = m_maskPanel;
         break;
     case MODE_AXES:
-        m_pCurrentPanel = m_pModeReperes;
+        m_currentPanel = m_axesPanel;
         break;
     case MODE_TIME:
-        m_pCurrentPanel = m_pModeChronologie;
+        m_currentPanel = m_timelinePanel;
         break;
     default:
         break;
     }
-    if (!m_pCurrentPanel) return;
-    m_pCurrentPanel->show();
-    m_pCurrentPanel->setFocus(Qt::OtherFocusReason);
+    if (!m_currentPanel) return;
+    m_currentPanel->show();
+    m_currentPanel->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Commands ----------------------------------------------------------------------------
 
-void OverlayWindow::OnQuitter()
+void OverlayWindow::quit()
 {
-    m_pModeCache->saveState();
-    m_pModeReperes->saveState();
+    m_maskPanel->saveState();
+    m_axesPanel->saveState();
     emit quitting();
     accept();
 }
 
-void OverlayWindow::postSysCommand(SizeCommand command)
+void OverlayWindow::postSizeCommand(SizeCommand command)
 {
     // Posted: runs after the button's own click handling has finished.
     QMetaObject::invokeMethod(
-        this, [this, command] { OnSysCommand(command); }, Qt::QueuedConnection);
+        this, [this, command] { applySizeCommand(command); }, Qt::QueuedConnection);
 }
 
-void OverlayWindow::OnMaximiser()
+void OverlayWindow::maximise()
 {
-    postSysCommand(SizeCommand::Maximise);
+    postSizeCommand(SizeCommand::Maximise);
 }
-void OverlayWindow::OnMinimiser()
+void OverlayWindow::minimise()
 {
-    postSysCommand(SizeCommand::Minimise);
+    postSizeCommand(SizeCommand::Minimise);
 }
-void OverlayWindow::OnRestaurer()
+void OverlayWindow::restore()
 {
-    postSysCommand(SizeCommand::Restore);
+    postSizeCommand(SizeCommand::Restore);
 }
 
 void OverlayWindow::setMaximisedButtons(bool maximised)
 {
-    PictureButton& shown = maximised ? m_btnRestaurer : m_btnMaximiser;
-    PictureButton& hidden = maximised ? m_btnMaximiser : m_btnRestaurer;
+    PictureButton& shown = maximised ? m_restoreButton : m_maximiseButton;
+    PictureButton& hidden = maximised ? m_maximiseButton : m_restoreButton;
     shown.setVisible(true);
     // A hidden widget hands its focus on along the tab order, which would reach "Quitter",
     // where a stray Space or Return ends the program: the twin taking its place takes it.
@@ -365,29 +366,29 @@ void OverlayWindow::setMaximisedButtons(bool maximised)
     hidden.setVisible(false);
 }
 
-void OverlayWindow::OnSysCommand(SizeCommand command)
+void OverlayWindow::applySizeCommand(SizeCommand command)
 {
     switch (command) {
     case SizeCommand::Minimise:
-        if (!m_bMaximised) m_rcRestore = RECT::fromQRect(geometry());
+        if (!m_maximised) m_restoreGeometry = RECT::fromQRect(geometry());
         showMinimized();
         break;
     case SizeCommand::Maximise: {
         // The window's own maximised state: it covers the work area and stays a normal,
         // movable, resizable window.
-        m_rcRestore = RECT::fromQRect(geometry());
+        m_restoreGeometry = RECT::fromQRect(geometry());
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             setGeometry(screen->availableGeometry());
         setMaximisedButtons(true);
-        m_bMaximised = true;
+        m_maximised = true;
         break;
     }
     case SizeCommand::Restore: {
         if (isMinimized()) showNormal();
-        const QRect r = m_rcRestore.toQRect();
+        const QRect r = m_restoreGeometry.toQRect();
         if (r.isValid()) setGeometry(r);
         setMaximisedButtons(false);
-        m_bMaximised = false;
+        m_maximised = false;
         break;
     }
     }
@@ -402,12 +403,12 @@ void OverlayWindow::changeEvent(QEvent* e)
     const bool minimised = windowState() & Qt::WindowMinimized;
     // Minimised by the window manager or a taskbar rather than through "Minimiser": the
     // rectangle to come back to is kept all the same, as the window's own minimise does.
-    if (!wasMinimised && minimised && !m_bMaximised) m_rcRestore = RECT::fromQRect(geometry());
+    if (!wasMinimised && minimised && !m_maximised) m_restoreGeometry = RECT::fromQRect(geometry());
     // Brought back from the taskbar: a restore, as if asked through the window's own button.
-    if (wasMinimised && !minimised) postSysCommand(SizeCommand::Restore);
+    if (wasMinimised && !minimised) postSizeCommand(SizeCommand::Restore);
 }
 
-void OverlayWindow::OnReglages()
+void OverlayWindow::editSettings()
 {
     SettingsDialog dlg(this);
     dlg.setLook(m_settings.look());
@@ -416,7 +417,7 @@ void OverlayWindow::OnReglages()
     repaint();
 }
 
-void OverlayWindow::OnAide()
+void OverlayWindow::showAbout()
 {
     AboutBox dlg(this);
     connect(&dlg, &AboutBox::helpRequested, this, &OverlayWindow::helpRequested);

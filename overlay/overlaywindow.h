@@ -34,23 +34,23 @@ public:
     ~OverlayWindow() override;
 
     // The credit line's font: italic, fitted to a 13-pixel cell.
-    static QFont CreditFont();
+    static QFont creditFont();
     // Loads the faces of the strip's fitted fonts into Qt's font cache, where the window
     // finds them when it is made: work that can go on while the start waits on something else.
-    static void LoadStripFonts();
+    static void loadStripFonts();
 
     // Command handlers, public so that the picture buttons and tests reach them alike.
-    void OnQuitter();
-    void OnMaximiser();
-    void OnMinimiser();
-    void OnRestaurer();
-    void OnAide();
-    void OnReglages();
-    void OnModeSelChange();
-    void OnAxesSelChange();
-    void ShowPanel(int group);
+    void quit();
+    void maximise();
+    void minimise();
+    void restore();
+    void showAbout();
+    void editSettings();
+    void modeChosen();
+    void axesChosen();
+    void showPanel(int group);
     // The size commands as the window's own queue delivers them.
-    void OnSysCommand(SizeCommand command);
+    void applySizeCommand(SizeCommand command);
 
     // Puts the window where `placement` says; a restore comes back there until the first
     // minimise or maximise.
@@ -58,29 +58,29 @@ public:
 
     // Client area: the window less its sizing border.
     QRect clientRect() const;
-    void LayoutControls();
+    void layoutControls();
 
-    QIcon m_hIcon;
-    bool m_bMaximised = false;
-    int m_nModeGroup = 0;
+    QIcon m_icon;
+    bool m_maximised = false;
+    int m_modeGroup = 0;
     QFont m_creditFont;
     // Where a restore goes back to (screen coordinates); the start-up rectangle until the
     // first minimise or maximise.
-    RECT m_rcRestore;
+    RECT m_restoreGeometry;
 
-    MaskPanel* m_pModeCache = nullptr;
-    AxesPanel* m_pModeReperes = nullptr;
-    TimelinePanel* m_pModeChronologie = nullptr;
-    ModePanel* m_pCurrentPanel = nullptr;
+    MaskPanel* m_maskPanel = nullptr;
+    AxesPanel* m_axesPanel = nullptr;
+    TimelinePanel* m_timelinePanel = nullptr;
+    ModePanel* m_currentPanel = nullptr;
 
-    PictureButton m_btnQuitter;
-    PictureButton m_btnAide;
-    PictureButton m_btnMaximiser;
-    PictureButton m_btnMinimiser;
-    PictureButton m_btnRestaurer;
-    PictureList m_comboMode;
-    PictureList m_comboAxes;
-    PictureButton m_btnReglages;
+    PictureButton m_quitButton;
+    PictureButton m_aboutButton;
+    PictureButton m_maximiseButton;
+    PictureButton m_minimiseButton;
+    PictureButton m_restoreButton;
+    PictureList m_modeList;
+    PictureList m_axesList;
+    PictureButton m_settingsButton;
     QLabel* m_credit = nullptr;
     QSizeGrip* m_grip = nullptr;
     // Timer 0: the first selection, once, half a second after start.
@@ -104,7 +104,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    void postSysCommand(SizeCommand command);
+    void postSizeCommand(SizeCommand command);
     void setMaximisedButtons(bool maximised);
 
     Settings& m_settings;

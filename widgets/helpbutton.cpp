@@ -28,7 +28,7 @@ HelpButton::HelpButton(QWidget* parent) : QAbstractButton(parent)
     m_captionFont.setWeight(QFont::Normal);
 }
 
-void HelpButton::PreparePictures()
+void HelpButton::preparePictures()
 {
     // The pictures are always 30 x 30; m_pictureSize only places them.
     const QImage source = LoadBitmap(kPictureBitmap).toImage();

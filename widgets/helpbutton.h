@@ -21,7 +21,7 @@ public:
     explicit HelpButton(QWidget* parent = nullptr);
 
     // Builds the normal and hot pictures (30 x 30) from the question-mark bitmap.
-    void PreparePictures();
+    void preparePictures();
 
     int m_pictureSize = 30;
     int m_pictureColumn = 5;

@@ -5,7 +5,7 @@
 #include <QBitmap>
 #include <QPainter>
 
-bool ImageStrip::Create(int bitmapId, int cellWidth, int /*grow*/, COLORREF maskColour)
+bool ImageStrip::load(int bitmapId, int cellWidth, int /*grow*/, COLORREF maskColour)
 {
     m_images.clear();
     const QPixmap strip = LoadBitmap(bitmapId);
@@ -37,7 +37,7 @@ QPixmap ImageStrip::image(int index) const
     return index >= 0 && index < m_images.size() ? m_images[index] : QPixmap();
 }
 
-void ImageStrip::Draw(QPainter& painter, int index, QPoint topLeft) const
+void ImageStrip::draw(QPainter& painter, int index, QPoint topLeft) const
 {
     if (index >= 0 && index < m_images.size()) painter.drawPixmap(topLeft, m_images[index]);
 }

@@ -14,11 +14,11 @@ public:
     // Cuts bitmap `bitmapId` into pictures `cellWidth` pixels wide; pixels of `maskColour`
     // become transparent. False (and an empty list) when the bitmap is missing or narrower
     // than one cell. `grow` is accepted for the callers' sake; the list never grows.
-    bool Create(int bitmapId, int cellWidth, int grow, COLORREF maskColour);
-    void DeleteImageList() { m_images.clear(); }
-    int GetImageCount() const { return int(m_images.size()); }
+    bool load(int bitmapId, int cellWidth, int grow, COLORREF maskColour);
+    void clear() { m_images.clear(); }
+    int count() const { return int(m_images.size()); }
     // Draws picture `index` with its top-left corner at `topLeft`; nothing for a bad index.
-    void Draw(QPainter& painter, int index, QPoint topLeft) const;
+    void draw(QPainter& painter, int index, QPoint topLeft) const;
     QPixmap image(int index) const;
 
 private:

@@ -22,7 +22,7 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
-        m_combo->DrawItem(*p, option.rect, index.row(),
+        m_combo->drawItem(*p, option.rect, index.row(),
                           option.state.testFlag(QStyle::State_Selected));
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -36,7 +36,7 @@ private:
 };
 } // namespace
 
-PictureList::PictureList(QWidget* parent) : QComboBox(parent), m_font(ItemFont())
+PictureList::PictureList(QWidget* parent) : QComboBox(parent), m_font(fittedItemFont())
 {
     // Told of a new font, a list box passes it on to its drop-down list, which it makes for
     // that. Most starts never open the list: it is made when first opened, as a plain list
@@ -64,18 +64,18 @@ void PictureList::changeEvent(QEvent* e)
 
 bool PictureList::setPictureStrip(int bitmapId)
 {
-    m_pictures.DeleteImageList();
-    m_hasPictures = m_pictures.Create(bitmapId, 20, 1, KEY_COLOUR);
+    m_pictures.clear();
+    m_hasPictures = m_pictures.load(bitmapId, 20, 1, KEY_COLOUR);
     update();
     return m_hasPictures;
 }
 
-QFont PictureList::ItemFont()
+QFont PictureList::fittedItemFont()
 {
     return FontForCellHeight(QStringLiteral("Calibri"), 20, true, false);
 }
 
-void PictureList::DrawItem(QPainter& p, const QRect& r, int index, bool selected) const
+void PictureList::drawItem(QPainter& p, const QRect& r, int index, bool selected) const
 {
     if (!m_hasPictures || count() < 1 || index < 0 || index >= count()) return;
     p.save();
@@ -85,7 +85,7 @@ void PictureList::DrawItem(QPainter& p, const QRect& r, int index, bool selected
     p.fillRect(r, back);
     // The 14-pixel picture is centred on the item (edges exclusive, division truncating).
     const int top = r.top(), bottom = r.top() + r.height();
-    m_pictures.Draw(p, index, QPoint(r.left(), (top + bottom) / 2 - 7));
+    m_pictures.draw(p, index, QPoint(r.left(), (top + bottom) / 2 - 7));
     p.setFont(m_font);
     p.setPen(text);
     p.drawText(r.adjusted(25, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -105,5 +105,5 @@ void PictureList::paintEvent(QPaintEvent*)
     const QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
     // The closed list shows its current item as the list does, highlighted while focused.
-    DrawItem(painter, field, currentIndex(), hasFocus());
+    drawItem(painter, field, currentIndex(), hasFocus());
 }

@@ -24,10 +24,10 @@ public:
 
     static constexpr int kItemHeight = 22;
     // The items' font: bold, fitted to a 20-pixel cell.
-    static QFont ItemFont();
+    static QFont fittedItemFont();
 
     // Paints item `index` into `r` as selected (highlight colours) or not.
-    void DrawItem(QPainter& p, const QRect& r, int index, bool selected) const;
+    void drawItem(QPainter& p, const QRect& r, int index, bool selected) const;
 
     void showPopup() override;
 

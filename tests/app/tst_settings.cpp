@@ -69,11 +69,11 @@ private slots:
     {
         Application app;
         app.m_appName = QStringLiteral("tst_settings");
-        app.LoadSettings();
+        app.loadSettings();
         for (const Field& f : kFields)
             QCOMPARE(member(app, QString::fromLatin1(f.name)), f.def);
         QCOMPARE(app.settings().text(Settings::LabelFace), QStringLiteral("Calibri"));
-        app.SaveSettings();
+        app.saveSettings();
 
         QSettings s(profilePath(), QSettings::IniFormat);
         s.beginGroup(QStringLiteral("Parametres"));
@@ -93,7 +93,7 @@ private slots:
         for (int run = 0; run < 2; ++run) {
             Application app;
             app.m_appName = QStringLiteral("tst_settings");
-            app.LoadSettings();
+            app.loadSettings();
             QCOMPARE(app.settings().colour(Settings::MaskColour), CLR_DEFAULT);
             QCOMPARE(app.settings().colour(Settings::AxisColour), CLR_DEFAULT);
             QCOMPARE(app.settings().colour(Settings::LabelBackground), CLR_DEFAULT);
@@ -105,7 +105,7 @@ private slots:
             QCOMPARE(app.settings().text(Settings::LabelFace), QStringLiteral("DejaVu Sans"));
             QCOMPARE(app.settings().integer(Settings::MarkerWidth), INT_MAX);
             QCOMPARE(app.settings().integer(Settings::LabelSize), INT_MIN);
-            app.SaveSettings();
+            app.saveSettings();
         }
     }
 
@@ -135,7 +135,7 @@ private slots:
         writeProfile("[Parametres]\nBordureEpaisseur=" + stored + "\nFondCouleur=" + stored + "\n");
         Application app;
         app.m_appName = QStringLiteral("tst_settings");
-        app.LoadSettings();
+        app.loadSettings();
         QCOMPARE((long long)app.settings().integer(Settings::BorderThickness), expected);
         QCOMPARE((long long)app.settings().colour(Settings::MaskColour), colour);
     }
@@ -166,21 +166,21 @@ private slots:
         {
             Application app;
             app.m_appName = QStringLiteral("tst_settings");
-            app.LoadSettings();
-            app.SaveSettings();
+            app.loadSettings();
+            app.saveSettings();
         }
         QCOMPARE(storedLine(), line);
         // Changed, it is written in the program's own form.
         Application app;
         app.m_appName = QStringLiteral("tst_settings");
-        app.LoadSettings();
+        app.loadSettings();
         app.settings().setText(Settings::LabelFace, QStringLiteral("Autre"));
         app.settings().setInteger(Settings::BorderThickness, 7);
         app.settings().setColour(Settings::MaskColour, 0x00123456);
         app.settings().setColour(Settings::AxisColour, 0x00654321);
         app.settings().setInteger(Settings::OpeningTop, 43);
         app.settings().setInteger(Settings::MarkerWidth, 56);
-        app.SaveSettings();
+        app.saveSettings();
         QVERIFY2(storedLine() != line, storedLine().constData());
         QCOMPARE(QSettings(profilePath(), QSettings::IniFormat)
                      .value(QStringLiteral("Parametres/BordureEpaisseur"))
@@ -207,7 +207,7 @@ private slots:
         writeProfile(content);
         Application app;
         app.m_appName = QStringLiteral("tst_settings");
-        app.LoadSettings();
+        app.loadSettings();
         QCOMPARE(app.settings().integer(Settings::BorderThickness), 5);
         QCOMPARE(app.settings().integer(Settings::OpeningRight), 50);
     }
@@ -218,9 +218,9 @@ private slots:
         {
             Application app;
             app.m_appName = QStringLiteral("tst_settings");
-            app.LoadSettings();
+            app.loadSettings();
             QCOMPARE(app.settings().integer(Settings::MarkerWidth), 55);
-            app.SaveSettings(); // must neither crash nor throw
+            app.saveSettings(); // must neither crash nor throw
         }
         QVERIFY(QFileInfo(profilePath()).isDir());
         QDir(profilePath()).removeRecursively();
@@ -229,10 +229,10 @@ private slots:
     void helpPathBesideExecutable()
     {
         Application app;
-        QCOMPARE(app.HelpPath(),
+        QCOMPARE(app.helpPath(),
                  QCoreApplication::applicationDirPath() + QStringLiteral("/html/explication.htm"));
         app.m_programDir.clear();
-        QCOMPARE(app.HelpPath(), QStringLiteral("/html/explication.htm"));
+        QCOMPARE(app.helpPath(), QStringLiteral("/html/explication.htm"));
     }
 };
 

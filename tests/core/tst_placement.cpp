@@ -125,7 +125,7 @@ private slots:
         app.m_appName = QStringLiteral("tst_placement");
         app.m_placement = current();
         app.m_placement.showCmd = SW_SHOWMINIMIZED;
-        app.SaveWindowPlacement();
+        app.saveWindowPlacement();
         QSettings s(tavrel_test::sandbox->config + QStringLiteral("/Quenor/tst_placement.conf"),
                     QSettings::IniFormat);
         QCOMPARE(s.value(QStringLiteral("Window/show")).toInt(), SW_RESTORE);
@@ -140,13 +140,13 @@ private slots:
         app.m_appName = QStringLiteral("tst_placement");
         QWidget w;
         w.setGeometry(40, 50, 200, 150);
-        app.LoadWindowPlacement(&w);
+        app.loadWindowPlacement(&w);
         QCOMPARE(app.m_placement.rcNormalPosition, (RECT{40, 50, 240, 200}));
         QCOMPARE(app.m_placement.showCmd, SW_SHOWNORMAL);
 
-        app.profile().WriteProfileInt(QStringLiteral("Window"), QStringLiteral("left"), 60);
-        app.profile().WriteProfileInt(QStringLiteral("Window"), QStringLiteral("show"), 6);
-        app.LoadWindowPlacement(&w);
+        app.profile().writeInt(QStringLiteral("Window"), QStringLiteral("left"), 60);
+        app.profile().writeInt(QStringLiteral("Window"), QStringLiteral("show"), 6);
+        app.loadWindowPlacement(&w);
         QCOMPARE(app.m_placement.rcNormalPosition, (RECT{60, 50, 240, 200}));
         QCOMPARE(app.m_placement.showCmd, SW_RESTORE);
     }

@@ -52,17 +52,17 @@ private slots:
             QWidget* w;
             const char* name;
         } expected[] = {
-            {&dlg.m_btnQuitter, "Quitter"},     {&dlg.m_btnMaximiser, "Maximiser"},
-            {&dlg.m_btnMinimiser, "Minimiser"}, {&dlg.m_btnRestaurer, "Restaurer"},
-            {&dlg.m_btnAide, "Aide"},           {&dlg.m_btnReglages, "R\u00E9glages"},
+            {&dlg.m_quitButton, "Quitter"},       {&dlg.m_maximiseButton, "Maximiser"},
+            {&dlg.m_minimiseButton, "Minimiser"}, {&dlg.m_restoreButton, "Restaurer"},
+            {&dlg.m_aboutButton, "Aide"},         {&dlg.m_settingsButton, "R\u00E9glages"},
         };
         for (const auto& e : expected) {
             QCOMPARE(spoken(e.w, QAccessible::Name), QString::fromUtf8(e.name));
             QVERIFY2(!spoken(e.w, QAccessible::Description).isEmpty(), e.name);
         }
         // A list is read by its choice (Qt's way on Linux) and what it chooses.
-        for (QComboBox* list : {static_cast<QComboBox*>(&dlg.m_comboMode),
-                                static_cast<QComboBox*>(&dlg.m_comboAxes)}) {
+        for (QComboBox* list :
+             {static_cast<QComboBox*>(&dlg.m_modeList), static_cast<QComboBox*>(&dlg.m_axesList)}) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
             QCOMPARE(a->role(), QAccessible::ComboBox);
             QCOMPARE(a->text(QAccessible::Value), list->currentText());
@@ -84,8 +84,8 @@ private slots:
         Application app;
         SettingsDialog d;
         // Two buttons read "Fond": their spoken names tell them apart.
-        QCOMPARE(d.colourButton(SettingsDialog::IDC_CACHE)->text(),
-                 d.colourButton(SettingsDialog::IDC_TEXTBACK)->text());
+        QCOMPARE(d.colourButton(SettingsDialog::Colour::Mask)->text(),
+                 d.colourButton(SettingsDialog::Colour::TextBackground)->text());
         QStringList names;
         for (QWidget* w : reachable(&d))
             if (w->parentWidget() == &d) names << spoken(w, QAccessible::Name);
@@ -103,35 +103,36 @@ private slots:
         OverlayWindow dlg(app.settings());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        dlg.ShowPanel(0);
-        dlg.m_comboMode.setFocus(Qt::TabFocusReason);
-        const QList<QWidget*> order{&dlg.m_comboAxes,    static_cast<QWidget*>(dlg.m_pCurrentPanel),
-                                    &dlg.m_btnReglages,  &dlg.m_btnAide,
-                                    &dlg.m_btnMinimiser, &dlg.m_btnMaximiser,
-                                    &dlg.m_btnQuitter,   &dlg.m_comboMode};
+        dlg.showPanel(0);
+        dlg.m_modeList.setFocus(Qt::TabFocusReason);
+        const QList<QWidget*> order{
+            &dlg.m_axesList,       static_cast<QWidget*>(dlg.m_currentPanel),
+            &dlg.m_settingsButton, &dlg.m_aboutButton,
+            &dlg.m_minimiseButton, &dlg.m_maximiseButton,
+            &dlg.m_quitButton,     &dlg.m_modeList};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(focusedChild(&dlg), next);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(focusedChild(&dlg), &dlg.m_btnQuitter);
-        QCOMPARE(dlg.m_btnQuitter.imageToDraw(), dlg.m_btnQuitter.pictures().hot);
+        QCOMPARE(focusedChild(&dlg), &dlg.m_quitButton);
+        QCOMPARE(dlg.m_quitButton.imageToDraw(), dlg.m_quitButton.pictures().hot);
 
         // The list changes mode from the keyboard, as a choice of the user's.
-        dlg.m_comboMode.setFocus(Qt::TabFocusReason);
-        QTest::keyClick(&dlg.m_comboMode, Qt::Key_Down);
-        QCOMPARE(dlg.m_comboMode.currentIndex(), 1);
-        QCOMPARE(dlg.m_nModeGroup, 1);
+        dlg.m_modeList.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&dlg.m_modeList, Qt::Key_Down);
+        QCOMPARE(dlg.m_modeList.currentIndex(), 1);
+        QCOMPARE(dlg.m_modeGroup, 1);
 
         // Return presses the focused picture button; the accessible press action does too.
-        dlg.m_btnMaximiser.setFocus(Qt::TabFocusReason);
-        QTest::keyClick(&dlg.m_btnMaximiser, Qt::Key_Return);
-        QTRY_VERIFY(dlg.m_bMaximised);
-        QVERIFY(dlg.m_btnRestaurer.isVisible());
-        QAccessibleInterface* restore = QAccessible::queryAccessibleInterface(&dlg.m_btnRestaurer);
+        dlg.m_maximiseButton.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&dlg.m_maximiseButton, Qt::Key_Return);
+        QTRY_VERIFY(dlg.m_maximised);
+        QVERIFY(dlg.m_restoreButton.isVisible());
+        QAccessibleInterface* restore = QAccessible::queryAccessibleInterface(&dlg.m_restoreButton);
         QVERIFY(restore->actionInterface());
         restore->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_VERIFY(!dlg.m_bMaximised);
+        QTRY_VERIFY(!dlg.m_maximised);
     }
 };
 

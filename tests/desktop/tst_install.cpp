@@ -78,12 +78,12 @@ private slots:
     {
         Application app;
         app.m_programDir = installed("bin");
-        QCOMPARE(app.HelpPath(), QDir::cleanPath(installed("share/tavrel/html/explication.htm")));
+        QCOMPARE(app.helpPath(), QDir::cleanPath(installed("share/tavrel/html/explication.htm")));
         // Beside the executable, as in the build tree, the page there wins.
         QVERIFY(QDir().mkpath(installed("bin/html")));
         QVERIFY(QFile::copy(installed("share/tavrel/html/explication.htm"),
                             installed("bin/html/explication.htm")));
-        QCOMPARE(app.HelpPath(), installed("bin/html/explication.htm"));
+        QCOMPARE(app.helpPath(), installed("bin/html/explication.htm"));
         QVERIFY(QDir(installed("bin/html")).removeRecursively());
     }
 };

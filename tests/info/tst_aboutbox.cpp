@@ -218,13 +218,13 @@ private slots:
     {
         Application app;
         AboutBox box;
-        connect(&box, &AboutBox::helpRequested, this, [&] { app.OpenHelp(); });
+        connect(&box, &AboutBox::helpRequested, this, [&] { app.openHelp(); });
         bool visibleWhenHelpOpened = true;
         m_opener.onOpen = [&] { visibleWhenHelpOpened = box.isVisible(); };
         QTimer::singleShot(0, &box, [&] { QTest::mouseClick(&box.m_helpButton, Qt::LeftButton); });
         QCOMPARE(box.exec(), int(QDialog::Accepted));
         QCOMPARE(m_opener.opened.size(), 1);
-        QCOMPARE(m_opener.opened[0], QUrl::fromLocalFile(app.HelpPath()));
+        QCOMPARE(m_opener.opened[0], QUrl::fromLocalFile(app.helpPath()));
         QVERIFY(!visibleWhenHelpOpened);
 
         m_opener.opened.clear();
@@ -242,7 +242,7 @@ private slots:
         int openedByF1 = -1, openedByShiftF1 = -1;
         QTimer poll;
         poll.callOnTimeout([&] {
-            QWidget* main = app.m_pMainWnd;
+            QWidget* main = app.m_mainWindow;
             if (!main || !main->isVisible()) return;
             poll.stop();
             AboutBox box(main);
@@ -258,10 +258,10 @@ private slots:
             main->close();
         });
         poll.start(20);
-        app.InitInstance();
+        app.run();
         QCOMPARE(openedByShiftF1, 0);
         QCOMPARE(openedByF1, 1);
-        QCOMPARE(m_opener.opened[0], QUrl::fromLocalFile(app.HelpPath()));
+        QCOMPARE(m_opener.opened[0], QUrl::fromLocalFile(app.helpPath()));
         QVERIFY(stayedOpen);
     }
 };

@@ -55,7 +55,7 @@ class TestColourButton : public QObject
 
     ColourPalette* openPopup(COLORREF colour)
     {
-        m_button->SetColour(colour);
+        m_button->setColour(colour);
         QTest::mouseClick(m_button, Qt::LeftButton);
         return m_button->popup();
     }
@@ -211,7 +211,7 @@ private slots:
     {
         QFETCH(uint, colour);
         QFETCH(bool, whiteCaption);
-        m_button->SetColour(colour);
+        m_button->setColour(colour);
         m_parent->setFocus(); // no focus rectangle
         const QImage img = m_button->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect s = ColourButtonSwatch(m_button->width(), m_button->height()).toQRect();
@@ -264,14 +264,14 @@ private slots:
         hover(popup, 1);
         QCOMPARE(m_parent->notes.mid(1),
                  (QList<Note>{{Tracked, 0x00000000}, {Tracked, 0x00002AA5}}));
-        QCOMPARE(m_button->GetColour(), COLORREF(0x00FFFFFF)); // tracking never changes it
+        QCOMPARE(m_button->colour(), COLORREF(0x00FFFFFF)); // tracking never changes it
         QCOMPARE(popup->hotEntry(), 1);
         const QPointer<ColourPalette> guard(popup);
         QTest::keyClick(popup, Qt::Key_Escape);
         QCOMPARE(m_parent->notes.mid(3),
                  (QList<Note>{{Closed, 0x00FFFFFF}, {Cancelled, 0x00FFFFFF}}));
         QVERIFY(!m_button->isPopupOpen());
-        QCOMPARE(m_button->GetColour(), COLORREF(0x00FFFFFF));
+        QCOMPARE(m_button->colour(), COLORREF(0x00FFFFFF));
         QTRY_VERIFY(guard.isNull()); // deletes itself
     }
 
@@ -313,7 +313,7 @@ private slots:
             emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         const QList<Note> tail = m_parent->notes.mid(m_parent->notes.size() - 2);
         QCOMPARE(tail, (QList<Note>{{Closed, colour}, {outcome, colour}}));
-        QCOMPARE(m_button->GetColour(), COLORREF(colour));
+        QCOMPARE(m_button->colour(), COLORREF(colour));
         QVERIFY(!m_button->isPopupOpen());
     }
 
@@ -375,7 +375,7 @@ private slots:
         const int outcome = acceptDialog ? Accepted : Cancelled;
         QCOMPARE(m_parent->notes.mid(m_parent->notes.size() - 2),
                  (QList<Note>{{Closed, expected}, {outcome, expected}}));
-        QCOMPARE(m_button->GetColour(), expected);
+        QCOMPARE(m_button->colour(), expected);
     }
 
     void tooltips()

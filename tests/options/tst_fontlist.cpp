@@ -40,11 +40,11 @@ private slots:
         FontList combo;
         QStringList sorted = items;
         SortFamilyNames(sorted);
-        combo.SetFamilies(items);
+        combo.setFamilies(items);
         if (sorted != items) return;
-        combo.SelectSaved(name);
+        combo.selectSaved(name);
         QCOMPARE(combo.currentIndex(), found);
-        QCOMPARE(combo.GetWindowText(), found < 0 ? QString() : items[found]);
+        QCOMPARE(combo.chosenFamily(), found < 0 ? QString() : items[found]);
     }
 
     void sortIgnoresCase()
@@ -53,11 +53,11 @@ private slots:
         SortFamilyNames(names);
         QCOMPARE(names, (QStringList{"alpha", "Beta", "delta", "Gamma", "zeta"}));
         FontList combo;
-        combo.SetFamilies({"zeta", "Beta", "alpha"});
+        combo.setFamilies({"zeta", "Beta", "alpha"});
         QCOMPARE(combo.itemText(0), QStringLiteral("alpha"));
         QCOMPARE(combo.itemText(2), QStringLiteral("zeta"));
         QCOMPARE(combo.currentIndex(), -1);
-        QCOMPARE(combo.GetWindowText(), QString());
+        QCOMPARE(combo.chosenFamily(), QString());
     }
 
     // What the font database reports, as "name" or "name!" for a name with no font file of its
@@ -112,7 +112,7 @@ private slots:
         for (const char* generic : {"Monospace", "Sans Serif", "Serif"})
             QVERIFY2(!families.contains(QLatin1String(generic)), generic);
         FontList combo;
-        combo.FillInstalled();
+        combo.fillInstalled();
         QCOMPARE(combo.count(), families.size());
     }
 
@@ -124,7 +124,7 @@ private slots:
         combo.m_ownFace = true;
         QString withMark, withoutMark;
         for (const QString& f : OutlineFamilies()) {
-            if (combo.HasOutlineMark(f)) {
+            if (combo.hasOutlineMark(f)) {
                 if (withMark.isEmpty()) withMark = f;
             } else if (withoutMark.isEmpty()) {
                 withoutMark = f;
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(!withMark.isEmpty());
         QStringList list{withMark};
         if (!withoutMark.isEmpty()) list.append(withoutMark);
-        combo.SetFamilies(list);
+        combo.setFamilies(list);
         const QRgb background = combo.m_normalBackground.rgb();
         for (int row = 0; row < combo.count(); ++row) {
             const bool marked = combo.itemText(row) == withMark;
@@ -141,7 +141,7 @@ private slots:
             img.fill(Qt::magenta);
             {
                 QPainter p(&img);
-                combo.PaintItem(&p, img.rect(), row, false);
+                combo.paintItem(&p, img.rect(), row, false);
             }
             int markPixels = 0, textPixels = 0;
             for (int y = 0; y < img.height(); ++y)
@@ -164,7 +164,7 @@ private slots:
     void droppedListUsesItemPainter()
     {
         FontList combo;
-        combo.SetFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")});
+        combo.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")});
         combo.show();
         QVERIFY(!combo.findChild<QAbstractItemView*>());
         for (int open = 0; open < 2; ++open) {
@@ -182,16 +182,16 @@ private slots:
     void selectedItemColours()
     {
         FontList combo;
-        combo.SetFamilies({QStringLiteral("DejaVu Sans")});
+        combo.setFamilies({QStringLiteral("DejaVu Sans")});
         QImage img(200, combo.itemHeight(), QImage::Format_RGB32);
         {
             QPainter p(&img);
-            combo.PaintItem(&p, img.rect(), 0, true);
+            combo.paintItem(&p, img.rect(), 0, true);
         }
         QCOMPARE(QColor(img.pixel(img.width() - 1, 0)), combo.m_selectedBackground);
         {
             QPainter p(&img);
-            combo.PaintItem(&p, img.rect(), -1, false); // nothing selected: background only
+            combo.paintItem(&p, img.rect(), -1, false); // nothing selected: background only
         }
         for (int x = 0; x < img.width(); x += 7)
             QCOMPARE(QColor(img.pixel(x, img.height() / 2)), combo.m_normalBackground);

@@ -156,8 +156,8 @@ private slots:
         put(d, before);
         showAndWait(d);
         // Edit everything first: none of it may come back.
-        d.colourButton(SettingsDialog::IDC_CACHE)->SetColour(0);
-        d.colourButton(SettingsDialog::IDC_TEXTBACK)->SetColour(0x00ABCDEF);
+        d.colourButton(SettingsDialog::Colour::Mask)->setColour(0);
+        d.colourButton(SettingsDialog::Colour::TextBackground)->setColour(0x00ABCDEF);
         d.thicknessBox()->setValue(3);
         d.sizeBox()->setValue(40);
         if (d.fontList()->count() > 0) d.fontList()->setCurrentIndex(0);
@@ -178,9 +178,9 @@ private slots:
         put(d, {0x00FFFFFF, 0, 1, 0, "Nowhere Font", 20, 0, 0x00FFFFFF});
         showAndWait(d);
         QCOMPARE(d.fontList()->currentIndex(), -1); // no family begins with that name
-        d.colourButton(SettingsDialog::IDC_BORDER)->SetColour(0x00002AA5);
-        d.colourButton(SettingsDialog::IDC_AXIS)->SetColour(0x00404000);
-        d.colourButton(SettingsDialog::IDC_TEXT)->SetColour(0x00800080);
+        d.colourButton(SettingsDialog::Colour::Border)->setColour(0x00002AA5);
+        d.colourButton(SettingsDialog::Colour::Axis)->setColour(0x00404000);
+        d.colourButton(SettingsDialog::Colour::Text)->setColour(0x00800080);
         d.sizeBox()->setValue(44);
         d.accept();
         // The list showed nothing and was not touched: the saved name stays.
@@ -259,7 +259,7 @@ private slots:
             return l;
         }());
         showAndWait(d);
-        ColourButton* first = d.colourButton(SettingsDialog::IDC_CACHE);
+        ColourButton* first = d.colourButton(SettingsDialog::Colour::Mask);
         QCOMPARE(d.focusWidget(), first);
         COLORREF picked = d.look().maskColour;
         for (const QString& step : steps) {
@@ -277,7 +277,7 @@ private slots:
                 QCoreApplication::sendEvent(popup, &move);
                 QTest::mouseRelease(popup, Qt::LeftButton, {}, at);
                 picked = g_colourTable[1].colour;
-                QCOMPARE(first->GetColour(), picked);
+                QCOMPARE(first->colour(), picked);
                 QCOMPARE(d.focusWidget(), first);
             } else if (step == u"list Down") {
                 d.fontList()->setFocus();
@@ -303,8 +303,8 @@ private slots:
             return l;
         }());
         showAndWait(d);
-        ColourButton* button = d.colourButton(SettingsDialog::IDC_CACHE);
-        QCOMPARE(button->GetColour(), COLORREF(0x000000FF));
+        ColourButton* button = d.colourButton(SettingsDialog::Colour::Mask);
+        QCOMPARE(button->colour(), COLORREF(0x000000FF));
         QTest::mouseClick(button, Qt::LeftButton);
         ColourPalette* popup = button->popup();
         QVERIFY(popup);
@@ -313,7 +313,7 @@ private slots:
                          Qt::NoModifier);
         QCoreApplication::sendEvent(popup, &move);
         QTest::mouseRelease(popup, Qt::LeftButton, {}, at);
-        QCOMPARE(button->GetColour(), CLR_DEFAULT);
+        QCOMPARE(button->colour(), CLR_DEFAULT);
         QVERIFY(d.isVisible()); // the pop-up's keys and clicks never end the dialog
         QTest::mouseClick(d.okButton(), Qt::LeftButton);
         QCOMPARE(d.look().maskColour, CLR_DEFAULT);
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(get(d), (Values{0x00FF0000, 0x000000FF, 5, 0, "Calibri", 20, 0, 0x00FFFFFF}));
         showAndWait(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("Options - Tavrel Quenor"));
-        QCOMPARE(d.focusWidget(), d.colourButton(SettingsDialog::IDC_CACHE));
+        QCOMPARE(d.focusWidget(), d.colourButton(SettingsDialog::Colour::Mask));
         const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
         QVERIFY((d.frameGeometry().center() - screenCentre).manhattanLength() <= 2);
         QCOMPARE(d.findChildren<QPushButton*>().size(), 6); // five colours and OK: no Cancel
@@ -343,15 +343,15 @@ private slots:
                                      "Taille : ", "Couleur : ", "Fond : ", "Couleur de l'axe : "}));
 
         // Tab walks the page top to bottom, one group after the other, and comes round.
-        const QList<QWidget*> expected{d.colourButton(SettingsDialog::IDC_AXIS),
+        const QList<QWidget*> expected{d.colourButton(SettingsDialog::Colour::Axis),
                                        d.thicknessBox(),
-                                       d.colourButton(SettingsDialog::IDC_BORDER),
+                                       d.colourButton(SettingsDialog::Colour::Border),
                                        d.fontList(),
                                        d.sizeBox(),
-                                       d.colourButton(SettingsDialog::IDC_TEXT),
-                                       d.colourButton(SettingsDialog::IDC_TEXTBACK),
+                                       d.colourButton(SettingsDialog::Colour::Text),
+                                       d.colourButton(SettingsDialog::Colour::TextBackground),
                                        d.okButton(),
-                                       d.colourButton(SettingsDialog::IDC_CACHE)};
+                                       d.colourButton(SettingsDialog::Colour::Mask)};
         for (QWidget* next : expected) {
             QWidget* from = QApplication::focusWidget();
             QVERIFY(from);

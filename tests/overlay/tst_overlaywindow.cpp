@@ -30,7 +30,7 @@ public:
     void setKeyRegion(const QRegion& r)
     {
         m_holes = r;
-        Redraw(true);
+        redraw(true);
     }
 
 protected:
@@ -73,8 +73,8 @@ private slots:
     {
         QFile::remove(settingsFile());
         m_app = std::make_unique<Application>();
-        m_app->SetRegistryKey(QStringLiteral("Quenor"));
-        m_app->LoadSettings();
+        m_app->openProfile(QStringLiteral("Quenor"));
+        m_app->loadSettings();
     }
     void cleanup() { m_app.reset(); }
 
@@ -97,18 +97,18 @@ private slots:
             QWidget* w;
             QRect r;
         } expected[] = {
-            {&dlg.m_btnQuitter, {W - 21, 0, 21, 21}},
-            {&dlg.m_btnMaximiser, {W - 43, 0, 21, 21}},
-            {&dlg.m_btnRestaurer, {W - 43, 0, 21, 21}},
-            {&dlg.m_btnMinimiser, {W - 65, 0, 21, 21}},
-            {&dlg.m_btnAide, {W - 21, 24, 21, 21}},
-            {&dlg.m_btnReglages, {W - 43, 24, 21, 21}},
+            {&dlg.m_quitButton, {W - 21, 0, 21, 21}},
+            {&dlg.m_maximiseButton, {W - 43, 0, 21, 21}},
+            {&dlg.m_restoreButton, {W - 43, 0, 21, 21}},
+            {&dlg.m_minimiseButton, {W - 65, 0, 21, 21}},
+            {&dlg.m_aboutButton, {W - 21, 24, 21, 21}},
+            {&dlg.m_settingsButton, {W - 43, 24, 21, 21}},
             {dlg.m_credit, {0, H - 15, W - 25, 15}},
-            {&dlg.m_comboMode, {0, 0, 200, 24}},
-            {&dlg.m_comboAxes, {0, 25, 200, 24}},
-            {dlg.m_pModeCache, {0, 51, W, H - 68}},
-            {dlg.m_pModeReperes, {0, 51, W, H - 68}},
-            {dlg.m_pModeChronologie, {0, 51, W, H - 68}},
+            {&dlg.m_modeList, {0, 0, 200, 24}},
+            {&dlg.m_axesList, {0, 25, 200, 24}},
+            {dlg.m_maskPanel, {0, 51, W, H - 68}},
+            {dlg.m_axesPanel, {0, 51, W, H - 68}},
+            {dlg.m_timelinePanel, {0, 51, W, H - 68}},
         };
         for (const auto& e : expected)
             QCOMPARE(e.w->geometry(), e.r.translated(o));
@@ -137,9 +137,9 @@ private slots:
         }
         m_app.reset();
         m_app = std::make_unique<Application>();
-        m_app->SetRegistryKey(QStringLiteral("Quenor"));
+        m_app->openProfile(QStringLiteral("Quenor"));
         OverlayWindow dlg(m_app->settings());
-        m_app->AttachMainWindow(dlg);
+        m_app->attachMainWindow(dlg);
         QCOMPARE(dlg.geometry(), QRect(100, 120, 500, 400));
         QCOMPARE(dlg.windowTitle(), TavrelTitleText());
         QVERIFY(dlg.windowTitle().startsWith(QStringLiteral("Tavrel Quenor / ")));
@@ -177,26 +177,26 @@ private slots:
         dlg.show();
         dlg.m_firstSelection.stop();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        const QHash<QString, ModePanel*> panels{{"cache", dlg.m_pModeCache},
-                                                {"reperes", dlg.m_pModeReperes},
-                                                {"chrono", dlg.m_pModeChronologie}};
-        dlg.m_comboMode.setCurrentIndex(mode);
-        dlg.m_comboAxes.setCurrentIndex(axes);
-        dlg.OnModeSelChange();
+        const QHash<QString, ModePanel*> panels{{"cache", dlg.m_maskPanel},
+                                                {"reperes", dlg.m_axesPanel},
+                                                {"chrono", dlg.m_timelinePanel}};
+        dlg.m_modeList.setCurrentIndex(mode);
+        dlg.m_axesList.setCurrentIndex(axes);
+        dlg.modeChosen();
         // Told once the selection has been handled, not during it.
         for (ModePanel* p : panels)
-            QCOMPARE(p->m_nAxes, 0);
+            QCOMPARE(p->m_axisKind, 0);
         QCoreApplication::processEvents();
         for (ModePanel* p : panels) {
-            QCOMPARE(p->m_nGroup, p == panels[panel] ? group : 0);
-            QCOMPARE(p->m_nAxes, p == panels[panel] ? kind : 0);
+            QCOMPARE(p->m_modeGroup, p == panels[panel] ? group : 0);
+            QCOMPARE(p->m_axisKind, p == panels[panel] ? kind : 0);
         }
-        QCOMPARE(dlg.m_pCurrentPanel, panels[panel]);
+        QCOMPARE(dlg.m_currentPanel, panels[panel]);
         for (ModePanel* p : panels)
             QCOMPARE(p->isVisible(), p == panels[panel]);
-        QVERIFY(dlg.m_pCurrentPanel->hasFocus());
-        QCOMPARE(dlg.m_comboAxes.isVisible(), axesListShown);
-        QCOMPARE(dlg.m_comboAxes.currentIndex(), axes); // kept while hidden
+        QVERIFY(dlg.m_currentPanel->hasFocus());
+        QCOMPARE(dlg.m_axesList.isVisible(), axesListShown);
+        QCOMPARE(dlg.m_axesList.currentIndex(), axes); // kept while hidden
     }
 
     void firstSelectionComesOnceAfterStart()
@@ -207,12 +207,12 @@ private slots:
         QVERIFY(dlg.m_firstSelection.isActive());
         QVERIFY(dlg.m_firstSelection.isSingleShot());
         QCOMPARE(dlg.m_firstSelection.interval(), 500);
-        QVERIFY(!dlg.m_pCurrentPanel);
-        QVERIFY(dlg.m_comboAxes.isVisible());
-        QTRY_COMPARE(dlg.m_pModeCache->m_nAxes, AXES_NONE);
-        QCOMPARE(dlg.m_pModeCache->m_nGroup, MODE_MASK);
-        QVERIFY(dlg.m_pModeCache->isVisible());
-        QVERIFY(!dlg.m_comboAxes.isVisible());
+        QVERIFY(!dlg.m_currentPanel);
+        QVERIFY(dlg.m_axesList.isVisible());
+        QTRY_COMPARE(dlg.m_maskPanel->m_axisKind, AXES_NONE);
+        QCOMPARE(dlg.m_maskPanel->m_modeGroup, MODE_MASK);
+        QVERIFY(dlg.m_maskPanel->isVisible());
+        QVERIFY(!dlg.m_axesList.isVisible());
         QVERIFY(!dlg.m_firstSelection.isActive());
     }
 
@@ -226,27 +226,27 @@ private slots:
         dlg.setGeometry(normal);
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
 
-        dlg.OnMaximiser();
-        QVERIFY(!dlg.m_bMaximised); // posted to the window's own queue
+        dlg.maximise();
+        QVERIFY(!dlg.m_maximised); // posted to the window's own queue
         QCoreApplication::processEvents();
-        QVERIFY(dlg.m_bMaximised);
+        QVERIFY(dlg.m_maximised);
         QCOMPARE(dlg.geometry(), work);
-        QVERIFY(dlg.m_btnMaximiser.isHidden());
-        QVERIFY(!dlg.m_btnRestaurer.isHidden());
+        QVERIFY(dlg.m_maximiseButton.isHidden());
+        QVERIFY(!dlg.m_restoreButton.isHidden());
         QVERIFY(!(dlg.windowState() & Qt::WindowMaximized));
 
-        dlg.OnSysCommand(SizeCommand::Minimise); // keeps the rectangle from before "Maximiser"
-        dlg.OnSysCommand(SizeCommand::Restore);
+        dlg.applySizeCommand(SizeCommand::Minimise); // keeps the rectangle from before "Maximiser"
+        dlg.applySizeCommand(SizeCommand::Restore);
         QCoreApplication::processEvents();
         QCOMPARE(dlg.geometry(), normal);
-        QVERIFY(!dlg.m_bMaximised);
-        QVERIFY(!dlg.m_btnMaximiser.isHidden());
-        QVERIFY(dlg.m_btnRestaurer.isHidden());
+        QVERIFY(!dlg.m_maximised);
+        QVERIFY(!dlg.m_maximiseButton.isHidden());
+        QVERIFY(dlg.m_restoreButton.isHidden());
 
         const QRect moved(80, 70, 400, 320);
         dlg.setGeometry(moved);
-        dlg.OnSysCommand(SizeCommand::Minimise);
-        dlg.OnSysCommand(SizeCommand::Restore);
+        dlg.applySizeCommand(SizeCommand::Minimise);
+        dlg.applySizeCommand(SizeCommand::Restore);
         QCoreApplication::processEvents();
         QCOMPARE(dlg.geometry(), moved);
 
@@ -270,18 +270,18 @@ private slots:
         dlg.m_firstSelection.stop();
         dlg.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        const int quitterNormal = dlg.m_btnQuitter.imageToDraw();
-        for (PictureButton* clicked : {&dlg.m_btnMaximiser, &dlg.m_btnRestaurer}) {
+        const int quitterNormal = dlg.m_quitButton.imageToDraw();
+        for (PictureButton* clicked : {&dlg.m_maximiseButton, &dlg.m_restoreButton}) {
             QTest::mouseClick(clicked, Qt::LeftButton);
             QCoreApplication::processEvents();
             QVERIFY(clicked->isHidden());
-            QVERIFY(QApplication::focusWidget() != &dlg.m_btnQuitter);
-            QCOMPARE(dlg.m_btnQuitter.imageToDraw(), quitterNormal);
+            QVERIFY(QApplication::focusWidget() != &dlg.m_quitButton);
+            QCOMPARE(dlg.m_quitButton.imageToDraw(), quitterNormal);
         }
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Space, Qt::Key_Return}) {
             QWidget* focus = QApplication::focusWidget();
             QVERIFY(focus);
-            QVERIFY(focus != &dlg.m_btnQuitter);
+            QVERIFY(focus != &dlg.m_quitButton);
             QTest::keyClick(focus, key);
             QCoreApplication::processEvents();
             QVERIFY(dlg.isVisible());
@@ -292,11 +292,11 @@ private slots:
     void quitterSavesStateAndPlacement()
     {
         OverlayWindow dlg(m_app->settings());
-        m_app->AttachMainWindow(dlg);
+        m_app->attachMainWindow(dlg);
         dlg.setGeometry(70, 80, 400, 350);
-        dlg.m_pModeCache->m_rcOpening = RECT{21, 22, 123, 124};
-        dlg.m_pModeReperes->m_nMarkerWidth = 77;
-        dlg.OnQuitter();
+        dlg.m_maskPanel->m_opening = RECT{21, 22, 123, 124};
+        dlg.m_axesPanel->m_markerWidth = 77;
+        dlg.quit();
         // Both panels put their state into the settings.
         QCOMPARE(m_app->settings().opening(), (RECT{21, 22, 123, 124}));
         QCOMPARE(m_app->settings().markerWidth(), 77);
@@ -309,14 +309,14 @@ private slots:
     void escapeOnControlCancelsWithoutSaving()
     {
         OverlayWindow dlg(m_app->settings());
-        m_app->AttachMainWindow(dlg);
+        m_app->attachMainWindow(dlg);
         const RECT opening = m_app->settings().opening();
-        dlg.m_pModeCache->m_rcOpening = RECT{21, 22, 123, 124};
-        dlg.m_pModeReperes->m_nMarkerWidth = 77;
+        dlg.m_maskPanel->m_opening = RECT{21, 22, 123, 124};
+        dlg.m_axesPanel->m_markerWidth = 77;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        dlg.m_btnQuitter.setFocus();
-        QTest::keyClick(&dlg.m_btnQuitter, Qt::Key_Escape);
+        dlg.m_quitButton.setFocus();
+        QTest::keyClick(&dlg.m_quitButton, Qt::Key_Escape);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QVERIFY(!dlg.isVisible());
         QCOMPARE(m_app->settings().opening(), opening);
@@ -329,8 +329,8 @@ private slots:
         m_app->settings().setColour(Settings::MaskColour, 0x00123456);
         m_app->settings().setText(Settings::LabelFace, QStringLiteral("Avant"));
         OverlayWindow dlg(m_app->settings());
-        const std::initializer_list<ModePanel*> panels{dlg.m_pModeCache, dlg.m_pModeReperes,
-                                                       dlg.m_pModeChronologie};
+        const std::initializer_list<ModePanel*> panels{dlg.m_maskPanel, dlg.m_axesPanel,
+                                                       dlg.m_timelinePanel};
         for (ModePanel* p : panels)
             QCOMPARE(p->labelFont().family(), QStringLiteral("Avant"));
         QSignalSpy lookChanged(&m_app->settings(), &Settings::lookChanged);
@@ -358,7 +358,7 @@ private slots:
             }());
             opt->reject();
         });
-        dlg.OnReglages();
+        dlg.editSettings();
         QCOMPARE(seenFont, QStringLiteral("Avant"));
         QCOMPARE(seenColour, COLORREF(0x00123456));
         QCOMPARE(m_app->settings().text(Settings::LabelFace), QStringLiteral("Apres"));

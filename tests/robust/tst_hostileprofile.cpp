@@ -167,8 +167,8 @@ class TestHostileProfile : public QObject
     void session(Application& app, bool byQuitter)
     {
         OverlayWindow dlg(app.settings());
-        app.AttachMainWindow(dlg);
-        app.m_pMainWnd = &dlg;
+        app.attachMainWindow(dlg);
+        app.m_mainWindow = &dlg;
         // The half-second wait before the first selection is had once per row.
         if (!byQuitter) dlg.m_firstSelection.setInterval(0);
         dlg.show();
@@ -177,20 +177,20 @@ class TestHostileProfile : public QObject
         QVERIFY(dlg.width() <= std::max(virtualScreen().width(), dlg.minimumWidth()));
         QVERIFY(dlg.height() <= std::max(virtualScreen().height(), dlg.minimumHeight()));
         // The first selection comes by itself.
-        QTRY_VERIFY(dlg.m_pCurrentPanel != nullptr);
+        QTRY_VERIFY(dlg.m_currentPanel != nullptr);
 
         const struct {
             int mode, axes;
             ModePanel* panel;
-        } selections[] = {{0, 0, dlg.m_pModeCache},       {1, 0, dlg.m_pModeReperes},
-                          {1, 1, dlg.m_pModeReperes},     {1, 2, dlg.m_pModeChronologie},
-                          {1, 3, dlg.m_pModeChronologie}, {0, 0, dlg.m_pModeCache}};
+        } selections[] = {{0, 0, dlg.m_maskPanel},     {1, 0, dlg.m_axesPanel},
+                          {1, 1, dlg.m_axesPanel},     {1, 2, dlg.m_timelinePanel},
+                          {1, 3, dlg.m_timelinePanel}, {0, 0, dlg.m_maskPanel}};
         for (const auto& s : selections) {
-            dlg.m_comboMode.setCurrentIndex(s.mode);
-            dlg.m_comboAxes.setCurrentIndex(s.axes);
-            dlg.OnModeSelChange();
+            dlg.m_modeList.setCurrentIndex(s.mode);
+            dlg.m_axesList.setCurrentIndex(s.axes);
+            dlg.modeChosen();
             QCoreApplication::processEvents();
-            QCOMPARE(dlg.m_pCurrentPanel, s.panel);
+            QCOMPARE(dlg.m_currentPanel, s.panel);
             QVERIFY(s.panel->isVisible());
             const QImage shot = dlg.grab().toImage();
             QCOMPARE(shot.size(), dlg.size());
@@ -206,8 +206,8 @@ class TestHostileProfile : public QObject
 
         // The cover is painted in the mask colour (its high byte ignored) wherever the
         // opening and its handle leave it.
-        const MaskPanel& cache = *dlg.m_pModeCache;
-        const RECT o = mask::normalised(cache.m_rcOpening);
+        const MaskPanel& cache = *dlg.m_maskPanel;
+        const RECT o = mask::normalised(cache.m_opening);
         const QPoint corner(cache.width() - 1, cache.height() - 1);
         if ((long long)o.right + 18 < corner.x() || (long long)o.bottom + 18 < corner.y() ||
             o.left > corner.x() || o.top > corner.y())
@@ -224,14 +224,14 @@ class TestHostileProfile : public QObject
                 w->close();
             }
         });
-        dlg.OnReglages();
+        dlg.editSettings();
         QVERIFY(opened);
         QCOMPARE(settingsOf(app), before);
 
-        const int markerWidth = dlg.m_pModeReperes->m_nMarkerWidth;
-        const RECT opening = dlg.m_pModeCache->m_rcOpening;
+        const int markerWidth = dlg.m_axesPanel->m_markerWidth;
+        const RECT opening = dlg.m_maskPanel->m_opening;
         if (byQuitter) {
-            QTest::mouseClick(&dlg.m_btnQuitter, Qt::LeftButton);
+            QTest::mouseClick(&dlg.m_quitButton, Qt::LeftButton);
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             // The panels' state came back into the settings.
             QCOMPARE(app.settings().integer(Settings::MarkerWidth), markerWidth);
@@ -241,7 +241,7 @@ class TestHostileProfile : public QObject
             QCOMPARE(dlg.result(), int(QDialog::Rejected));
         }
         QVERIFY(!dlg.isVisible());
-        app.m_pMainWnd = nullptr;
+        app.m_mainWindow = nullptr;
     }
 
 private slots:
@@ -401,13 +401,13 @@ private slots:
         for (const bool byQuitter : {true, false}) {
             auto app = std::make_unique<Application>();
             app->m_appName = appName;
-            app->SetRegistryKey(organisation);
-            app->LoadSettings();
+            app->openProfile(organisation);
+            app->loadSettings();
             QCOMPARE(settingsOf(*app), want);
 
             session(*app, byQuitter);
             if (QTest::currentTestFailed()) return;
-            app->SaveSettings();
+            app->saveSettings();
             // Ending by "Quitter" asks the panels for their state; with nothing moved it is
             // the loaded state.
             QCOMPARE(settingsOf(*app), want);
@@ -493,7 +493,7 @@ private slots:
         QFETCH(COLORREF, colour);
         Application app;
         app.m_appName = QStringLiteral("hostile-dialog-") + QTest::currentDataTag();
-        app.SetRegistryKey(QStringLiteral("Quenor"));
+        app.openProfile(QStringLiteral("Quenor"));
         app.settings().setInteger(Settings::BorderThickness, thickness);
         app.settings().setInteger(Settings::LabelSize, size);
         app.settings().setText(Settings::LabelFace, font);
@@ -502,8 +502,8 @@ private slots:
               Settings::LabelColour, Settings::LabelBackground})
             app.settings().setColour(key, colour);
         OverlayWindow dlg(app.settings());
-        app.AttachMainWindow(dlg);
-        app.m_pMainWnd = &dlg;
+        app.attachMainWindow(dlg);
+        app.m_mainWindow = &dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         bool accepted = false;
@@ -515,7 +515,7 @@ private slots:
                 accepted = true;
             }
         });
-        dlg.OnReglages();
+        dlg.editSettings();
         QVERIFY(accepted);
         QVERIFY(app.settings().integer(Settings::BorderThickness) >= 0 &&
                 app.settings().integer(Settings::BorderThickness) <= 30);
@@ -529,8 +529,8 @@ private slots:
             QCOMPARE(c, colour);
         QCoreApplication::processEvents(); // the panels repaint on the new values
         dlg.close();
-        app.m_pMainWnd = nullptr;
-        app.SaveSettings();
+        app.m_mainWindow = nullptr;
+        app.saveSettings();
         QCOMPARE(savedIn(app.profile().fileName()), settingsOf(app));
     }
 };

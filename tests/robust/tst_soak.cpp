@@ -81,10 +81,10 @@ class TestSoak : public QObject
     // A point on the visible mask panel's opening: its handle, an edge or a corner.
     QPoint onOpening()
     {
-        const MaskPanel* cache = m_dlg->m_pModeCache;
+        const MaskPanel* cache = m_dlg->m_maskPanel;
         if (!cache->isVisible()) return anywhere();
-        const RECT o = mask::normalised(cache->m_rcOpening);
-        const RECT h = mask::handle(cache->m_rcOpening);
+        const RECT o = mask::normalised(cache->m_opening);
+        const RECT h = mask::handle(cache->m_opening);
         const long long xs[] = {o.left, o.right - 1, (o.left + (long long)o.right) / 2,
                                 h.left + 10};
         const long long ys[] = {o.top, o.bottom - 1, (o.top + (long long)o.bottom) / 2, h.top + 10};
@@ -98,7 +98,7 @@ class TestSoak : public QObject
 
     void drag()
     {
-        const RECT before = m_dlg->m_pModeCache->m_rcOpening;
+        const RECT before = m_dlg->m_maskPanel->m_opening;
         const QPoint start = pick(3) ? onOpening() : anywhere();
         QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, start);
         QPoint p = start;
@@ -107,16 +107,16 @@ class TestSoak : public QObject
             QTest::mouseMove(window(), p);
         }
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, p);
-        if (m_dlg->m_pModeCache->m_rcOpening != before) ++m_openingDrags;
+        if (m_dlg->m_maskPanel->m_opening != before) ++m_openingDrags;
     }
 
     void clickButton()
     {
-        QList<QWidget*> buttons{&m_dlg->m_btnMaximiser, &m_dlg->m_btnRestaurer,
-                                &m_dlg->m_btnMinimiser};
-        if (m_dlg->m_pModeReperes->isVisible())
-            buttons += {&m_dlg->m_pModeReperes->m_btnPlus, &m_dlg->m_pModeReperes->m_btnMinus,
-                        &m_dlg->m_pModeReperes->m_btnVerrou};
+        QList<QWidget*> buttons{&m_dlg->m_maximiseButton, &m_dlg->m_restoreButton,
+                                &m_dlg->m_minimiseButton};
+        if (m_dlg->m_axesPanel->isVisible())
+            buttons += {&m_dlg->m_axesPanel->m_widerButton, &m_dlg->m_axesPanel->m_narrowerButton,
+                        &m_dlg->m_axesPanel->m_lockButton};
         QWidget* b = buttons[pick(int(buttons.size()))];
         if (!b->isVisible()) return;
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(b));
@@ -125,7 +125,7 @@ class TestSoak : public QObject
     void changeMode()
     {
         PictureList& combo =
-            pick(2) || !m_dlg->m_comboAxes.isVisible() ? m_dlg->m_comboMode : m_dlg->m_comboAxes;
+            pick(2) || !m_dlg->m_axesList.isVisible() ? m_dlg->m_modeList : m_dlg->m_axesList;
         const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End};
         combo.setFocus(Qt::MouseFocusReason);
         QTest::keyClick(&combo, keys[pick(4)]);
@@ -140,9 +140,9 @@ class TestSoak : public QObject
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 accept ? d->accept() : d->reject();
         });
-        QTest::mouseClick(
-            window(), Qt::LeftButton, Qt::NoModifier,
-            centreOf(settings ? static_cast<QWidget*>(&m_dlg->m_btnReglages) : &m_dlg->m_btnAide));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
+                          centreOf(settings ? static_cast<QWidget*>(&m_dlg->m_settingsButton)
+                                            : &m_dlg->m_aboutButton));
     }
 
     void keepReachable()
@@ -167,7 +167,7 @@ class TestSoak : public QObject
             clickButton();
         } else if (a < 800) {
             const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
-            if (pick(4) == 0) m_dlg->m_pCurrentPanel->setFocus(Qt::MouseFocusReason);
+            if (pick(4) == 0) m_dlg->m_currentPanel->setFocus(Qt::MouseFocusReason);
             QTest::keyClick(window(), arrows[pick(4)]);
         } else if (a < 900) {
             changeMode();
@@ -187,7 +187,7 @@ class TestSoak : public QObject
     {
         QCoreApplication::processEvents();
         QVERIFY2(m_dlg->isVisible(), qPrintable(QStringLiteral("closed at action %1").arg(step)));
-        const ModePanel* panel = m_dlg->m_pCurrentPanel;
+        const ModePanel* panel = m_dlg->m_currentPanel;
         QVERIFY(panel && panel->isVisible());
         // The shape as it is now, before anything below could bring the panel up to date.
         const QRegion mask = m_dlg->mask();
@@ -213,16 +213,16 @@ private slots:
         m_rng.seed(seed);
 
         Application app;
-        app.SetRegistryKey(QStringLiteral("Quenor"));
-        app.LoadSettings();
+        app.openProfile(QStringLiteral("Quenor"));
+        app.loadSettings();
         OverlayWindow dlg(app.settings());
-        app.AttachMainWindow(dlg);
+        app.attachMainWindow(dlg);
         m_dlg = &dlg;
-        app.m_pMainWnd = &dlg;
+        app.m_mainWindow = &dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.activateWindow();
-        QTRY_VERIFY(dlg.m_pCurrentPanel != nullptr);
+        QTRY_VERIFY(dlg.m_currentPanel != nullptr);
 
         long long rssWarm = -1, heapWarm = -1;
         for (int i = 1; i <= actions; ++i) {
@@ -249,10 +249,10 @@ private slots:
         QVERIFY(m_openingDrags > 0);
 
         // Ends the normal way and saves.
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(&dlg.m_btnQuitter));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(&dlg.m_quitButton));
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        app.m_pMainWnd = nullptr;
-        app.SaveSettings();
+        app.m_mainWindow = nullptr;
+        app.saveSettings();
         m_dlg = nullptr;
 
         constexpr long long kGrowthKb = 20 * 1024;

@@ -35,7 +35,7 @@ struct Fixture {
         button.setGeometry(0, 0, 220, 40);
         button.m_pictureColumn = 70;
         button.m_pictureSize = 30;
-        button.PreparePictures();
+        button.preparePictures();
         parent.resize(240, 60);
         parent.show();
     }

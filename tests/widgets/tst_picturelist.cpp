@@ -16,7 +16,7 @@ QImage drawItem(const PictureList& combo, int index, bool selected)
     QImage img(200, 22, QImage::Format_RGB32);
     img.fill(kSentinel);
     QPainter p(&img);
-    combo.DrawItem(p, img.rect(), index, selected);
+    combo.drawItem(p, img.rect(), index, selected);
     return img;
 }
 
@@ -64,7 +64,7 @@ private slots:
             combo.addItem(QStringLiteral("Item %1").arg(i));
         QVERIFY(combo.setPictureStrip(bitmap));
         QVERIFY(combo.hasPictures());
-        QCOMPARE(combo.pictureStrip().GetImageCount(), bitmap == 168 ? 3 : 4);
+        QCOMPARE(combo.pictureStrip().count(), bitmap == 168 ? 3 : 4);
 
         const QImage img = drawItem(combo, index, selected);
         const QRgb back =
