@@ -49,16 +49,18 @@ void BM_MaskDragStep(benchmark::State& state)
 {
     auto shownPanel = shown<MaskPanel>(kSizes[state.range(0)]);
     MaskPanel& p = *shownPanel;
-    p.m_opening = RECT{400, 300, 900, 700};
+    p.setOpening(RECT{400, 300, 900, 700});
     p.redraw(true);
     const bool edge = state.range(1);
     int dir = 1;
     for (auto _ : state) {
         dir = -dir;
+        RECT opening = p.opening();
         if (edge)
-            p.m_opening.right += 3 * dir;
+            opening.right += 3 * dir;
         else
-            p.m_opening.offset(3 * dir, 2 * dir);
+            opening.offset(3 * dir, 2 * dir);
+        p.setOpening(opening);
         p.redraw(false);
         benchmark::DoNotOptimize(p.keyRegion().rectCount());
     }
@@ -69,7 +71,7 @@ void BM_MaskWholePaintAndShape(benchmark::State& state)
 {
     auto shownPanel = shown<MaskPanel>(kSizes[state.range(0)]);
     MaskPanel& p = *shownPanel;
-    p.m_opening = RECT{400, 300, 900, 700};
+    p.setOpening(RECT{400, 300, 900, 700});
     for (auto _ : state) {
         p.redraw(true);
         const QRegion key = scanKeyRegion(windowBuffer(p), p.rect());
@@ -83,12 +85,12 @@ void BM_ReperesBandChange(benchmark::State& state)
     AxesPanel& p = *shownPanel;
     p.setModeGroup(MODE_AXES);
     p.setAxisKind(AXES_SPACE);
-    p.m_markerWidth = 100;
+    p.setMarkerWidth(100);
     p.redraw(true);
     int dir = 1;
     for (auto _ : state) {
         dir = -dir;
-        p.m_markerWidth += 5 * dir;
+        p.setMarkerWidth(p.markerWidth() + 5 * dir);
         p.redraw(false);
         benchmark::DoNotOptimize(p.keyRegion().rectCount());
     }

@@ -25,8 +25,8 @@ std::unique_ptr<OverlayWindow> window(int size, int mode)
     dlg->setMaximumSize(kSizes[1] * 2);
     dlg->resize(kSizes[size]);
     dlg->show();
-    dlg->m_modeList.setCurrentIndex(mode);
-    dlg->m_axesList.setCurrentIndex(0);
+    dlg->modeList().setCurrentIndex(mode);
+    dlg->axesList().setCurrentIndex(0);
     dlg->modeChosen();
     QCoreApplication::processEvents();
     return dlg;
@@ -35,17 +35,19 @@ std::unique_ptr<OverlayWindow> window(int size, int mode)
 void BM_WindowDragStep(benchmark::State& state)
 {
     auto dlg = window(int(state.range(0)), 0);
-    MaskPanel* p = dlg->m_maskPanel;
-    p->m_opening = RECT{400, 300, 900, 700};
+    MaskPanel* p = dlg->maskPanel();
+    p->setOpening(RECT{400, 300, 900, 700});
     p->redraw(true);
     const bool edge = state.range(1);
     int dir = 1;
     for (auto _ : state) {
         dir = -dir;
+        RECT opening = p->opening();
         if (edge)
-            p->m_opening.right += 3 * dir;
+            opening.right += 3 * dir;
         else
-            p->m_opening.offset(3 * dir, 2 * dir);
+            opening.offset(3 * dir, 2 * dir);
+        p->setOpening(opening);
         p->redraw(false); // paints, updates its key region, and the window reshapes on it
         benchmark::DoNotOptimize(dlg->mask().rectCount());
     }
@@ -54,13 +56,13 @@ void BM_WindowDragStep(benchmark::State& state)
 void BM_WindowBandStep(benchmark::State& state)
 {
     auto dlg = window(int(state.range(0)), 1);
-    AxesPanel* p = dlg->m_axesPanel;
-    p->m_markerWidth = 100;
+    AxesPanel* p = dlg->axesPanel();
+    p->setMarkerWidth(100);
     p->redraw(true);
     int dir = 1;
     for (auto _ : state) {
         dir = -dir;
-        p->m_markerWidth += 5 * dir;
+        p->setMarkerWidth(p->markerWidth() + 5 * dir);
         p->redraw(false);
         benchmark::DoNotOptimize(dlg->mask().rectCount());
     }
@@ -71,8 +73,8 @@ void BM_WindowBandStep(benchmark::State& state)
 void BM_WindowFullPaintAndShape(benchmark::State& state)
 {
     auto dlg = window(int(state.range(0)), 0);
-    MaskPanel* p = dlg->m_maskPanel;
-    p->m_opening = RECT{400, 300, 900, 700};
+    MaskPanel* p = dlg->maskPanel();
+    p->setOpening(RECT{400, 300, 900, 700});
     for (auto _ : state) {
         p->redraw(true);
         const auto& buffer = *static_cast<const QImage*>(dlg->backingStore()->paintDevice());

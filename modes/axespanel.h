@@ -59,12 +59,11 @@ public:
     void storeProportions();
     void layoutButtons();
 
-    bool m_locked = false;
-    double m_widthPercent = 0.0;
-    double m_heightPercent = 0.0;
-    PictureButton m_widerButton;
-    PictureButton m_narrowerButton;
-    PictureButton m_lockButton;
+    // Locked: the bands keep their share of the panel when it is resized.
+    bool isLocked() const { return m_locked; }
+    PictureButton& widerButton() { return m_widerButton; }
+    PictureButton& narrowerButton() { return m_narrowerButton; }
+    PictureButton& lockButton() { return m_lockButton; }
 
     void saveState() override;
 
@@ -72,4 +71,12 @@ protected:
     void buildScene(Scene& scene, const Look& look) override;
     void sizeFollowed() override { layoutButtons(); }
     void resizeEvent(QResizeEvent* e) override;
+
+private:
+    bool m_locked = false;
+    double m_widthPercent = 0.0;
+    double m_heightPercent = 0.0;
+    PictureButton m_widerButton;
+    PictureButton m_narrowerButton;
+    PictureButton m_lockButton;
 };

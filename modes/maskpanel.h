@@ -49,11 +49,14 @@ class MaskPanel : public ModePanel
 public:
     explicit MaskPanel(Settings& settings, QWidget* parent = nullptr);
 
-    RECT m_opening;
-    RECT m_handle;
-    bool m_dragging = false;
-    QPoint m_lastPoint;
-    int m_dragZone = ZONE_NONE;
+    // The opening's edges in panel coordinates, as the user left them (maybe inverted); a
+    // new opening shows at the next redraw.
+    RECT opening() const { return m_opening; }
+    void setOpening(const RECT& opening) { m_opening = opening; }
+    // The move handle of the opening as last painted.
+    RECT handle() const { return m_handle; }
+    bool isDragging() const { return m_dragging; }
+    int dragZone() const { return m_dragZone; }
 
     void saveState() override;
 
@@ -69,5 +72,11 @@ protected:
 
 private:
     void endDrag();
+
+    RECT m_opening;
+    RECT m_handle;
+    bool m_dragging = false;
+    QPoint m_lastPoint;
+    int m_dragZone = ZONE_NONE;
     mask::DragEdges m_drag;
 };

@@ -75,16 +75,22 @@ public:
     // The program ends through "Quitter": the panel's state goes into the settings.
     virtual void saveState() {}
 
-    Settings& settings() const { return m_settings; }
+    int modeGroup() const { return m_modeGroup; }
+    int axisKind() const { return m_axisKind; }
+    // Width of the axes' marker bands, where the words stand (the axes panel changes it).
+    int markerWidth() const { return m_markerWidth; }
+    void setMarkerWidth(int width) { m_markerWidth = width; }
 
-    int m_markerWidth = 0;
-    int m_modeGroup = 0;
-    int m_axisKind = 0;
+    Settings& settings() const { return m_settings; }
 
 signals:
     void keyRegionChanged();
 
 protected:
+    int m_markerWidth = 0;
+    int m_modeGroup = 0;
+    int m_axisKind = 0;
+
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void hideEvent(QHideEvent* e) override;

@@ -67,7 +67,7 @@ void OverlayWindow::loadStripFonts()
 OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowMinimizeButtonHint),
-      m_icon(AppIcon()), m_settings(settings)
+      m_settings(settings), m_icon(AppIcon())
 {
     // Moves without a button drive the sizing cursors over the border.
     setMouseTracking(true);

@@ -60,31 +60,27 @@ public:
     QRect clientRect() const;
     void layoutControls();
 
-    QIcon m_icon;
-    bool m_maximised = false;
-    int m_modeGroup = 0;
-    QFont m_creditFont;
-    // Where a restore goes back to (screen coordinates); the start-up rectangle until the
-    // first minimise or maximise.
-    RECT m_restoreGeometry;
-
-    MaskPanel* m_maskPanel = nullptr;
-    AxesPanel* m_axesPanel = nullptr;
-    TimelinePanel* m_timelinePanel = nullptr;
-    ModePanel* m_currentPanel = nullptr;
-
-    PictureButton m_quitButton;
-    PictureButton m_aboutButton;
-    PictureButton m_maximiseButton;
-    PictureButton m_minimiseButton;
-    PictureButton m_restoreButton;
-    PictureList m_modeList;
-    PictureList m_axesList;
-    PictureButton m_settingsButton;
-    QLabel* m_credit = nullptr;
-    QSizeGrip* m_grip = nullptr;
-    // Timer 0: the first selection, once, half a second after start.
-    QTimer m_firstSelection;
+    // The window's parts, for whoever drives it from outside (the tests among others).
+    PictureButton& quitButton() { return m_quitButton; }
+    PictureButton& aboutButton() { return m_aboutButton; }
+    PictureButton& maximiseButton() { return m_maximiseButton; }
+    PictureButton& minimiseButton() { return m_minimiseButton; }
+    PictureButton& restoreButton() { return m_restoreButton; }
+    PictureButton& settingsButton() { return m_settingsButton; }
+    PictureList& modeList() { return m_modeList; }
+    PictureList& axesList() { return m_axesList; }
+    MaskPanel* maskPanel() const { return m_maskPanel; }
+    AxesPanel* axesPanel() const { return m_axesPanel; }
+    TimelinePanel* timelinePanel() const { return m_timelinePanel; }
+    // The panel on show; none before the first selection.
+    ModePanel* currentPanel() const { return m_currentPanel; }
+    QLabel* creditLabel() const { return m_credit; }
+    QSizeGrip* sizeGrip() const { return m_grip; }
+    // The first selection, once, half a second after the window first shows.
+    QTimer& firstSelectionTimer() { return m_firstSelection; }
+    // Maximised by its own command (it stays a normal window covering the work area).
+    bool isOwnMaximised() const { return m_maximised; }
+    int modeGroup() const { return m_modeGroup; }
 
 signals:
     // "Quitter" was chosen: the panels have put their state into the settings and the window
@@ -108,6 +104,30 @@ private:
     void setMaximisedButtons(bool maximised);
 
     Settings& m_settings;
+    QIcon m_icon;
+    bool m_maximised = false;
+    int m_modeGroup = 0;
+    QFont m_creditFont;
+    // Where a restore goes back to (screen coordinates); the start-up rectangle until the
+    // first minimise or maximise.
+    RECT m_restoreGeometry;
+
+    MaskPanel* m_maskPanel = nullptr;
+    AxesPanel* m_axesPanel = nullptr;
+    TimelinePanel* m_timelinePanel = nullptr;
+    ModePanel* m_currentPanel = nullptr;
+
+    PictureButton m_quitButton;
+    PictureButton m_aboutButton;
+    PictureButton m_maximiseButton;
+    PictureButton m_minimiseButton;
+    PictureButton m_restoreButton;
+    PictureList m_modeList;
+    PictureList m_axesList;
+    PictureButton m_settingsButton;
+    QLabel* m_credit = nullptr;
+    QSizeGrip* m_grip = nullptr;
+    QTimer m_firstSelection;
     KeyShape* m_shape = nullptr;
     bool m_started = false;
     // Moving or sizing by hand, where the window manager cannot do it.

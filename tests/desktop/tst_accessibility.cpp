@@ -52,9 +52,9 @@ private slots:
             QWidget* w;
             const char* name;
         } expected[] = {
-            {&dlg.m_quitButton, "Quitter"},       {&dlg.m_maximiseButton, "Maximiser"},
-            {&dlg.m_minimiseButton, "Minimiser"}, {&dlg.m_restoreButton, "Restaurer"},
-            {&dlg.m_aboutButton, "Aide"},         {&dlg.m_settingsButton, "R\u00E9glages"},
+            {&dlg.quitButton(), "Quitter"},       {&dlg.maximiseButton(), "Maximiser"},
+            {&dlg.minimiseButton(), "Minimiser"}, {&dlg.restoreButton(), "Restaurer"},
+            {&dlg.aboutButton(), "Aide"},         {&dlg.settingsButton(), "R\u00E9glages"},
         };
         for (const auto& e : expected) {
             QCOMPARE(spoken(e.w, QAccessible::Name), QString::fromUtf8(e.name));
@@ -62,7 +62,7 @@ private slots:
         }
         // A list is read by its choice (Qt's way on Linux) and what it chooses.
         for (QComboBox* list :
-             {static_cast<QComboBox*>(&dlg.m_modeList), static_cast<QComboBox*>(&dlg.m_axesList)}) {
+             {static_cast<QComboBox*>(&dlg.modeList()), static_cast<QComboBox*>(&dlg.axesList())}) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
             QCOMPARE(a->role(), QAccessible::ComboBox);
             QCOMPARE(a->text(QAccessible::Value), list->currentText());
@@ -104,35 +104,35 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         dlg.showPanel(0);
-        dlg.m_modeList.setFocus(Qt::TabFocusReason);
+        dlg.modeList().setFocus(Qt::TabFocusReason);
         const QList<QWidget*> order{
-            &dlg.m_axesList,       static_cast<QWidget*>(dlg.m_currentPanel),
-            &dlg.m_settingsButton, &dlg.m_aboutButton,
-            &dlg.m_minimiseButton, &dlg.m_maximiseButton,
-            &dlg.m_quitButton,     &dlg.m_modeList};
+            &dlg.axesList(),       static_cast<QWidget*>(dlg.currentPanel()),
+            &dlg.settingsButton(), &dlg.aboutButton(),
+            &dlg.minimiseButton(), &dlg.maximiseButton(),
+            &dlg.quitButton(),     &dlg.modeList()};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(focusedChild(&dlg), next);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(focusedChild(&dlg), &dlg.m_quitButton);
-        QCOMPARE(dlg.m_quitButton.imageToDraw(), dlg.m_quitButton.pictures().hot);
+        QCOMPARE(focusedChild(&dlg), &dlg.quitButton());
+        QCOMPARE(dlg.quitButton().imageToDraw(), dlg.quitButton().pictures().hot);
 
         // The list changes mode from the keyboard, as a choice of the user's.
-        dlg.m_modeList.setFocus(Qt::TabFocusReason);
-        QTest::keyClick(&dlg.m_modeList, Qt::Key_Down);
-        QCOMPARE(dlg.m_modeList.currentIndex(), 1);
-        QCOMPARE(dlg.m_modeGroup, 1);
+        dlg.modeList().setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&dlg.modeList(), Qt::Key_Down);
+        QCOMPARE(dlg.modeList().currentIndex(), 1);
+        QCOMPARE(dlg.modeGroup(), 1);
 
         // Return presses the focused picture button; the accessible press action does too.
-        dlg.m_maximiseButton.setFocus(Qt::TabFocusReason);
-        QTest::keyClick(&dlg.m_maximiseButton, Qt::Key_Return);
-        QTRY_VERIFY(dlg.m_maximised);
-        QVERIFY(dlg.m_restoreButton.isVisible());
-        QAccessibleInterface* restore = QAccessible::queryAccessibleInterface(&dlg.m_restoreButton);
+        dlg.maximiseButton().setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&dlg.maximiseButton(), Qt::Key_Return);
+        QTRY_VERIFY(dlg.isOwnMaximised());
+        QVERIFY(dlg.restoreButton().isVisible());
+        QAccessibleInterface* restore = QAccessible::queryAccessibleInterface(&dlg.restoreButton());
         QVERIFY(restore->actionInterface());
         restore->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_VERIFY(!dlg.m_maximised);
+        QTRY_VERIFY(!dlg.isOwnMaximised());
     }
 };
 

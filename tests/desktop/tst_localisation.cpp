@@ -47,8 +47,8 @@ private slots:
         constexpr int kLaidOutOverflow = 10;
         Settings settings;
         OverlayWindow dlg(settings);
-        QCOMPARE(QFontInfo(dlg.m_axesList.itemFont()).family(), QStringLiteral("Carlito"));
-        for (PictureList* combo : {&dlg.m_modeList, &dlg.m_axesList}) {
+        QCOMPARE(QFontInfo(dlg.axesList().itemFont()).family(), QStringLiteral("Carlito"));
+        for (PictureList* combo : {&dlg.modeList(), &dlg.axesList()}) {
             QStyleOptionComboBox opt;
             opt.initFrom(combo);
             opt.frame = true;

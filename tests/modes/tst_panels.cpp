@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(px(p, 67, 67), border);
         QCOMPARE(px(p, 68, 67), fond);
         QCOMPARE(px(p, 67, 68), fond);
-        QCOMPARE(p.m_handle, (RECT{48, 48, 68, 68}));
+        QCOMPARE(p.handle(), (RECT{48, 48, 68, 68}));
         QCOMPARE(p.keyRegion(), QRegion(15, 15, 30, 30));
     }
 
@@ -272,12 +272,12 @@ private slots:
         p->show();
         for (int i = 0; i < 10; ++i)
             key(p, Qt::Key_Left);
-        QCOMPARE(p->m_opening, (RECT{0, 10, 40, 50}));
+        QCOMPARE(p->opening(), (RECT{0, 10, 40, 50}));
         key(p, Qt::Key_Down);
         key(p, Qt::Key_Down, true); // auto-repeat moves on
         key(p, Qt::Key_Up);
         key(p, Qt::Key_Right);
-        QCOMPARE(p->m_opening, (RECT{1, 11, 41, 51}));
+        QCOMPARE(p->opening(), (RECT{1, 11, 41, 51}));
         QCOMPARE(px(*p, 1, 11), rgb(m_app->settings().colour(Settings::BorderColour)));
         QCOMPARE(px(*p, 0, 11), rgb(m_app->settings().colour(Settings::MaskColour)));
         // Enter and Escape change nothing and never reach the dialog.
@@ -286,7 +286,7 @@ private slots:
         key(p, Qt::Key_Enter);
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.result(), 0);
-        QCOMPARE(p->m_opening, (RECT{1, 11, 41, 51}));
+        QCOMPARE(p->opening(), (RECT{1, 11, 41, 51}));
         QVERIFY2(inconsistency(*p).isEmpty(), qPrintable(inconsistency(*p)));
     }
 
@@ -300,43 +300,43 @@ private slots:
         // lands on it, the right edge follows.
         press(&p, QPoint(30, 30));
         drag(&p, QPoint(40, 30));
-        QCOMPARE(p.m_opening, (RECT{10, 10, 50, 50}));
+        QCOMPARE(p.opening(), (RECT{10, 10, 50, 50}));
         drag(&p, QPoint(47, 30));
-        QCOMPARE(p.m_dragZone, ZONE_RIGHT);
-        QCOMPARE(p.m_opening, (RECT{10, 10, 57, 50}));
+        QCOMPARE(p.dragZone(), ZONE_RIGHT);
+        QCOMPARE(p.opening(), (RECT{10, 10, 57, 50}));
         drag(&p, QPoint(52, 90));
-        QCOMPARE(p.m_opening, (RECT{10, 10, 62, 50}));
+        QCOMPARE(p.opening(), (RECT{10, 10, 62, 50}));
         QVERIFY(changed.count() >= 2);
         QCOMPARE(p.keyRegion(), QRegion(15, 15, 42, 30));
         // A release far outside ends the drag: later moves change nothing.
         release(&p, QPoint(900, 900));
-        QVERIFY(!p.m_dragging);
+        QVERIFY(!p.isDragging());
         hover(&p, QPoint(80, 80));
         drag(&p, QPoint(90, 90));
-        QCOMPARE(p.m_opening, (RECT{10, 10, 62, 50}));
+        QCOMPARE(p.opening(), (RECT{10, 10, 62, 50}));
         // A move without the button, after a release that never came, ends it as well.
         press(&p, QPoint(60, 60));
         hover(&p, QPoint(70, 70));
-        QVERIFY(!p.m_dragging);
-        QCOMPARE(p.m_opening, (RECT{10, 10, 62, 50}));
+        QVERIFY(!p.isDragging());
+        QCOMPARE(p.opening(), (RECT{10, 10, 62, 50}));
         // So does losing the screen.
         press(&p, QPoint(60, 60));
         p.hide();
-        QVERIFY(!p.m_dragging);
+        QVERIFY(!p.isDragging());
 
         // The frame's top-left corner moves only the top edge.
         p.show();
         press(&p, QPoint(10, 10));
         drag(&p, QPoint(12, 14));
         release(&p, QPoint(12, 14));
-        QCOMPARE(p.m_opening, (RECT{10, 14, 62, 50}));
+        QCOMPARE(p.opening(), (RECT{10, 14, 62, 50}));
         // The handle moves the whole opening.
         // The zone is found where each move lands: small steps, as a hand makes them.
         press(&p, QPoint(62, 52));
         drag(&p, QPoint(61, 51));
         drag(&p, QPoint(52, 47));
         release(&p, QPoint(52, 47));
-        QCOMPARE(p.m_opening, (RECT{0, 9, 52, 45}));
+        QCOMPARE(p.opening(), (RECT{0, 9, 52, 45}));
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
     }
 
@@ -362,7 +362,7 @@ private slots:
         drag(&p, QPoint(20, 11));
         drag(&p, QPoint(20, 80));
         release(&p, QPoint(20, 80));
-        QCOMPARE(p.m_opening, (RECT{10, 80, 50, 50}));
+        QCOMPARE(p.opening(), (RECT{10, 80, 50, 50}));
         // Shown between its edges.
         QCOMPARE(px(p, 30, 52), rgb(m_app->settings().colour(Settings::BorderColour)));
         QCOMPARE(px(p, 30, 60), KEY);
@@ -377,7 +377,7 @@ private slots:
         drag(&p, QPoint(20, 51));
         drag(&p, QPoint(20, 45));
         release(&p, QPoint(20, 45));
-        QCOMPARE(p.m_opening, (RECT{10, 80, 50, 45}));
+        QCOMPARE(p.opening(), (RECT{10, 80, 50, 45}));
         // A frame wider than the opening: all frame, nothing see-through.
         m_app->settings().setInteger(Settings::BorderThickness, 30);
         deliverSettingsChange();
@@ -394,7 +394,7 @@ private slots:
         press(&p, QPoint(10, 10));
         drag(&p, QPoint(15, 15));
         release(&p, QPoint(15, 15));
-        QCOMPARE(p.m_opening, (RECT{10, 10, 50, 50}));
+        QCOMPARE(p.opening(), (RECT{10, 10, 50, 50}));
     }
 
     void maskExtremeStoredEdges_data()
@@ -423,8 +423,8 @@ private slots:
         release(&p, QPoint(0, 0));
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
         p.saveState();
-        QCOMPARE(m_app->settings().integer(Settings::OpeningTop), p.m_opening.top);
-        QCOMPARE(m_app->settings().integer(Settings::OpeningRight), p.m_opening.right);
+        QCOMPARE(m_app->settings().integer(Settings::OpeningTop), p.opening().top);
+        QCOMPARE(m_app->settings().integer(Settings::OpeningRight), p.opening().right);
     }
 
     void maskRandomUse()
@@ -488,7 +488,7 @@ private slots:
         QVERIFY(p->isVisible());
         QVERIFY2(inconsistency(*p).isEmpty(), qPrintable(inconsistency(*p)));
         for (int step = 0; step < 3; ++step) {
-            p->m_markerWidth += 5;
+            p->setMarkerWidth(p->markerWidth() + 5);
             p->redraw(false);
             QVERIFY2(inconsistency(*p).isEmpty(), qPrintable(inconsistency(*p)));
         }
@@ -508,14 +508,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage first = p->backingImage().copy();
         p->hide();
-        p->m_opening = RECT{30, 20, 120, 90};
+        p->setOpening(RECT{30, 20, 120, 90});
         p->redraw(false);
         m_app->settings().setColour(Settings::BorderColour, RGB(0, 128, 0));
         deliverSettingsChange();
         p->show();
         MaskPanel ref(m_app->settings());
         ref.resize(300, 200);
-        ref.m_opening = RECT{30, 20, 120, 90};
+        ref.setOpening(RECT{30, 20, 120, 90});
         QCOMPARE(p->backingImage(), ref.backingImage());
         QCOMPARE(p->keyRegion(), ref.keyRegion());
         QVERIFY(p->backingImage() != first);
@@ -532,13 +532,13 @@ private slots:
         // No axis kind yet: no arrow, no word.
         QCOMPARE(px(p, 200, 100), KEY);
         p.setModeGroup(MODE_AXES);
-        QCOMPARE(p.m_modeGroup, MODE_AXES);
+        QCOMPARE(p.modeGroup(), MODE_AXES);
         QCOMPARE(p.backingImage(), before);
         p.setAxisKind(AXES_SPACE);
         QCOMPARE(px(p, 200, 100), rgb(m_app->settings().colour(Settings::AxisColour)));
         QCOMPARE(changed.count(), 1);
         p.setAxisKind(int(0xFFFFFFFFu));
-        QCOMPARE(p.m_axisKind, AXES_NONE);
+        QCOMPARE(p.axisKind(), AXES_NONE);
         QCOMPARE(p.backingImage(), before);
         // Nothing moved: saving the state gives back what was loaded.
         const RECT opening = m_app->settings().opening();
@@ -569,11 +569,11 @@ private slots:
         QCOMPARE(px(p, 40, 190), 0xFFFFFFu);
         QCOMPARE(px(p, 100, 199), 0xFFFFFFu);
         QVERIFY((p.keyRegion() & QRect(0, 179, 300, 21)).isEmpty());
-        QCOMPARE(p.m_widerButton.geometry(), QRect(0, 179, 21, 21));
-        QCOMPARE(p.m_narrowerButton.geometry(), QRect(279, 179, 21, 21));
-        QCOMPARE(p.m_lockButton.geometry(), QRect(140, 179, 21, 21));
-        QCOMPARE(p.m_lockButton.pictures().latched, 167);
-        QVERIFY(p.m_lockButton.isLatched());
+        QCOMPARE(p.widerButton().geometry(), QRect(0, 179, 21, 21));
+        QCOMPARE(p.narrowerButton().geometry(), QRect(279, 179, 21, 21));
+        QCOMPARE(p.lockButton().geometry(), QRect(140, 179, 21, 21));
+        QCOMPARE(p.lockButton().pictures().latched, 167);
+        QVERIFY(p.lockButton().isLatched());
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
     }
 
@@ -595,7 +595,7 @@ private slots:
         const QFontMetrics fm(p.labelFont());
         const int cx = fm.horizontalAdvance(word);
         const QPoint at =
-            axes::labelOrigin(axes::End::Right, 400, 300, p.m_markerWidth, cx, fm.height());
+            axes::labelOrigin(axes::End::Right, 400, 300, p.markerWidth(), cx, fm.height());
         auto greenIn = [&](int x) {
             int n = 0;
             for (int y = at.y(); y < at.y() + fm.height(); ++y)
@@ -616,31 +616,31 @@ private slots:
         host.show();
         p->show();
         QVERIFY(p->isVisible());
-        p->m_markerWidth = 65;
-        QTest::mouseClick(&p->m_narrowerButton, Qt::LeftButton);
-        QCOMPARE(p->m_markerWidth, 60);
+        p->setMarkerWidth(65);
+        QTest::mouseClick(&p->narrowerButton(), Qt::LeftButton);
+        QCOMPARE(p->markerWidth(), 60);
         p->resize(300, 200);
-        QCOMPARE(p->m_markerWidth, 30);
-        QTest::mouseClick(&p->m_widerButton, Qt::LeftButton);
-        QCOMPARE(p->m_markerWidth, 35);
+        QCOMPARE(p->markerWidth(), 30);
+        QTest::mouseClick(&p->widerButton(), Qt::LeftButton);
+        QCOMPARE(p->markerWidth(), 35);
         // An empty client keeps m and the proportions.
         p->resize(0, 0);
-        QCOMPARE(p->m_markerWidth, 35);
+        QCOMPARE(p->markerWidth(), 35);
         p->resize(300, 200);
-        QCOMPARE(p->m_markerWidth, 35);
+        QCOMPARE(p->markerWidth(), 35);
         // Unlocked: resizing leaves m; the padlock is no longer latched.
-        QTest::mouseClick(&p->m_lockButton, Qt::LeftButton);
-        QVERIFY(!p->m_locked);
-        QVERIFY(!p->m_lockButton.isLatched());
+        QTest::mouseClick(&p->lockButton(), Qt::LeftButton);
+        QVERIFY(!p->isLocked());
+        QVERIFY(!p->lockButton().isLatched());
         p->resize(600, 400);
-        QCOMPARE(p->m_markerWidth, 35);
+        QCOMPARE(p->markerWidth(), 35);
         // Locked again, but hidden: resizing leaves m.
-        QTest::mouseClick(&p->m_lockButton, Qt::LeftButton);
-        QVERIFY(p->m_locked);
+        QTest::mouseClick(&p->lockButton(), Qt::LeftButton);
+        QVERIFY(p->isLocked());
         p->hide();
         p->resize(300, 200);
         p->show();
-        QCOMPARE(p->m_markerWidth, 35);
+        QCOMPARE(p->markerWidth(), 35);
         p->saveState();
         QCOMPARE(m_app->settings().integer(Settings::MarkerWidth), 35);
     }
@@ -670,7 +670,7 @@ private slots:
         p.setAxisKind(AXES_SPACE);
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
         for (int step = 0; step < 3; ++step) {
-            p.m_markerWidth += 5;
+            p.setMarkerWidth(p.markerWidth() + 5);
             p.redraw(false);
             QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
         }
@@ -703,7 +703,7 @@ private slots:
             } else if (op == 5) {
                 p->setAxisKind(kinds[rng.bounded(int(std::size(kinds)))]);
             } else {
-                p->m_markerWidth = widths[rng.bounded(int(std::size(widths)))];
+                p->setMarkerWidth(widths[rng.bounded(int(std::size(widths)))]);
                 p->redraw(false);
             }
             const QString why = inconsistency(*p);

@@ -89,7 +89,7 @@ private slots:
         QFETCH(QSize, client);
         OverlayWindow dlg(m_app->settings());
         dlg.show();
-        dlg.m_firstSelection.stop();
+        dlg.firstSelectionTimer().stop();
         dlg.resize(client + QSize(2 * kSizingBorder, 2 * kSizingBorder));
         const int W = client.width(), H = client.height();
         const QPoint o(kSizingBorder, kSizingBorder);
@@ -97,23 +97,23 @@ private slots:
             QWidget* w;
             QRect r;
         } expected[] = {
-            {&dlg.m_quitButton, {W - 21, 0, 21, 21}},
-            {&dlg.m_maximiseButton, {W - 43, 0, 21, 21}},
-            {&dlg.m_restoreButton, {W - 43, 0, 21, 21}},
-            {&dlg.m_minimiseButton, {W - 65, 0, 21, 21}},
-            {&dlg.m_aboutButton, {W - 21, 24, 21, 21}},
-            {&dlg.m_settingsButton, {W - 43, 24, 21, 21}},
-            {dlg.m_credit, {0, H - 15, W - 25, 15}},
-            {&dlg.m_modeList, {0, 0, 200, 24}},
-            {&dlg.m_axesList, {0, 25, 200, 24}},
-            {dlg.m_maskPanel, {0, 51, W, H - 68}},
-            {dlg.m_axesPanel, {0, 51, W, H - 68}},
-            {dlg.m_timelinePanel, {0, 51, W, H - 68}},
+            {&dlg.quitButton(), {W - 21, 0, 21, 21}},
+            {&dlg.maximiseButton(), {W - 43, 0, 21, 21}},
+            {&dlg.restoreButton(), {W - 43, 0, 21, 21}},
+            {&dlg.minimiseButton(), {W - 65, 0, 21, 21}},
+            {&dlg.aboutButton(), {W - 21, 24, 21, 21}},
+            {&dlg.settingsButton(), {W - 43, 24, 21, 21}},
+            {dlg.creditLabel(), {0, H - 15, W - 25, 15}},
+            {&dlg.modeList(), {0, 0, 200, 24}},
+            {&dlg.axesList(), {0, 25, 200, 24}},
+            {dlg.maskPanel(), {0, 51, W, H - 68}},
+            {dlg.axesPanel(), {0, 51, W, H - 68}},
+            {dlg.timelinePanel(), {0, 51, W, H - 68}},
         };
         for (const auto& e : expected)
             QCOMPARE(e.w->geometry(), e.r.translated(o));
         // The grip fills the bottom-right corner of the client area.
-        QCOMPARE(dlg.m_grip->geometry().bottomRight(), QPoint(W - 1, H - 1) + o);
+        QCOMPARE(dlg.sizeGrip()->geometry().bottomRight(), QPoint(W - 1, H - 1) + o);
     }
 
     void startSizeIsHeldToTemplate()
@@ -175,28 +175,28 @@ private slots:
         QFETCH(int, kind);
         OverlayWindow dlg(m_app->settings());
         dlg.show();
-        dlg.m_firstSelection.stop();
+        dlg.firstSelectionTimer().stop();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        const QHash<QString, ModePanel*> panels{{"cache", dlg.m_maskPanel},
-                                                {"reperes", dlg.m_axesPanel},
-                                                {"chrono", dlg.m_timelinePanel}};
-        dlg.m_modeList.setCurrentIndex(mode);
-        dlg.m_axesList.setCurrentIndex(axes);
+        const QHash<QString, ModePanel*> panels{{"cache", dlg.maskPanel()},
+                                                {"reperes", dlg.axesPanel()},
+                                                {"chrono", dlg.timelinePanel()}};
+        dlg.modeList().setCurrentIndex(mode);
+        dlg.axesList().setCurrentIndex(axes);
         dlg.modeChosen();
         // Told once the selection has been handled, not during it.
         for (ModePanel* p : panels)
-            QCOMPARE(p->m_axisKind, 0);
+            QCOMPARE(p->axisKind(), 0);
         QCoreApplication::processEvents();
         for (ModePanel* p : panels) {
-            QCOMPARE(p->m_modeGroup, p == panels[panel] ? group : 0);
-            QCOMPARE(p->m_axisKind, p == panels[panel] ? kind : 0);
+            QCOMPARE(p->modeGroup(), p == panels[panel] ? group : 0);
+            QCOMPARE(p->axisKind(), p == panels[panel] ? kind : 0);
         }
-        QCOMPARE(dlg.m_currentPanel, panels[panel]);
+        QCOMPARE(dlg.currentPanel(), panels[panel]);
         for (ModePanel* p : panels)
             QCOMPARE(p->isVisible(), p == panels[panel]);
-        QVERIFY(dlg.m_currentPanel->hasFocus());
-        QCOMPARE(dlg.m_axesList.isVisible(), axesListShown);
-        QCOMPARE(dlg.m_axesList.currentIndex(), axes); // kept while hidden
+        QVERIFY(dlg.currentPanel()->hasFocus());
+        QCOMPARE(dlg.axesList().isVisible(), axesListShown);
+        QCOMPARE(dlg.axesList().currentIndex(), axes); // kept while hidden
     }
 
     void firstSelectionComesOnceAfterStart()
@@ -204,44 +204,44 @@ private slots:
         OverlayWindow dlg(m_app->settings());
         dlg.show();
         // Until the timer fires no panel shows and both lists are visible.
-        QVERIFY(dlg.m_firstSelection.isActive());
-        QVERIFY(dlg.m_firstSelection.isSingleShot());
-        QCOMPARE(dlg.m_firstSelection.interval(), 500);
-        QVERIFY(!dlg.m_currentPanel);
-        QVERIFY(dlg.m_axesList.isVisible());
-        QTRY_COMPARE(dlg.m_maskPanel->m_axisKind, AXES_NONE);
-        QCOMPARE(dlg.m_maskPanel->m_modeGroup, MODE_MASK);
-        QVERIFY(dlg.m_maskPanel->isVisible());
-        QVERIFY(!dlg.m_axesList.isVisible());
-        QVERIFY(!dlg.m_firstSelection.isActive());
+        QVERIFY(dlg.firstSelectionTimer().isActive());
+        QVERIFY(dlg.firstSelectionTimer().isSingleShot());
+        QCOMPARE(dlg.firstSelectionTimer().interval(), 500);
+        QVERIFY(!dlg.currentPanel());
+        QVERIFY(dlg.axesList().isVisible());
+        QTRY_COMPARE(dlg.maskPanel()->axisKind(), AXES_NONE);
+        QCOMPARE(dlg.maskPanel()->modeGroup(), MODE_MASK);
+        QVERIFY(dlg.maskPanel()->isVisible());
+        QVERIFY(!dlg.axesList().isVisible());
+        QVERIFY(!dlg.firstSelectionTimer().isActive());
     }
 
     void ownMaximiseMinimiseRestore()
     {
         OverlayWindow dlg(m_app->settings());
         dlg.show();
-        dlg.m_firstSelection.stop();
+        dlg.firstSelectionTimer().stop();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         const QRect normal(60, 50, 420, 330);
         dlg.setGeometry(normal);
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
 
         dlg.maximise();
-        QVERIFY(!dlg.m_maximised); // posted to the window's own queue
+        QVERIFY(!dlg.isOwnMaximised()); // posted to the window's own queue
         QCoreApplication::processEvents();
-        QVERIFY(dlg.m_maximised);
+        QVERIFY(dlg.isOwnMaximised());
         QCOMPARE(dlg.geometry(), work);
-        QVERIFY(dlg.m_maximiseButton.isHidden());
-        QVERIFY(!dlg.m_restoreButton.isHidden());
+        QVERIFY(dlg.maximiseButton().isHidden());
+        QVERIFY(!dlg.restoreButton().isHidden());
         QVERIFY(!(dlg.windowState() & Qt::WindowMaximized));
 
         dlg.applySizeCommand(SizeCommand::Minimise); // keeps the rectangle from before "Maximiser"
         dlg.applySizeCommand(SizeCommand::Restore);
         QCoreApplication::processEvents();
         QCOMPARE(dlg.geometry(), normal);
-        QVERIFY(!dlg.m_maximised);
-        QVERIFY(!dlg.m_maximiseButton.isHidden());
-        QVERIFY(dlg.m_restoreButton.isHidden());
+        QVERIFY(!dlg.isOwnMaximised());
+        QVERIFY(!dlg.maximiseButton().isHidden());
+        QVERIFY(dlg.restoreButton().isHidden());
 
         const QRect moved(80, 70, 400, 320);
         dlg.setGeometry(moved);
@@ -267,21 +267,21 @@ private slots:
     {
         OverlayWindow dlg(m_app->settings());
         dlg.show();
-        dlg.m_firstSelection.stop();
+        dlg.firstSelectionTimer().stop();
         dlg.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        const int quitterNormal = dlg.m_quitButton.imageToDraw();
-        for (PictureButton* clicked : {&dlg.m_maximiseButton, &dlg.m_restoreButton}) {
+        const int quitterNormal = dlg.quitButton().imageToDraw();
+        for (PictureButton* clicked : {&dlg.maximiseButton(), &dlg.restoreButton()}) {
             QTest::mouseClick(clicked, Qt::LeftButton);
             QCoreApplication::processEvents();
             QVERIFY(clicked->isHidden());
-            QVERIFY(QApplication::focusWidget() != &dlg.m_quitButton);
-            QCOMPARE(dlg.m_quitButton.imageToDraw(), quitterNormal);
+            QVERIFY(QApplication::focusWidget() != &dlg.quitButton());
+            QCOMPARE(dlg.quitButton().imageToDraw(), quitterNormal);
         }
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Space, Qt::Key_Return}) {
             QWidget* focus = QApplication::focusWidget();
             QVERIFY(focus);
-            QVERIFY(focus != &dlg.m_quitButton);
+            QVERIFY(focus != &dlg.quitButton());
             QTest::keyClick(focus, key);
             QCoreApplication::processEvents();
             QVERIFY(dlg.isVisible());
@@ -294,8 +294,8 @@ private slots:
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
         dlg.setGeometry(70, 80, 400, 350);
-        dlg.m_maskPanel->m_opening = RECT{21, 22, 123, 124};
-        dlg.m_axesPanel->m_markerWidth = 77;
+        dlg.maskPanel()->setOpening(RECT{21, 22, 123, 124});
+        dlg.axesPanel()->setMarkerWidth(77);
         dlg.quit();
         // Both panels put their state into the settings.
         QCOMPARE(m_app->settings().opening(), (RECT{21, 22, 123, 124}));
@@ -311,12 +311,12 @@ private slots:
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
         const RECT opening = m_app->settings().opening();
-        dlg.m_maskPanel->m_opening = RECT{21, 22, 123, 124};
-        dlg.m_axesPanel->m_markerWidth = 77;
+        dlg.maskPanel()->setOpening(RECT{21, 22, 123, 124});
+        dlg.axesPanel()->setMarkerWidth(77);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        dlg.m_quitButton.setFocus();
-        QTest::keyClick(&dlg.m_quitButton, Qt::Key_Escape);
+        dlg.quitButton().setFocus();
+        QTest::keyClick(&dlg.quitButton(), Qt::Key_Escape);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QVERIFY(!dlg.isVisible());
         QCOMPARE(m_app->settings().opening(), opening);
@@ -329,8 +329,8 @@ private slots:
         m_app->settings().setColour(Settings::MaskColour, 0x00123456);
         m_app->settings().setText(Settings::LabelFace, QStringLiteral("Avant"));
         OverlayWindow dlg(m_app->settings());
-        const std::initializer_list<ModePanel*> panels{dlg.m_maskPanel, dlg.m_axesPanel,
-                                                       dlg.m_timelinePanel};
+        const std::initializer_list<ModePanel*> panels{dlg.maskPanel(), dlg.axesPanel(),
+                                                       dlg.timelinePanel()};
         for (ModePanel* p : panels)
             QCOMPARE(p->labelFont().family(), QStringLiteral("Avant"));
         QSignalSpy lookChanged(&m_app->settings(), &Settings::lookChanged);

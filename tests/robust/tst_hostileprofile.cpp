@@ -170,27 +170,27 @@ class TestHostileProfile : public QObject
         app.attachMainWindow(dlg);
         app.m_mainWindow = &dlg;
         // The half-second wait before the first selection is had once per row.
-        if (!byQuitter) dlg.m_firstSelection.setInterval(0);
+        if (!byQuitter) dlg.firstSelectionTimer().setInterval(0);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(dlg.geometry().intersects(virtualScreen()));
         QVERIFY(dlg.width() <= std::max(virtualScreen().width(), dlg.minimumWidth()));
         QVERIFY(dlg.height() <= std::max(virtualScreen().height(), dlg.minimumHeight()));
         // The first selection comes by itself.
-        QTRY_VERIFY(dlg.m_currentPanel != nullptr);
+        QTRY_VERIFY(dlg.currentPanel() != nullptr);
 
         const struct {
             int mode, axes;
             ModePanel* panel;
-        } selections[] = {{0, 0, dlg.m_maskPanel},     {1, 0, dlg.m_axesPanel},
-                          {1, 1, dlg.m_axesPanel},     {1, 2, dlg.m_timelinePanel},
-                          {1, 3, dlg.m_timelinePanel}, {0, 0, dlg.m_maskPanel}};
+        } selections[] = {{0, 0, dlg.maskPanel()},     {1, 0, dlg.axesPanel()},
+                          {1, 1, dlg.axesPanel()},     {1, 2, dlg.timelinePanel()},
+                          {1, 3, dlg.timelinePanel()}, {0, 0, dlg.maskPanel()}};
         for (const auto& s : selections) {
-            dlg.m_modeList.setCurrentIndex(s.mode);
-            dlg.m_axesList.setCurrentIndex(s.axes);
+            dlg.modeList().setCurrentIndex(s.mode);
+            dlg.axesList().setCurrentIndex(s.axes);
             dlg.modeChosen();
             QCoreApplication::processEvents();
-            QCOMPARE(dlg.m_currentPanel, s.panel);
+            QCOMPARE(dlg.currentPanel(), s.panel);
             QVERIFY(s.panel->isVisible());
             const QImage shot = dlg.grab().toImage();
             QCOMPARE(shot.size(), dlg.size());
@@ -206,8 +206,8 @@ class TestHostileProfile : public QObject
 
         // The cover is painted in the mask colour (its high byte ignored) wherever the
         // opening and its handle leave it.
-        const MaskPanel& cache = *dlg.m_maskPanel;
-        const RECT o = mask::normalised(cache.m_opening);
+        const MaskPanel& cache = *dlg.maskPanel();
+        const RECT o = mask::normalised(cache.opening());
         const QPoint corner(cache.width() - 1, cache.height() - 1);
         if ((long long)o.right + 18 < corner.x() || (long long)o.bottom + 18 < corner.y() ||
             o.left > corner.x() || o.top > corner.y())
@@ -228,10 +228,10 @@ class TestHostileProfile : public QObject
         QVERIFY(opened);
         QCOMPARE(settingsOf(app), before);
 
-        const int markerWidth = dlg.m_axesPanel->m_markerWidth;
-        const RECT opening = dlg.m_maskPanel->m_opening;
+        const int markerWidth = dlg.axesPanel()->markerWidth();
+        const RECT opening = dlg.maskPanel()->opening();
         if (byQuitter) {
-            QTest::mouseClick(&dlg.m_quitButton, Qt::LeftButton);
+            QTest::mouseClick(&dlg.quitButton(), Qt::LeftButton);
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             // The panels' state came back into the settings.
             QCOMPARE(app.settings().integer(Settings::MarkerWidth), markerWidth);

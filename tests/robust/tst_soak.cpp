@@ -81,10 +81,10 @@ class TestSoak : public QObject
     // A point on the visible mask panel's opening: its handle, an edge or a corner.
     QPoint onOpening()
     {
-        const MaskPanel* cache = m_dlg->m_maskPanel;
+        const MaskPanel* cache = m_dlg->maskPanel();
         if (!cache->isVisible()) return anywhere();
-        const RECT o = mask::normalised(cache->m_opening);
-        const RECT h = mask::handle(cache->m_opening);
+        const RECT o = mask::normalised(cache->opening());
+        const RECT h = mask::handle(cache->opening());
         const long long xs[] = {o.left, o.right - 1, (o.left + (long long)o.right) / 2,
                                 h.left + 10};
         const long long ys[] = {o.top, o.bottom - 1, (o.top + (long long)o.bottom) / 2, h.top + 10};
@@ -98,7 +98,7 @@ class TestSoak : public QObject
 
     void drag()
     {
-        const RECT before = m_dlg->m_maskPanel->m_opening;
+        const RECT before = m_dlg->maskPanel()->opening();
         const QPoint start = pick(3) ? onOpening() : anywhere();
         QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, start);
         QPoint p = start;
@@ -107,16 +107,16 @@ class TestSoak : public QObject
             QTest::mouseMove(window(), p);
         }
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, p);
-        if (m_dlg->m_maskPanel->m_opening != before) ++m_openingDrags;
+        if (m_dlg->maskPanel()->opening() != before) ++m_openingDrags;
     }
 
     void clickButton()
     {
-        QList<QWidget*> buttons{&m_dlg->m_maximiseButton, &m_dlg->m_restoreButton,
-                                &m_dlg->m_minimiseButton};
-        if (m_dlg->m_axesPanel->isVisible())
-            buttons += {&m_dlg->m_axesPanel->m_widerButton, &m_dlg->m_axesPanel->m_narrowerButton,
-                        &m_dlg->m_axesPanel->m_lockButton};
+        QList<QWidget*> buttons{&m_dlg->maximiseButton(), &m_dlg->restoreButton(),
+                                &m_dlg->minimiseButton()};
+        if (m_dlg->axesPanel()->isVisible())
+            buttons += {&m_dlg->axesPanel()->widerButton(), &m_dlg->axesPanel()->narrowerButton(),
+                        &m_dlg->axesPanel()->lockButton()};
         QWidget* b = buttons[pick(int(buttons.size()))];
         if (!b->isVisible()) return;
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(b));
@@ -125,7 +125,7 @@ class TestSoak : public QObject
     void changeMode()
     {
         PictureList& combo =
-            pick(2) || !m_dlg->m_axesList.isVisible() ? m_dlg->m_modeList : m_dlg->m_axesList;
+            pick(2) || !m_dlg->axesList().isVisible() ? m_dlg->modeList() : m_dlg->axesList();
         const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End};
         combo.setFocus(Qt::MouseFocusReason);
         QTest::keyClick(&combo, keys[pick(4)]);
@@ -141,8 +141,8 @@ class TestSoak : public QObject
                 accept ? d->accept() : d->reject();
         });
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
-                          centreOf(settings ? static_cast<QWidget*>(&m_dlg->m_settingsButton)
-                                            : &m_dlg->m_aboutButton));
+                          centreOf(settings ? static_cast<QWidget*>(&m_dlg->settingsButton())
+                                            : &m_dlg->aboutButton()));
     }
 
     void keepReachable()
@@ -167,7 +167,7 @@ class TestSoak : public QObject
             clickButton();
         } else if (a < 800) {
             const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
-            if (pick(4) == 0) m_dlg->m_currentPanel->setFocus(Qt::MouseFocusReason);
+            if (pick(4) == 0) m_dlg->currentPanel()->setFocus(Qt::MouseFocusReason);
             QTest::keyClick(window(), arrows[pick(4)]);
         } else if (a < 900) {
             changeMode();
@@ -187,7 +187,7 @@ class TestSoak : public QObject
     {
         QCoreApplication::processEvents();
         QVERIFY2(m_dlg->isVisible(), qPrintable(QStringLiteral("closed at action %1").arg(step)));
-        const ModePanel* panel = m_dlg->m_currentPanel;
+        const ModePanel* panel = m_dlg->currentPanel();
         QVERIFY(panel && panel->isVisible());
         // The shape as it is now, before anything below could bring the panel up to date.
         const QRegion mask = m_dlg->mask();
@@ -222,7 +222,7 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.activateWindow();
-        QTRY_VERIFY(dlg.m_currentPanel != nullptr);
+        QTRY_VERIFY(dlg.currentPanel() != nullptr);
 
         long long rssWarm = -1, heapWarm = -1;
         for (int i = 1; i <= actions; ++i) {
@@ -249,7 +249,7 @@ private slots:
         QVERIFY(m_openingDrags > 0);
 
         // Ends the normal way and saves.
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(&dlg.m_quitButton));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(&dlg.quitButton()));
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         app.m_mainWindow = nullptr;
         app.saveSettings();
