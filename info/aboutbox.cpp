@@ -89,7 +89,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
         link.setParent(this);
         link.setObjectName(QStringLiteral("link%1").arg(i + 1));
         link.setText(addresses[i]);
-        link.m_target = addresses[i];
+        link.setTarget(addresses[i]);
         // An address longer than its place is not cut off.
         QRect r = places[i];
         r.setWidth(qBound(r.width(), link.sizeHint().width(), width() - r.left()));

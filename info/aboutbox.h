@@ -21,11 +21,13 @@ public:
     // The version line for a version text, or for none.
     static QString VersionLine(const std::optional<QString>& version);
 
-    LinkLabel m_links[2];
-    QFont m_titleFont;
-    HelpButton m_helpButton;
-    QLabel* m_title = nullptr;
-    QLabel* m_version = nullptr;
+    // The box's parts: the maker's (0) and the partner's (1) links, the help button, the
+    // title and version lines, the title's font.
+    LinkLabel& link(int i) { return m_links[i]; }
+    HelpButton& helpButton() { return m_helpButton; }
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* versionLabel() const { return m_version; }
+    const QFont& titleFont() const { return m_titleFont; }
 
 signals:
     // "Ouvrir l'aide" was chosen; the box has closed.
@@ -33,4 +35,10 @@ signals:
 
 private:
     void helpChosen();
+
+    LinkLabel m_links[2];
+    QFont m_titleFont;
+    HelpButton m_helpButton;
+    QLabel* m_title = nullptr;
+    QLabel* m_version = nullptr;
 };

@@ -11,7 +11,8 @@ public:
     explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
 
     // What a press opens; when empty, the label's own text is taken (and kept).
-    QString m_target;
+    void setTarget(const QString& target) { m_target = target; }
+    QString target() const { return m_target; }
 
 signals:
     // A press that could not open its target (the program beeps once for it).
@@ -19,6 +20,9 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    QString m_target;
 };
 
 // Only web addresses are opened from a link.

@@ -38,8 +38,6 @@ class TimelinePanel : public ModePanel
 public:
     explicit TimelinePanel(Settings& settings, QWidget* parent = nullptr);
 
-    GradientPainter m_gradient;
-
 protected:
     void buildScene(Scene& scene, const Look& look) override;
 };

@@ -39,9 +39,6 @@ public:
     bool isPopupOpen() const { return m_popupOpen; }
     ColourPalette* popup() const { return m_popup; }
 
-    QString m_defaultText;
-    QString m_customText;
-
 signals:
     // The palette opened on the button's colour; the pointer or the arrow keys went over a
     // colour; the palette closed with the button's colour now. Then, after a close, whether
@@ -59,6 +56,9 @@ private:
     void openPalette();
     void popupEnded(bool accepted, COLORREF colour);
 
+    // The palette's captions for its automatic and its more-colours boxes.
+    QString m_defaultText;
+    QString m_customText;
     COLORREF m_colour;
     COLORREF m_captionColour;
     bool m_popupOpen = false;

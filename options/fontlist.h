@@ -78,14 +78,11 @@ public:
     // Where the names start, in pixels from the item's left edge.
     static constexpr int kTextIndent = 17;
 
-    // When true, each name is drawn in its own face.
-    bool m_ownFace = false;
-
-    // Highlight and normal colours, read once at construction.
-    QColor m_selectedBackground;
-    QColor m_normalText;
-    QColor m_selectedText;
-    QColor m_normalBackground;
+    // Each name drawn in its own face, or all in the list's font.
+    void setOwnFace(bool ownFace) { m_ownFace = ownFace; }
+    // The item backgrounds, from the application's palette when the list was made.
+    QColor normalBackground() const { return m_normalBackground; }
+    QColor selectedBackground() const { return m_selectedBackground; }
 
     void showPopup() override;
 
@@ -94,6 +91,13 @@ protected:
 
 private:
     const QFont& faceFor(const QString& family) const;
+
+    bool m_ownFace = false;
+    // Highlight and normal colours, read once at construction.
+    QColor m_selectedBackground;
+    QColor m_normalText;
+    QColor m_selectedText;
+    QColor m_normalBackground;
 
     QImage m_mark; // the outline-font mark, mask colour made transparent
     int m_itemHeight = 20;

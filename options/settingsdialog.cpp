@@ -264,7 +264,7 @@ void SettingsDialog::initialise()
     m_labelColourButton->setColour(m_look.labelColour);
     m_labelBackgroundButton->setColour(m_look.labelBackground);
 
-    m_fontList->m_ownFace = true;
+    m_fontList->setOwnFace(true);
     m_fontList->fillInstalled();
     m_fontList->selectSaved(m_look.labelFace);
 

@@ -90,15 +90,15 @@ private slots:
         setMachine(QStringLiteral("Version"), QVariant());
         AboutBox box;
         QCOMPARE(box.windowTitle(), QStringLiteral("A Propos du Tavrel Quenor"));
-        QCOMPARE(box.m_title->text(), TavrelTitleText());
-        QVERIFY(box.m_title->text().startsWith(QStringLiteral("Tavrel Quenor / ")));
-        QCOMPARE(box.m_version->text(), QStringLiteral("Version : inconnue"));
-        QCOMPARE(box.m_links[0].text(), MakerWebAddress());
-        QCOMPARE(box.m_links[1].text(), QStringLiteral("https://www.ipera.example"));
-        QCOMPARE(box.m_helpButton.text(), QStringLiteral("Ouvrir l'aide"));
+        QCOMPARE(box.titleLabel()->text(), TavrelTitleText());
+        QVERIFY(box.titleLabel()->text().startsWith(QStringLiteral("Tavrel Quenor / ")));
+        QCOMPARE(box.versionLabel()->text(), QStringLiteral("Version : inconnue"));
+        QCOMPARE(box.link(0).text(), MakerWebAddress());
+        QCOMPARE(box.link(1).text(), QStringLiteral("https://www.ipera.example"));
+        QCOMPARE(box.helpButton().text(), QStringLiteral("Ouvrir l'aide"));
         // The title's line is 20 pixels whenever a size of its face gives that.
-        const int titleLine = QFontMetrics(box.m_titleFont).height();
-        QFont probe = box.m_titleFont;
+        const int titleLine = QFontMetrics(box.titleFont()).height();
+        QFont probe = box.titleFont();
         bool twentyExists = false;
         for (int px = 1; px <= 20 && !twentyExists; ++px) {
             probe.setPixelSize(px);
@@ -112,11 +112,11 @@ private slots:
         QCOMPARE(logos, 2);
         box.show();
         // Links look like every other text: dark blue on white, before and after a press.
-        QVERIFY(paintedInTextColour(&box.m_links[0]));
-        QVERIFY(paintedInTextColour(box.m_version));
-        press(&box.m_links[0]);
-        QVERIFY(paintedInTextColour(&box.m_links[0]));
-        QCOMPARE(box.m_links[1].cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(paintedInTextColour(&box.link(0)));
+        QVERIFY(paintedInTextColour(box.versionLabel()));
+        press(&box.link(0));
+        QVERIFY(paintedInTextColour(&box.link(0)));
+        QCOMPARE(box.link(1).cursor().shape(), Qt::PointingHandCursor);
         if (!qEnvironmentVariableIsEmpty("TAVREL_SHOT"))
             box.grab().save(qEnvironmentVariable("TAVREL_SHOT"));
     }
@@ -144,7 +144,7 @@ private slots:
         file.write("[General]\nService=http://127.0.0.1:1\n" + line + '\n');
         file.close();
         AboutBox box;
-        QCOMPARE(box.m_version->text(), shown);
+        QCOMPARE(box.versionLabel()->text(), shown);
         setMachine(QStringLiteral("Version"), QVariant());
     }
 
@@ -200,7 +200,7 @@ private slots:
         QFETCH(bool, beeps);
         QWidget parent;
         LinkLabel link(text, &parent);
-        link.m_target = target;
+        link.setTarget(target);
         link.setGeometry(0, 0, 200, 20);
         parent.show();
         QSignalSpy failed(&link, &LinkLabel::openFailed);
@@ -221,7 +221,7 @@ private slots:
         connect(&box, &AboutBox::helpRequested, this, [&] { app.openHelp(); });
         bool visibleWhenHelpOpened = true;
         m_opener.onOpen = [&] { visibleWhenHelpOpened = box.isVisible(); };
-        QTimer::singleShot(0, &box, [&] { QTest::mouseClick(&box.m_helpButton, Qt::LeftButton); });
+        QTimer::singleShot(0, &box, [&] { QTest::mouseClick(&box.helpButton(), Qt::LeftButton); });
         QCOMPARE(box.exec(), int(QDialog::Accepted));
         QCOMPARE(m_opener.opened.size(), 1);
         QCOMPARE(m_opener.opened[0], QUrl::fromLocalFile(app.helpPath()));

@@ -121,7 +121,7 @@ private slots:
     void itemPainting()
     {
         FontList combo;
-        combo.m_ownFace = true;
+        combo.setOwnFace(true);
         QString withMark, withoutMark;
         for (const QString& f : OutlineFamilies()) {
             if (combo.hasOutlineMark(f)) {
@@ -134,7 +134,7 @@ private slots:
         QStringList list{withMark};
         if (!withoutMark.isEmpty()) list.append(withoutMark);
         combo.setFamilies(list);
-        const QRgb background = combo.m_normalBackground.rgb();
+        const QRgb background = combo.normalBackground().rgb();
         for (int row = 0; row < combo.count(); ++row) {
             const bool marked = combo.itemText(row) == withMark;
             QImage img(220, combo.itemHeight(), QImage::Format_RGB32);
@@ -188,13 +188,13 @@ private slots:
             QPainter p(&img);
             combo.paintItem(&p, img.rect(), 0, true);
         }
-        QCOMPARE(QColor(img.pixel(img.width() - 1, 0)), combo.m_selectedBackground);
+        QCOMPARE(QColor(img.pixel(img.width() - 1, 0)), combo.selectedBackground());
         {
             QPainter p(&img);
             combo.paintItem(&p, img.rect(), -1, false); // nothing selected: background only
         }
         for (int x = 0; x < img.width(); x += 7)
-            QCOMPARE(QColor(img.pixel(x, img.height() / 2)), combo.m_normalBackground);
+            QCOMPARE(QColor(img.pixel(x, img.height() / 2)), combo.normalBackground());
     }
 };
 
