@@ -29,7 +29,7 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             const auto mods =
                 key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-            if (key->key() == Qt::Key_F1 && m_app->m_mainWindow) {
+            if (key->key() == Qt::Key_F1 && m_app->mainWindow()) {
                 if (event->type() == QEvent::ShortcutOverride) {
                     if (mods == Qt::NoModifier) event->accept();
                     return false;

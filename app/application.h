@@ -24,7 +24,7 @@ public:
     // Runs the whole program; needs a QApplication. Returns the process exit code.
     int run();
 
-    // Fixes the profile location: organisation `key`, application m_appName.
+    // Fixes the profile location: organisation `key`, application profileName().
     void openProfile(const QString& key);
     Profile& profile();
 
@@ -43,19 +43,28 @@ public:
     QString helpPath() const;
 
     // Directory of the executable, without a trailing slash; empty when unknown.
-    QString m_programDir;
+    QString programDir() const { return m_programDir; }
+    void setProgramDir(const QString& dir) { m_programDir = dir; }
     // Profile application name: the executable's base name unless set otherwise.
-    QString m_appName;
+    QString profileName() const { return m_appName; }
+    void setProfileName(const QString& name) { m_appName = name; }
     // The main window while it runs (F1 reaches the help only while it exists).
-    QWidget* m_mainWindow = nullptr;
+    QWidget* mainWindow() const { return m_mainWindow; }
+    void setMainWindow(QWidget* window) { m_mainWindow = window; }
 
     // The user's settings, handed to every window that needs them.
     Settings& settings() { return m_settings; }
     const Settings& settings() const { return m_settings; }
 
-    WINDOWPLACEMENT m_placement;
+    // The main window's placement as last loaded or to be stored next.
+    const WINDOWPLACEMENT& placement() const { return m_placement; }
+    void setPlacement(const WINDOWPLACEMENT& placement) { m_placement = placement; }
 
 private:
+    QString m_programDir;
+    QString m_appName;
+    QWidget* m_mainWindow = nullptr;
+    WINDOWPLACEMENT m_placement;
     Settings m_settings;
     std::unique_ptr<Profile> m_profile;
     std::unique_ptr<QObject> m_helpKeyFilter;

@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Application tavrel;
-    tavrel.m_appName = QStringLiteral("bench_window");
+    tavrel.setProfileName(QStringLiteral("bench_window"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -95,14 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzFail("cannot write the profile");
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    app.m_appName = name;
+    app.setProfileName(name);
     app.openProfile(QStringLiteral("Quenor"));
     app.loadSettings();
     const Values loaded = capture(app);
 
     const WINDOWPLACEMENT current = GetWindowPlacement(g_world->window);
     app.loadWindowPlacement(g_world->window);
-    const WINDOWPLACEMENT& m = app.m_placement;
+    const WINDOWPLACEMENT& m = app.placement();
     CHECK(m.length == 44);
     // Either the window stays where it is, or the stored rectangle, put right way round,
     // shows at least in part on a screen.
@@ -118,11 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was loaded, saved and read again from the file, is what was loaded.
     app.saveSettings();
     app.saveWindowPlacement();
-    const WINDOWPLACEMENT saved = app.m_placement;
+    const WINDOWPLACEMENT saved = app.placement();
     const QString copy = nextName();
     QFile::copy(g_world->dir + u'/' + name + QStringLiteral(".conf"),
                 g_world->dir + u'/' + copy + QStringLiteral(".conf"));
-    app.m_appName = copy;
+    app.setProfileName(copy);
     app.openProfile(QStringLiteral("Quenor"));
     app.loadSettings();
     CHECK(capture(app) == loaded);

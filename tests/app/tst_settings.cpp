@@ -68,7 +68,7 @@ private slots:
     void emptyProfileGivesDefaultsAndSaveWritesAll()
     {
         Application app;
-        app.m_appName = QStringLiteral("tst_settings");
+        app.setProfileName(QStringLiteral("tst_settings"));
         app.loadSettings();
         for (const Field& f : kFields)
             QCOMPARE(member(app, QString::fromLatin1(f.name)), f.def);
@@ -92,7 +92,7 @@ private slots:
         QByteArray first;
         for (int run = 0; run < 2; ++run) {
             Application app;
-            app.m_appName = QStringLiteral("tst_settings");
+            app.setProfileName(QStringLiteral("tst_settings"));
             app.loadSettings();
             QCOMPARE(app.settings().colour(Settings::MaskColour), CLR_DEFAULT);
             QCOMPARE(app.settings().colour(Settings::AxisColour), CLR_DEFAULT);
@@ -134,7 +134,7 @@ private slots:
         QFETCH(long long, colour);
         writeProfile("[Parametres]\nBordureEpaisseur=" + stored + "\nFondCouleur=" + stored + "\n");
         Application app;
-        app.m_appName = QStringLiteral("tst_settings");
+        app.setProfileName(QStringLiteral("tst_settings"));
         app.loadSettings();
         QCOMPARE((long long)app.settings().integer(Settings::BorderThickness), expected);
         QCOMPARE((long long)app.settings().colour(Settings::MaskColour), colour);
@@ -165,14 +165,14 @@ private slots:
         writeProfile("[Parametres]\n" + line + "\n");
         {
             Application app;
-            app.m_appName = QStringLiteral("tst_settings");
+            app.setProfileName(QStringLiteral("tst_settings"));
             app.loadSettings();
             app.saveSettings();
         }
         QCOMPARE(storedLine(), line);
         // Changed, it is written in the program's own form.
         Application app;
-        app.m_appName = QStringLiteral("tst_settings");
+        app.setProfileName(QStringLiteral("tst_settings"));
         app.loadSettings();
         app.settings().setText(Settings::LabelFace, QStringLiteral("Autre"));
         app.settings().setInteger(Settings::BorderThickness, 7);
@@ -206,7 +206,7 @@ private slots:
         QFETCH(QByteArray, content);
         writeProfile(content);
         Application app;
-        app.m_appName = QStringLiteral("tst_settings");
+        app.setProfileName(QStringLiteral("tst_settings"));
         app.loadSettings();
         QCOMPARE(app.settings().integer(Settings::BorderThickness), 5);
         QCOMPARE(app.settings().integer(Settings::OpeningRight), 50);
@@ -217,7 +217,7 @@ private slots:
         QDir().mkpath(profilePath());
         {
             Application app;
-            app.m_appName = QStringLiteral("tst_settings");
+            app.setProfileName(QStringLiteral("tst_settings"));
             app.loadSettings();
             QCOMPARE(app.settings().integer(Settings::MarkerWidth), 55);
             app.saveSettings(); // must neither crash nor throw
@@ -231,7 +231,7 @@ private slots:
         Application app;
         QCOMPARE(app.helpPath(),
                  QCoreApplication::applicationDirPath() + QStringLiteral("/html/explication.htm"));
-        app.m_programDir.clear();
+        app.setProgramDir(QString());
         QCOMPARE(app.helpPath(), QStringLiteral("/html/explication.htm"));
     }
 };

@@ -122,9 +122,10 @@ private slots:
     void saveNeverWritesMinimised()
     {
         Application app;
-        app.m_appName = QStringLiteral("tst_placement");
-        app.m_placement = current();
-        app.m_placement.showCmd = SW_SHOWMINIMIZED;
+        app.setProfileName(QStringLiteral("tst_placement"));
+        WINDOWPLACEMENT minimised = current();
+        minimised.showCmd = SW_SHOWMINIMIZED;
+        app.setPlacement(minimised);
         app.saveWindowPlacement();
         QSettings s(tavrel_test::sandbox->config + QStringLiteral("/Quenor/tst_placement.conf"),
                     QSettings::IniFormat);
@@ -137,18 +138,18 @@ private slots:
     {
         QFile::remove(tavrel_test::sandbox->config + QStringLiteral("/Quenor/tst_placement.conf"));
         Application app;
-        app.m_appName = QStringLiteral("tst_placement");
+        app.setProfileName(QStringLiteral("tst_placement"));
         QWidget w;
         w.setGeometry(40, 50, 200, 150);
         app.loadWindowPlacement(&w);
-        QCOMPARE(app.m_placement.rcNormalPosition, (RECT{40, 50, 240, 200}));
-        QCOMPARE(app.m_placement.showCmd, SW_SHOWNORMAL);
+        QCOMPARE(app.placement().rcNormalPosition, (RECT{40, 50, 240, 200}));
+        QCOMPARE(app.placement().showCmd, SW_SHOWNORMAL);
 
         app.profile().writeInt(QStringLiteral("Window"), QStringLiteral("left"), 60);
         app.profile().writeInt(QStringLiteral("Window"), QStringLiteral("show"), 6);
         app.loadWindowPlacement(&w);
-        QCOMPARE(app.m_placement.rcNormalPosition, (RECT{60, 50, 240, 200}));
-        QCOMPARE(app.m_placement.showCmd, SW_RESTORE);
+        QCOMPARE(app.placement().rcNormalPosition, (RECT{60, 50, 240, 200}));
+        QCOMPARE(app.placement().showCmd, SW_RESTORE);
     }
 };
 

@@ -77,7 +77,7 @@ private slots:
     void helpFoundWhenInstalled()
     {
         Application app;
-        app.m_programDir = installed("bin");
+        app.setProgramDir(installed("bin"));
         QCOMPARE(app.helpPath(), QDir::cleanPath(installed("share/tavrel/html/explication.htm")));
         // Beside the executable, as in the build tree, the page there wins.
         QVERIFY(QDir().mkpath(installed("bin/html")));

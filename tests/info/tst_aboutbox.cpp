@@ -242,7 +242,7 @@ private slots:
         int openedByF1 = -1, openedByShiftF1 = -1;
         QTimer poll;
         poll.callOnTimeout([&] {
-            QWidget* main = app.m_mainWindow;
+            QWidget* main = app.mainWindow();
             if (!main || !main->isVisible()) return;
             poll.stop();
             AboutBox box(main);

@@ -168,7 +168,7 @@ class TestHostileProfile : public QObject
     {
         OverlayWindow dlg(app.settings());
         app.attachMainWindow(dlg);
-        app.m_mainWindow = &dlg;
+        app.setMainWindow(&dlg);
         // The half-second wait before the first selection is had once per row.
         if (!byQuitter) dlg.firstSelectionTimer().setInterval(0);
         dlg.show();
@@ -241,7 +241,7 @@ class TestHostileProfile : public QObject
             QCOMPARE(dlg.result(), int(QDialog::Rejected));
         }
         QVERIFY(!dlg.isVisible());
-        app.m_mainWindow = nullptr;
+        app.setMainWindow(nullptr);
     }
 
 private slots:
@@ -400,7 +400,7 @@ private slots:
         QMap<QString, QString> placementSaved;
         for (const bool byQuitter : {true, false}) {
             auto app = std::make_unique<Application>();
-            app->m_appName = appName;
+            app->setProfileName(appName);
             app->openProfile(organisation);
             app->loadSettings();
             QCOMPARE(settingsOf(*app), want);
@@ -492,7 +492,7 @@ private slots:
         QFETCH(QString, font);
         QFETCH(COLORREF, colour);
         Application app;
-        app.m_appName = QStringLiteral("hostile-dialog-") + QTest::currentDataTag();
+        app.setProfileName(QStringLiteral("hostile-dialog-") + QTest::currentDataTag());
         app.openProfile(QStringLiteral("Quenor"));
         app.settings().setInteger(Settings::BorderThickness, thickness);
         app.settings().setInteger(Settings::LabelSize, size);
@@ -503,7 +503,7 @@ private slots:
             app.settings().setColour(key, colour);
         OverlayWindow dlg(app.settings());
         app.attachMainWindow(dlg);
-        app.m_mainWindow = &dlg;
+        app.setMainWindow(&dlg);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         bool accepted = false;
@@ -529,7 +529,7 @@ private slots:
             QCOMPARE(c, colour);
         QCoreApplication::processEvents(); // the panels repaint on the new values
         dlg.close();
-        app.m_mainWindow = nullptr;
+        app.setMainWindow(nullptr);
         app.saveSettings();
         QCOMPARE(savedIn(app.profile().fileName()), settingsOf(app));
     }

@@ -218,7 +218,7 @@ private slots:
         OverlayWindow dlg(app.settings());
         app.attachMainWindow(dlg);
         m_dlg = &dlg;
-        app.m_mainWindow = &dlg;
+        app.setMainWindow(&dlg);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.activateWindow();
@@ -251,7 +251,7 @@ private slots:
         // Ends the normal way and saves.
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(&dlg.quitButton()));
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        app.m_mainWindow = nullptr;
+        app.setMainWindow(nullptr);
         app.saveSettings();
         m_dlg = nullptr;
 
