@@ -166,9 +166,8 @@ bool Profile::write(const QString& section, const QString& entry, const QVariant
 {
     const QString key = section + u'/' + entry;
     const auto it = m_read.constFind(key);
-    // Unchanged since it was read, and still in the file as it was: left exactly as written.
-    if (it != m_read.cend() && it->isValid() && readsAs(*it, value) &&
-        m_settings->value(key) == *it) {
+    // Unchanged since it was read: left exactly as written.
+    if (it != m_read.cend() && it->isValid() && readsAs(*it, value)) {
         // Should another value make the file be written again, this line is put back as
         // it was (the file's writer would give a list, for one, its own spelling).
         if (const auto line = m_lines.constFind(key); line != m_lines.cend())

@@ -35,11 +35,6 @@ constexpr bool declaredInOrder()
 static_assert(declaredInOrder(), "the table lists every key once, in the enumeration's order");
 } // namespace
 
-const std::array<Settings::Declaration, Settings::KeyCount>& Settings::declarations()
-{
-    return kDeclarations;
-}
-
 const Settings::Declaration& Settings::declaration(Key key)
 {
     return kDeclarations[std::size_t(key)];
@@ -142,15 +137,7 @@ void Settings::setText(Key key, const QString& value)
 
 Settings::Look Settings::defaultLook()
 {
-    const auto number = [](Key key) { return declaration(key).defaultNumber; };
-    return Look{COLORREF(number(MaskColour)),
-                COLORREF(number(AxisColour)),
-                COLORREF(number(BorderColour)),
-                int(number(BorderThickness)),
-                QString::fromUtf8(declaration(LabelFace).defaultText),
-                int(number(LabelSize)),
-                COLORREF(number(LabelColour)),
-                COLORREF(number(LabelBackground))};
+    return Settings().look();
 }
 
 Settings::Look Settings::look() const

@@ -35,8 +35,6 @@ public:
         MarkerWidth,
         KeyCount
     };
-    Q_ENUM(Key)
-
     // How a value is stored and how a stored value reads.
     enum class Kind {
         // 0x00BBGGRR, or the "automatic" marker 0xFF000000; a decimal or "0x" number, a
@@ -57,7 +55,6 @@ public:
         const char* defaultText; // Text
     };
     // Every stored value, in the order the profile has always listed them.
-    static const std::array<Declaration, KeyCount>& declarations();
     static const Declaration& declaration(Key key);
 
     // The values the profile names, and the look's fields, as one plain value.

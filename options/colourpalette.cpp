@@ -1,7 +1,6 @@
 #include "options/colourpalette.h"
 
 #include "core/fontfit.h"
-
 #include "options/colourbutton.h"
 
 #include <QApplication>

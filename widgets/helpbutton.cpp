@@ -17,7 +17,7 @@ QImage MapWhite(const QImage& source, COLORREF colour)
     return out;
 }
 
-HelpButton::HelpButton(QWidget* parent) : QAbstractButton(parent)
+HelpButton::HelpButton(QWidget* parent) : PressButton(parent)
 {
     // Moves without a button held drive the hover look.
     setMouseTracking(true);
@@ -93,15 +93,7 @@ void HelpButton::pointerAt(const QPoint& pos)
 void HelpButton::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    if (isDown() && (e->buttons() & Qt::LeftButton) && !rect().contains(p)) {
-        // Leaving with the button held ends the press for good: coming back and releasing
-        // over the button is no click. The base ends a press only through a release.
-        QMouseEvent cancel(QEvent::MouseButtonRelease, e->position(), e->globalPosition(),
-                           Qt::LeftButton, Qt::NoButton, e->modifiers());
-        QAbstractButton::mouseReleaseEvent(&cancel);
-    } else {
-        QAbstractButton::mouseMoveEvent(e);
-    }
+    if (!endPressOnLeaving(e)) QAbstractButton::mouseMoveEvent(e);
     pointerAt(p);
 }
 

@@ -3,12 +3,13 @@
 // background lights up while the pointer is over it. Clicks are the ordinary clicked().
 #include "core/colorref.h"
 
-#include <QAbstractButton>
+#include "widgets/pressbutton.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
 
-class HelpButton : public QAbstractButton
+class HelpButton : public PressButton
 {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent)
+PictureButton::PictureButton(QWidget* parent) : PressButton(parent)
 {
     // Moves without a button held drive the hot picture.
     setMouseTracking(true);
@@ -68,12 +68,7 @@ void PictureButton::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
     pointerAt(p);
-    if (isDown() && (e->buttons() & Qt::LeftButton) && !rect().contains(p)) {
-        // Leaving with the button held ends the press for good: coming back and releasing
-        // over the button is no click. The base ends a press only through a release.
-        QMouseEvent cancel(QEvent::MouseButtonRelease, e->position(), e->globalPosition(),
-                           Qt::LeftButton, Qt::NoButton, e->modifiers());
-        QAbstractButton::mouseReleaseEvent(&cancel);
+    if (endPressOnLeaving(e)) {
         update();
         return;
     }

@@ -3,9 +3,9 @@
 // over it, pressed while the left button is down, and owner-controlled disabled and latched
 // pictures. Images are resource numbers, -1 meaning none. Reached with the keyboard, it shows
 // its hot picture while it has the focus, and Space, Enter or Return press it.
-#include <QAbstractButton>
+#include "widgets/pressbutton.h"
 
-class PictureButton : public QAbstractButton
+class PictureButton : public PressButton
 {
     Q_OBJECT
 public:
