@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/storedplacement.h"
 #include "core/shell.h"
 #include "info/announcement.h"
 #include "overlay/overlaywindow.h"
@@ -12,8 +13,6 @@
 
 namespace
 {
-const QString kWindow = QStringLiteral("Window");
-
 // F1 without Shift, Ctrl or Alt, in any window of the program while the main window
 // exists, is the help command (modal dialogs included, so no shortcut will do).
 class HelpKeyFilter : public QObject
@@ -110,24 +109,9 @@ void Application::saveSettings()
 
 void Application::loadWindowPlacement(const QWidget* mainWindow)
 {
-    const WINDOWPLACEMENT current = GetWindowPlacement(mainWindow);
-    Profile& p = profile();
-    WINDOWPLACEMENT stored = current;
-    stored.showCmd = p.readInt(kWindow, QStringLiteral("show"), current.showCmd);
-    stored.flags = p.readInt(kWindow, QStringLiteral("flags"), current.flags);
-    stored.ptMinPosition.x = p.readInt(kWindow, QStringLiteral("minposx"), current.ptMinPosition.x);
-    stored.ptMinPosition.y = p.readInt(kWindow, QStringLiteral("minposy"), current.ptMinPosition.y);
-    stored.ptMaxPosition.x = p.readInt(kWindow, QStringLiteral("maxposx"), current.ptMaxPosition.x);
-    stored.ptMaxPosition.y = p.readInt(kWindow, QStringLiteral("maxposy"), current.ptMaxPosition.y);
-    stored.rcNormalPosition.left =
-        p.readInt(kWindow, QStringLiteral("left"), current.rcNormalPosition.left);
-    stored.rcNormalPosition.top =
-        p.readInt(kWindow, QStringLiteral("top"), current.rcNormalPosition.top);
-    stored.rcNormalPosition.right =
-        p.readInt(kWindow, QStringLiteral("right"), current.rcNormalPosition.right);
-    stored.rcNormalPosition.bottom =
-        p.readInt(kWindow, QStringLiteral("bottom"), current.rcNormalPosition.bottom);
-    m_placement = RepairPlacement(stored, current, VirtualScreenRect());
+    const WindowPlacement current = windowPlacement(mainWindow);
+    const StoredPlacement stored = StoredPlacement::read(profile(), StoredPlacement::from(current));
+    m_placement = repairPlacement(stored.toPlacement(), current, virtualScreenGeometry());
 }
 
 void Application::attachMainWindow(OverlayWindow& window)
@@ -135,7 +119,13 @@ void Application::attachMainWindow(OverlayWindow& window)
     loadWindowPlacement(&window);
     window.applyPlacement(m_placement);
     QObject::connect(&window, &OverlayWindow::quitting, &window, [this, &window] {
-        m_placement = GetWindowPlacement(&window);
+        // The window tells its rectangle and state; what only the profile knows (flags,
+        // minimised and maximised positions) goes back as it was read.
+        WindowPlacement now = windowPlacement(&window);
+        now.flags = m_placement.flags;
+        now.minimisedPosition = m_placement.minimisedPosition;
+        now.maximisedPosition = m_placement.maximisedPosition;
+        m_placement = now;
         saveWindowPlacement();
     });
     QObject::connect(&window, &OverlayWindow::helpRequested, &window, [this] { openHelp(); });
@@ -143,19 +133,8 @@ void Application::attachMainWindow(OverlayWindow& window)
 
 void Application::saveWindowPlacement()
 {
-    if (m_placement.showCmd == SW_SHOWMINIMIZED) m_placement.showCmd = SW_RESTORE;
-    Profile& p = profile();
-    p.writeInt(kWindow, QStringLiteral("show"), m_placement.showCmd);
-    p.writeInt(kWindow, QStringLiteral("flags"), m_placement.flags);
-    p.writeInt(kWindow, QStringLiteral("minposx"), m_placement.ptMinPosition.x);
-    p.writeInt(kWindow, QStringLiteral("minposy"), m_placement.ptMinPosition.y);
-    p.writeInt(kWindow, QStringLiteral("maxposx"), m_placement.ptMaxPosition.x);
-    p.writeInt(kWindow, QStringLiteral("maxposy"), m_placement.ptMaxPosition.y);
-    p.writeInt(kWindow, QStringLiteral("left"), m_placement.rcNormalPosition.left);
-    p.writeInt(kWindow, QStringLiteral("top"), m_placement.rcNormalPosition.top);
-    p.writeInt(kWindow, QStringLiteral("right"), m_placement.rcNormalPosition.right);
-    p.writeInt(kWindow, QStringLiteral("bottom"), m_placement.rcNormalPosition.bottom);
-    p.sync();
+    StoredPlacement::forSaving(m_placement).write(profile());
+    profile().sync();
 }
 
 QString Application::helpPath() const

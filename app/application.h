@@ -57,14 +57,14 @@ public:
     const Settings& settings() const { return m_settings; }
 
     // The main window's placement as last loaded or to be stored next.
-    const WINDOWPLACEMENT& placement() const { return m_placement; }
-    void setPlacement(const WINDOWPLACEMENT& placement) { m_placement = placement; }
+    const WindowPlacement& placement() const { return m_placement; }
+    void setPlacement(const WindowPlacement& placement) { m_placement = placement; }
 
 private:
     QString m_programDir;
     QString m_appName;
     QWidget* m_mainWindow = nullptr;
-    WINDOWPLACEMENT m_placement;
+    WindowPlacement m_placement;
     Settings m_settings;
     std::unique_ptr<Profile> m_profile;
     std::unique_ptr<QObject> m_helpKeyFilter;

@@ -5,91 +5,97 @@
 #include <QWidget>
 #include <algorithm>
 
-WINDOWPLACEMENT RepairPlacement(const WINDOWPLACEMENT& stored, const WINDOWPLACEMENT& current,
-                                const RECT& v)
+namespace
 {
-    WINDOWPLACEMENT m = stored;
-    m.length = 44;
-
-    // 64-bit arithmetic: stored edges may sit at the int limits.
-    long long l = stored.rcNormalPosition.left, r = stored.rcNormalPosition.right;
-    long long t = stored.rcNormalPosition.top, b = stored.rcNormalPosition.bottom;
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
-
-    const long long il = std::max<long long>(l, v.left), ir = std::min<long long>(r, v.right);
-    const long long it = std::max<long long>(t, v.top), ib = std::min<long long>(b, v.bottom);
-    if (il >= ir || it >= ib) {
-        m = current; // nothing of it on any monitor: keep the window where it is
-        m.length = 44;
-    } else {
-        if (!(il == l && ir == r && it == t && ib == b)) {
-            if (l < v.left) {
-                r += v.left - l;
-                l += v.left - l;
-            }
-            if (r > v.right) {
-                l -= r - v.right;
-                r -= r - v.right;
-            }
-            if (l < v.left) l = v.left;
-            if (t < v.top) {
-                b += v.top - t;
-                t += v.top - t;
-            }
-            if (b > v.bottom) {
-                t -= b - v.bottom;
-                b -= b - v.bottom;
-            }
-            if (t < v.top) t = v.top;
-        }
-        m.rcNormalPosition = RECT{RECT::sat(l), RECT::sat(t), RECT::sat(r), RECT::sat(b)};
+// One axis of the way back: [lo, hi) shifted onto [screenLo, screenHi), then cut at the start
+// when it is the longer of the two.
+void shiftOnto(qint64& lo, qint64& hi, qint64 screenLo, qint64 screenHi)
+{
+    if (lo < screenLo) {
+        hi += screenLo - lo;
+        lo = screenLo;
     }
+    if (hi > screenHi) {
+        lo -= hi - screenHi;
+        hi = screenHi;
+    }
+    lo = std::max(lo, screenLo);
+}
+} // namespace
 
-    const int s = current.showCmd;
-    if (m.showCmd == SW_MINIMIZE && s != SW_MINIMIZE) m.showCmd = SW_RESTORE;
-    if (m.showCmd != SW_SHOWMAXIMIZED && s == SW_SHOWMAXIMIZED) m.showCmd = SW_SHOWMAXIMIZED;
-    return m;
+WindowPlacement repairPlacement(const WindowPlacement& stored, const WindowPlacement& current,
+                                const QRect& virtualScreen)
+{
+    // Exclusive right and bottom edges in 64 bits: a stored rectangle may span the whole int
+    // range, and QRect's own width() and intersection would overflow on it.
+    const QRect& g = stored.normalGeometry;
+    qint64 left = g.left(), right = qint64(g.right()) + 1;
+    qint64 top = g.top(), bottom = qint64(g.bottom()) + 1;
+    const QRect& v = virtualScreen;
+    const qint64 screenLeft = v.left(), screenRight = qint64(v.right()) + 1;
+    const qint64 screenTop = v.top(), screenBottom = qint64(v.bottom()) + 1;
+
+    // Nothing of it on any monitor (an empty rectangle never is): the window stays as it is.
+    if (std::max(left, screenLeft) >= std::min(right, screenRight) ||
+        std::max(top, screenTop) >= std::min(bottom, screenBottom))
+        return current;
+
+    WindowPlacement repaired = stored;
+    shiftOnto(left, right, screenLeft, screenRight);
+    shiftOnto(top, bottom, screenTop, screenBottom);
+    // Every edge now lies on the virtual screen, so it fits an int.
+    repaired.normalGeometry =
+        QRect(QPoint(int(left), int(top)), QPoint(int(right - 1), int(bottom - 1)));
+
+    if (current.state == WindowPlacement::State::Maximised) {
+        repaired.state = WindowPlacement::State::Maximised;
+        repaired.unknownShowState.reset();
+    }
+    return repaired;
 }
 
-WINDOWPLACEMENT GetWindowPlacement(const QWidget* w)
+WindowPlacement windowPlacement(const QWidget* w)
 {
-    WINDOWPLACEMENT p;
-    p.showCmd = w->isMinimized()   ? SW_SHOWMINIMIZED
-                : w->isMaximized() ? SW_SHOWMAXIMIZED
-                                   : SW_SHOWNORMAL;
+    WindowPlacement p;
+    p.state = w->isMinimized()   ? WindowPlacement::State::Minimised
+              : w->isMaximized() ? WindowPlacement::State::Maximised
+                                 : WindowPlacement::State::Normal;
     const QRect g = (w->isMinimized() || w->isMaximized()) ? w->normalGeometry() : w->geometry();
-    p.rcNormalPosition = RECT::fromQRect(g.isValid() ? g : w->geometry());
+    p.normalGeometry = g.isValid() ? g : w->geometry();
     return p;
 }
 
-void SetWindowPlacement(QWidget* w, const WINDOWPLACEMENT& p)
+void applyPlacement(QWidget* w, const WindowPlacement& p)
 {
-    const QRect r = p.rcNormalPosition.toQRect();
+    const QRect& r = p.normalGeometry;
     if (r.isValid()) {
-        const QSize size = r.size().expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
-        w->resize(size);
+        // Measured in 64 bits: the rectangle may be any the caller has.
+        const qint64 width = qint64(r.right()) - r.left() + 1;
+        const qint64 height = qint64(r.bottom()) - r.top() + 1;
+        const auto held = [](qint64 length, int least, int most) {
+            return int(std::min<qint64>(std::max<qint64>(length, least), most));
+        };
+        w->resize(held(width, w->minimumWidth(), w->maximumWidth()),
+                  held(height, w->minimumHeight(), w->maximumHeight()));
         w->move(r.topLeft());
     }
-    switch (p.showCmd) {
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case 7: // SW_SHOWMINNOACTIVE
+    switch (p.state) {
+    case WindowPlacement::State::Minimised:
         w->setWindowState(w->windowState() | Qt::WindowMinimized);
         break;
-    case SW_SHOWMAXIMIZED:
+    case WindowPlacement::State::Maximised:
         w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         break;
-    default:
+    case WindowPlacement::State::Normal:
         w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
         break;
     }
 }
 
-RECT VirtualScreenRect()
+QRect virtualScreenGeometry()
 {
     QRect v;
     for (const QScreen* s : QGuiApplication::screens())
         v |= s->geometry();
-    return RECT::fromQRect(v);
+    return v;
 }

@@ -1,40 +1,44 @@
 #pragma once
 // The remembered placement of a top-level window, and the repair that keeps a stored
 // placement on the screens that exist now.
-#include "core/rect.h"
+#include <QPoint>
+#include <QRect>
+#include <optional>
 
 class QWidget;
 
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOWMINIMIZED = 2;
-constexpr int SW_SHOWMAXIMIZED = 3;
-constexpr int SW_MINIMIZE = 6;
-constexpr int SW_RESTORE = 9;
+struct WindowPlacement {
+    enum class State { Normal, Minimised, Maximised };
 
-struct POINT {
-    int x = 0;
-    int y = 0;
-    friend constexpr bool operator==(const POINT&, const POINT&) = default;
-};
+    // The window's outer rectangle in its normal state, in screen coordinates. Read from a
+    // profile it may be empty or reach the int limits; repairPlacement() makes it usable.
+    QRect normalGeometry;
+    State state = State::Normal;
 
-struct WINDOWPLACEMENT {
-    int length = 44;
+    // Carried from the profile back to it, unused here: where the window system put the
+    // window minimised and maximised, its placement flags, and a stored show state that is
+    // none of the three above (the window shows normally meanwhile).
+    QPoint minimisedPosition{-1, -1};
+    QPoint maximisedPosition{-1, -1};
     int flags = 0;
-    int showCmd = SW_SHOWNORMAL;
-    POINT ptMinPosition{-1, -1};
-    POINT ptMaxPosition{-1, -1};
-    RECT rcNormalPosition;
-    friend constexpr bool operator==(const WINDOWPLACEMENT&, const WINDOWPLACEMENT&) = default;
+    std::optional<int> unknownShowState;
+
+    friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
 
-// Steps 3 to 7 of loading a placement: `stored` as read from the profile (with `current`'s
-// fields as defaults), `current` the window's placement now, `virtualScreen` the bounding
-// rectangle of all monitors. Safe for any int values.
-WINDOWPLACEMENT RepairPlacement(const WINDOWPLACEMENT& stored, const WINDOWPLACEMENT& current,
-                                const RECT& virtualScreen);
+// Brings `stored` (as read from the profile, with `current`'s values where it had none) onto
+// `virtualScreen`, the bounding rectangle of all monitors. A normal rectangle with no part on
+// it is discarded together with everything else stored: the result is then `current`, the
+// window's placement now. Partly outside, the rectangle is shifted back, horizontally then
+// vertically, and cut at the left and top when it is larger. A window maximised now stays
+// maximised. Safe for rectangles at the int limits.
+[[nodiscard]] WindowPlacement repairPlacement(const WindowPlacement& stored,
+                                              const WindowPlacement& current,
+                                              const QRect& virtualScreen);
 
 // The placement of a real window: its normal rectangle is its outer rectangle on the screen.
-WINDOWPLACEMENT GetWindowPlacement(const QWidget* window);
-void SetWindowPlacement(QWidget* window, const WINDOWPLACEMENT& placement);
+[[nodiscard]] WindowPlacement windowPlacement(const QWidget* window);
+// Gives `window` the normal rectangle (held to its size limits) and state of `placement`.
+void applyPlacement(QWidget* window, const WindowPlacement& placement);
 // Bounding rectangle of all monitors.
-RECT VirtualScreenRect();
+[[nodiscard]] QRect virtualScreenGeometry();

@@ -2,6 +2,7 @@
 // (settings, then the main window's placement) and saved back. Built as a libFuzzer target
 // (TAVREL_FUZZ) and as a replay runner for the kept inputs (ctest).
 #include "app/application.h"
+#include "app/storedplacement.h"
 #include "core/placement.h"
 
 #include "check.h"
@@ -100,25 +101,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.loadSettings();
     const Values loaded = capture(app);
 
-    const WINDOWPLACEMENT current = GetWindowPlacement(g_world->window);
+    const WindowPlacement current = windowPlacement(g_world->window);
     app.loadWindowPlacement(g_world->window);
-    const WINDOWPLACEMENT& m = app.placement();
-    CHECK(m.length == 44);
+    const WindowPlacement& m = app.placement();
     // Either the window stays where it is, or the stored rectangle, put right way round,
     // shows at least in part on a screen.
-    if (m.rcNormalPosition != current.rcNormalPosition) {
-        const RECT v = VirtualScreenRect();
-        const RECT& r = m.rcNormalPosition;
-        CHECK(r.left <= r.right && r.top <= r.bottom);
-        CHECK(r.left < v.right && r.right > v.left && r.top < v.bottom && r.bottom > v.top);
+    if (m.normalGeometry != current.normalGeometry) {
+        const QRect r = m.normalGeometry;
+        CHECK(r.isValid());
+        CHECK(r.intersects(virtualScreenGeometry()));
     }
-    CHECK(m.showCmd != SW_MINIMIZE); // the window now is not minimised
-    SetWindowPlacement(g_world->window, m);
+    // A stored minimise command never leaves the window minimised, nor does a kept show
+    // number stand for any state but the normal one.
+    if (m.state == WindowPlacement::State::Minimised) {
+        const int show = app.profile().readInt(QStringLiteral("Window"), QStringLiteral("show"), 1);
+        CHECK(show == 2 || show == 7);
+    }
+    CHECK(!m.unknownShowState || m.state == WindowPlacement::State::Normal);
+    applyPlacement(g_world->window, m);
 
     // What was loaded, saved and read again from the file, is what was loaded.
     app.saveSettings();
     app.saveWindowPlacement();
-    const WINDOWPLACEMENT saved = app.placement();
+    const WindowPlacement saved = app.placement();
     const QString copy = nextName();
     QFile::copy(g_world->dir + u'/' + name + QStringLiteral(".conf"),
                 g_world->dir + u'/' + copy + QStringLiteral(".conf"));
@@ -126,18 +131,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.openProfile(QStringLiteral("Quenor"));
     app.loadSettings();
     CHECK(capture(app) == loaded);
-    // Reading the saved placement back gives the same fields.
-    Profile& p = app.profile();
-    CHECK(p.readInt(QStringLiteral("Window"), QStringLiteral("show"), -12345) == saved.showCmd);
-    CHECK(p.readInt(QStringLiteral("Window"), QStringLiteral("left"), -12345) ==
-          saved.rcNormalPosition.left);
-    CHECK(p.readInt(QStringLiteral("Window"), QStringLiteral("bottom"), -12345) ==
-          saved.rcNormalPosition.bottom);
+    // Reading the saved placement back gives the same placement, a minimised one restored.
+    WindowPlacement expected = saved;
+    if (expected.state == WindowPlacement::State::Minimised)
+        expected.state = WindowPlacement::State::Normal;
+    StoredPlacement none;
+    none.show = none.left = none.bottom = -12345;
+    CHECK(StoredPlacement::read(app.profile(), none).toPlacement() == expected);
 
     app.openProfile(QStringLiteral("Quenor")); // lets go of the copy's file
     removeProfile(name);
     removeProfile(copy);
     // The window goes back to its start for the next input.
-    SetWindowPlacement(g_world->window, current);
+    applyPlacement(g_world->window, current);
     return 0;
 }

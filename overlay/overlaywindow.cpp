@@ -194,7 +194,7 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
         move(r.topLeft());
     }
     layoutControls();
-    m_restoreGeometry = RECT::fromQRect(geometry());
+    m_restoreGeometry = geometry();
 
     m_firstSelection.setSingleShot(true);
     m_firstSelection.setInterval(kFirstSelectionMs);
@@ -203,10 +203,10 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
 
 OverlayWindow::~OverlayWindow() = default;
 
-void OverlayWindow::applyPlacement(const WINDOWPLACEMENT& placement)
+void OverlayWindow::applyPlacement(const WindowPlacement& placement)
 {
-    SetWindowPlacement(this, placement);
-    m_restoreGeometry = RECT::fromQRect(geometry());
+    ::applyPlacement(this, placement);
+    m_restoreGeometry = geometry();
 }
 
 QRect OverlayWindow::clientRect() const
@@ -370,13 +370,13 @@ void OverlayWindow::applySizeCommand(SizeCommand command)
 {
     switch (command) {
     case SizeCommand::Minimise:
-        if (!m_maximised) m_restoreGeometry = RECT::fromQRect(geometry());
+        if (!m_maximised) m_restoreGeometry = geometry();
         showMinimized();
         break;
     case SizeCommand::Maximise: {
         // The window's own maximised state: it covers the work area and stays a normal,
         // movable, resizable window.
-        m_restoreGeometry = RECT::fromQRect(geometry());
+        m_restoreGeometry = geometry();
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             setGeometry(screen->availableGeometry());
         setMaximisedButtons(true);
@@ -385,8 +385,7 @@ void OverlayWindow::applySizeCommand(SizeCommand command)
     }
     case SizeCommand::Restore: {
         if (isMinimized()) showNormal();
-        const QRect r = m_restoreGeometry.toQRect();
-        if (r.isValid()) setGeometry(r);
+        if (m_restoreGeometry.isValid()) setGeometry(m_restoreGeometry);
         setMaximisedButtons(false);
         m_maximised = false;
         break;
@@ -403,7 +402,7 @@ void OverlayWindow::changeEvent(QEvent* e)
     const bool minimised = windowState() & Qt::WindowMinimized;
     // Minimised by the window manager or a taskbar rather than through "Minimiser": the
     // rectangle to come back to is kept all the same, as the window's own minimise does.
-    if (!wasMinimised && minimised && !m_maximised) m_restoreGeometry = RECT::fromQRect(geometry());
+    if (!wasMinimised && minimised && !m_maximised) m_restoreGeometry = geometry();
     // Brought back from the taskbar: a restore, as if asked through the window's own button.
     if (wasMinimised && !minimised) postSizeCommand(SizeCommand::Restore);
 }

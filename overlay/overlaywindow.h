@@ -3,7 +3,6 @@
 // control strip around a panel area where one of the three mode panels shows. Its shape
 // leaves out every key-coloured pixel, so the program underneath is seen and clicked there.
 #include "core/placement.h"
-#include "core/rect.h"
 #include "widgets/picturebutton.h"
 #include "widgets/picturelist.h"
 
@@ -54,7 +53,7 @@ public:
 
     // Puts the window where `placement` says; a restore comes back there until the first
     // minimise or maximise.
-    void applyPlacement(const WINDOWPLACEMENT& placement);
+    void applyPlacement(const WindowPlacement& placement);
 
     // Client area: the window less its sizing border.
     QRect clientRect() const;
@@ -110,7 +109,7 @@ private:
     QFont m_creditFont;
     // Where a restore goes back to (screen coordinates); the start-up rectangle until the
     // first minimise or maximise.
-    RECT m_restoreGeometry;
+    QRect m_restoreGeometry;
 
     MaskPanel* m_maskPanel = nullptr;
     AxesPanel* m_axesPanel = nullptr;

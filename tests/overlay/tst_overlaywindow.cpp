@@ -306,6 +306,42 @@ private slots:
         QCOMPARE(s.value("Window/bottom").toInt(), 430);
     }
 
+    // "Quitter" stores the window's rectangle and state; what the window cannot tell (its
+    // placement flags, minimised and maximised positions) goes back as the profile had it.
+    void quitterWritesBackWhatTheWindowCannotTell()
+    {
+        const QList<std::pair<QString, int>> kept = {{"flags", 2},
+                                                     {"minposx", -32000},
+                                                     {"minposy", -31999},
+                                                     {"maxposx", -8},
+                                                     {"maxposy", -9}};
+        {
+            QSettings s(settingsFile(), QSettings::IniFormat);
+            for (const auto& [key, value] : kept)
+                s.setValue("Window/" + key, value);
+            s.setValue("Window/show", 5); // no state the window is in
+            s.setValue("Window/left", 100);
+            s.setValue("Window/top", 120);
+            s.setValue("Window/right", 600);
+            s.setValue("Window/bottom", 520);
+        }
+        m_app = std::make_unique<Application>();
+        m_app->openProfile(QStringLiteral("Quenor"));
+        OverlayWindow dlg(m_app->settings());
+        m_app->attachMainWindow(dlg);
+        dlg.setGeometry(70, 80, 400, 350);
+        dlg.quit();
+        QSettings s(settingsFile(), QSettings::IniFormat);
+        for (const auto& [key, value] : kept)
+            QCOMPARE(s.value("Window/" + key).toInt(), value);
+        // The window's own: normal, at its rectangle now.
+        QCOMPARE(s.value("Window/show").toInt(), 1);
+        QCOMPARE(s.value("Window/left").toInt(), 70);
+        QCOMPARE(s.value("Window/top").toInt(), 80);
+        QCOMPARE(s.value("Window/right").toInt(), 470);
+        QCOMPARE(s.value("Window/bottom").toInt(), 430);
+    }
+
     void escapeOnControlCancelsWithoutSaving()
     {
         OverlayWindow dlg(m_app->settings());
