@@ -108,8 +108,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     m_version->setObjectName(QStringLiteral("version"));
     addText(this, RightsNotice(), u.rect(208, 142, 80, 8));
 
-    m_helpButton.m_pictureColumn = 70;
-    m_helpButton.m_pictureSize = 30;
+    m_helpButton.setPictureColumn(70);
+    m_helpButton.setPictureSize(30);
     m_helpButton.preparePictures();
 }
 

@@ -24,15 +24,18 @@ public:
     // Builds the normal and hot pictures (30 x 30) from the question-mark bitmap.
     void preparePictures();
 
-    int m_pictureSize = 30;
-    int m_pictureColumn = 5;
-    QFont m_captionFont;
-    COLORREF m_normalBack = 0xFFFFFF;
-    COLORREF m_pressedBack = 0xFFFFFF;
-    QPixmap m_normalPicture;
-    QPixmap m_hotPicture;
-    bool m_hover = false;
-    bool m_pressed = false;
+    // The column at the left that the picture is centred in, the caption starting after it,
+    // and the side the picture is placed by.
+    int pictureColumn() const { return m_pictureColumn; }
+    void setPictureColumn(int width) { m_pictureColumn = width; }
+    int pictureSize() const { return m_pictureSize; }
+    void setPictureSize(int side) { m_pictureSize = side; }
+    // The picture at rest and while the pointer is over the button.
+    const QPixmap& normalPicture() const { return m_normalPicture; }
+    const QPixmap& hotPicture() const { return m_hotPicture; }
+    // The pointer is over the button; the left button went down on it and the press goes on.
+    bool isHovered() const { return m_hover; }
+    bool isPressed() const { return m_pressed; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -43,6 +46,16 @@ protected:
 
 private:
     void pointerAt(const QPoint& p);
+
+    int m_pictureSize = 30;
+    int m_pictureColumn = 5;
+    QFont m_captionFont;
+    COLORREF m_normalBack = 0xFFFFFF;
+    COLORREF m_pressedBack = 0xFFFFFF;
+    QPixmap m_normalPicture;
+    QPixmap m_hotPicture;
+    bool m_hover = false;
+    bool m_pressed = false;
 };
 
 // `source` with every pure white pixel replaced by `colour`.

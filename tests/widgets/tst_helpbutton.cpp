@@ -33,8 +33,8 @@ struct Fixture {
     {
         button.setText(QStringLiteral("Ouvrir l'aide"));
         button.setGeometry(0, 0, 220, 40);
-        button.m_pictureColumn = 70;
-        button.m_pictureSize = 30;
+        button.setPictureColumn(70);
+        button.setPictureSize(30);
         button.preparePictures();
         parent.resize(240, 60);
         parent.show();
@@ -50,10 +50,10 @@ private slots:
     void picturesAreTheMappedQuestionMark()
     {
         Fixture f;
-        QCOMPARE(f.button.m_normalPicture.size(), QSize(30, 30));
-        QCOMPARE(f.button.m_hotPicture.size(), QSize(30, 30));
-        const QImage hot = f.button.m_hotPicture.toImage();
-        const QImage normal = f.button.m_normalPicture.toImage();
+        QCOMPARE(f.button.normalPicture().size(), QSize(30, 30));
+        QCOMPARE(f.button.hotPicture().size(), QSize(30, 30));
+        const QImage hot = f.button.hotPicture().toImage();
+        const QImage normal = f.button.normalPicture().toImage();
         // White became the hover colour in one and stayed the normal background in the other.
         QCOMPARE(hot.pixel(0, 0), toPixel(HelpButton::kHoverBack));
         QCOMPARE(normal.pixel(0, 0), toPixel(0xFFFFFF));
@@ -65,6 +65,7 @@ private slots:
         QVERIFY(navy);
     }
 
+    // The looks as the pointer brings them about: moved over the button, then pressed.
     void looks_data()
     {
         QTest::addColumn<bool>("hover");
@@ -75,6 +76,7 @@ private slots:
         QTest::newRow("rest") << false << false << white << white;
         QTest::newRow("hover") << true << false << hover << hover;
         QTest::newRow("hover and pressed") << true << true << white << hover;
+        // A press that no move over the button came before.
         QTest::newRow("pressed, pointer away") << false << true << white << white;
     }
 
@@ -85,8 +87,10 @@ private slots:
         QFETCH(QRgb, back);
         QFETCH(QRgb, pictureCorner);
         Fixture f;
-        f.button.m_hover = hover;
-        f.button.m_pressed = pressed;
+        if (hover) mouse(f.button, QEvent::MouseMove, QPoint(100, 20));
+        if (pressed) mouse(f.button, QEvent::MouseButtonPress, QPoint(100, 20), Qt::LeftButton);
+        QCOMPARE(f.button.isHovered(), hover);
+        QCOMPARE(f.button.isPressed(), pressed);
         const QImage img = render(f.button);
         const QRgb frame = toPixel(HelpButton::kFrameColour);
         QCOMPARE(img.pixel(0, 0), frame);
@@ -107,7 +111,8 @@ private slots:
     void disabledPaintsNothing()
     {
         Fixture f;
-        f.button.m_hover = true;
+        mouse(f.button, QEvent::MouseMove, QPoint(100, 20));
+        QVERIFY(f.button.isHovered());
         f.button.setEnabled(false);
         const QImage img = render(f.button);
         for (int y = 0; y < img.height(); ++y)
@@ -120,17 +125,17 @@ private slots:
         Fixture f;
         QSignalSpy clicks(&f.button, &QAbstractButton::clicked);
         mouse(f.button, QEvent::MouseMove, QPoint(100, 20));
-        QVERIFY(f.button.m_hover);
+        QVERIFY(f.button.isHovered());
         QCOMPARE(render(f.button).pixel(200, 37), toPixel(HelpButton::kHoverBack));
 
         mouse(f.button, QEvent::MouseButtonPress, QPoint(100, 20), Qt::LeftButton);
-        QVERIFY(f.button.m_pressed);
+        QVERIFY(f.button.isPressed());
         QCOMPARE(render(f.button).pixel(200, 37), toPixel(0xFFFFFF));
 
         // Dragged out: the press ends without a click, at rest.
         mouse(f.button, QEvent::MouseMove, QPoint(300, 20), Qt::LeftButton);
-        QVERIFY(!f.button.m_hover);
-        QVERIFY(!f.button.m_pressed);
+        QVERIFY(!f.button.isHovered());
+        QVERIFY(!f.button.isPressed());
         mouse(f.button, QEvent::MouseButtonRelease, QPoint(300, 20));
         QCOMPARE(clicks.count(), 0);
 
@@ -139,15 +144,15 @@ private slots:
         mouse(f.button, QEvent::MouseButtonPress, QPoint(100, 20), Qt::LeftButton);
         mouse(f.button, QEvent::MouseButtonRelease, QPoint(100, 20));
         QCOMPARE(clicks.count(), 1);
-        QVERIFY(!f.button.m_hover);
-        QVERIFY(!f.button.m_pressed);
+        QVERIFY(!f.button.isHovered());
+        QVERIFY(!f.button.isPressed());
         mouse(f.button, QEvent::MouseMove, QPoint(101, 20));
-        QVERIFY(f.button.m_hover);
+        QVERIFY(f.button.isHovered());
 
         // Leaving ends the hover look.
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&f.button, &leave);
-        QVERIFY(!f.button.m_hover);
+        QVERIFY(!f.button.isHovered());
     }
 
     // A press and where the pointer goes before the release: once it has left the button the
@@ -178,7 +183,7 @@ private slots:
             mouse(f.button, QEvent::MouseMove, at = p, Qt::LeftButton);
         mouse(f.button, QEvent::MouseButtonRelease, at);
         QCOMPARE(clicked.count(), clicks);
-        QVERIFY(!f.button.m_pressed);
+        QVERIFY(!f.button.isPressed());
         QVERIFY(!f.button.isDown());
     }
 };
