@@ -78,9 +78,8 @@ int Application::run()
     qApp->installEventFilter(m_helpKeyFilter.get());
 
     AnnouncementPopup popup;
-    popup.m_hasAnnouncement = false;
     // The service's host is asked while the strip's faces are loaded.
-    if (CheckAnnouncement(popup, &OverlayWindow::loadStripFonts)) popup.DoModal();
+    if (CheckAnnouncement(popup, &OverlayWindow::loadStripFonts)) popup.exec();
 
     // The profile is opened once the pop-up has closed: what the file holds then is what the
     // window starts from and what the exit writes over.

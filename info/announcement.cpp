@@ -180,7 +180,7 @@ void StoreLastAnnouncement(int number)
 
 bool CheckAnnouncement(AnnouncementPopup& popup, const std::function<void()>& meanwhile)
 {
-    popup.m_hasAnnouncement = false;
+    popup.setHasAnnouncement(false);
     const QDeadlineTimer deadline(kCheckBudgetMs);
     const QUrl service = AnnouncementServiceUrl();
     if (service.isEmpty()) {
@@ -209,13 +209,13 @@ bool CheckAnnouncement(AnnouncementPopup& popup, const std::function<void()>& me
     if (!complete) return false;
 
     if (reader.page().isEmpty()) return false;
-    popup.m_pageAddress = QString::fromUtf8(reader.page());
-    popup.m_hasAnnouncement = true;
+    popup.setPageAddress(QString::fromUtf8(reader.page()));
+    popup.setHasAnnouncement(true);
     if (const auto number = reader.numberLine()) StoreLastAnnouncement(AnnouncementNumber(*number));
     return true;
 }
 
-int AnnouncementPopup::DoModal()
+int AnnouncementPopup::exec()
 {
     const QString address = m_pageAddress.trimmed();
     switch (BeforeNavigate(address)) {

@@ -10,11 +10,18 @@
 class AnnouncementPopup
 {
 public:
-    bool m_hasAnnouncement = false;
+    // Whether the last check found an announcement.
+    bool hasAnnouncement() const { return m_hasAnnouncement; }
+    void setHasAnnouncement(bool has) { m_hasAnnouncement = has; }
     // Line 1 of the service's answer: the page to show.
-    QString m_pageAddress;
+    QString pageAddress() const { return m_pageAddress; }
+    void setPageAddress(const QString& address) { m_pageAddress = address; }
     // Runs the pop-up modally; its result is not used. The browser is loaded only here.
-    int DoModal();
+    int exec();
+
+private:
+    bool m_hasAnnouncement = false;
+    QString m_pageAddress;
 };
 
 // True exactly when the service named a page; `popup` then holds it. `meanwhile`, when given,

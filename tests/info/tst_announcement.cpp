@@ -218,8 +218,8 @@ private slots:
         };
         AnnouncementPopup first;
         QVERIFY(CheckAnnouncement(first));
-        QVERIFY(first.m_hasAnnouncement);
-        QCOMPARE(first.m_pageAddress, QStringLiteral("http://127.0.0.1/news/42\n"));
+        QVERIFY(first.hasAnnouncement());
+        QCOMPARE(first.pageAddress(), QStringLiteral("http://127.0.0.1/news/42\n"));
         QCOMPARE(stored().toString(), QStringLiteral("42"));
 
         AnnouncementPopup next;
@@ -296,7 +296,7 @@ private slots:
         }
         AnnouncementPopup popup;
         QVERIFY(!CheckAnnouncement(popup));
-        QVERIFY(!popup.m_hasAnnouncement);
+        QVERIFY(!popup.hasAnnouncement());
         QCOMPARE(stored().toString(), QStringLiteral("5"));
         if (!reachable) QVERIFY(m_server.requests.isEmpty());
     }
@@ -336,7 +336,7 @@ private slots:
             requestsBefore = m_server.requests.size();
         });
         QCOMPARE(result, announced);
-        QCOMPARE(popup.m_hasAnnouncement, announced);
+        QCOMPARE(popup.hasAnnouncement(), announced);
         QCOMPARE(calls, 1);
         QVERIFY(onCaller);
         QCOMPARE(requestsBefore, 0);
@@ -415,7 +415,7 @@ private slots:
         };
         AnnouncementPopup popup;
         QVERIFY(CheckAnnouncement(popup));
-        QCOMPARE(popup.m_pageAddress, QStringLiteral("http://h/p\n"));
+        QCOMPARE(popup.pageAddress(), QStringLiteral("http://h/p\n"));
         QCOMPARE(stored().toString(), QStringLiteral("8"));
     }
 
@@ -450,7 +450,7 @@ private slots:
         m_server.respond = [start](const QByteArray&) { return HttpResponse(200, start, false); };
         AnnouncementPopup popup;
         QVERIFY(CheckAnnouncement(popup));
-        QCOMPARE(popup.m_pageAddress.size(), pageLength);
+        QCOMPARE(popup.pageAddress().size(), pageLength);
         QCOMPARE(stored().toString(), QString::number(number));
     }
 
@@ -463,8 +463,8 @@ private slots:
         QVERIFY(!webEngineMapped());
         // A first page that is not a web page is never shown: nothing is loaded for it.
         for (const char* page : {"file:///etc/passwd\n", "javascript:alert(1)", "\n", ""}) {
-            popup.m_pageAddress = QString::fromLatin1(page);
-            QCOMPARE(popup.DoModal(), 0);
+            popup.setPageAddress(QString::fromLatin1(page));
+            QCOMPARE(popup.exec(), 0);
         }
         QVERIFY(!webEngineMapped());
     }

@@ -286,8 +286,8 @@ private slots:
 
         AnnouncementPopup popup;
         QCOMPARE(CheckAnnouncement(popup), announced);
-        QCOMPARE(popup.m_hasAnnouncement, announced);
-        if (announced) QCOMPARE(popup.m_pageAddress, page);
+        QCOMPARE(popup.hasAnnouncement(), announced);
+        if (announced) QCOMPARE(popup.pageAddress(), page);
         QCOMPARE(settings(QSettings::UserScope).value(QStringLiteral("Annnonce")).toString(),
                  stored);
 
@@ -300,12 +300,12 @@ private slots:
 
         // Only a web page is ever opened: anything else is refused without loading a browser.
         if (announced) {
-            const bool web = popup.m_pageAddress.startsWith(QLatin1String("http://")) ||
-                             popup.m_pageAddress.startsWith(QLatin1String("https://"));
+            const bool web = popup.pageAddress().startsWith(QLatin1String("http://")) ||
+                             popup.pageAddress().startsWith(QLatin1String("https://"));
             if (!web) {
-                QCOMPARE(int(BeforeNavigate(popup.m_pageAddress.trimmed())),
+                QCOMPARE(int(BeforeNavigate(popup.pageAddress().trimmed())),
                          int(NavigationVerdict::Refuse));
-                QCOMPARE(popup.DoModal(), 0);
+                QCOMPARE(popup.exec(), 0);
                 QVERIFY(!webEngineMapped());
             }
         }
