@@ -150,5 +150,5 @@ QString Application::helpPath() const
 
 void Application::openHelp()
 {
-    ShellOpen(helpPath()); // the user is told nothing when the page cannot be opened
+    openExternally(helpPath()); // the user is told nothing when the page cannot be opened
 }

@@ -4,7 +4,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-bool ShellOpen(const QString& target)
+bool openExternally(const QString& target)
 {
     if (target.isEmpty()) return false;
     const QUrl url =
@@ -13,7 +13,7 @@ bool ShellOpen(const QString& target)
     return QDesktopServices::openUrl(url);
 }
 
-void MessageBeep()
+void beep()
 {
     QApplication::beep();
 }

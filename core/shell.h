@@ -3,6 +3,6 @@
 #include <QString>
 
 // Opens a local file (an absolute path) or an address with a scheme. False on failure.
-bool ShellOpen(const QString& target);
+bool openExternally(const QString& target);
 // The one audible signal the program gives.
-void MessageBeep();
+void beep();

@@ -33,10 +33,10 @@ void LinkLabel::mousePressEvent(QMouseEvent* e)
     if (m_target.isEmpty()) m_target = text();
     if (m_target.isEmpty()) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool opened = IsWebAddress(m_target) && ShellOpen(m_target);
+    const bool opened = IsWebAddress(m_target) && openExternally(m_target);
     QGuiApplication::restoreOverrideCursor();
     if (!opened) {
-        MessageBeep();
+        beep();
         emit openFailed();
         return;
     }
