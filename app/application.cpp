@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "core/shell.h"
+#include "desktop/globalshortcuts.h"
 #include "info/announcement.h"
 #include "overlay/overlaywindow.h"
 
@@ -46,6 +47,18 @@ private:
 };
 } // namespace
 
+void connectShortcuts(GlobalShortcuts& shortcuts, OverlayWindow& window)
+{
+    QObject::connect(&shortcuts, &GlobalShortcuts::activated, &window, &OverlayWindow::runShortcut);
+    const auto tell = [&shortcuts, &window] {
+        window.setUnavailableShortcuts(shortcuts.unavailable());
+    };
+    QObject::connect(&shortcuts, &GlobalShortcuts::unavailableChanged, &window, tell);
+    QObject::connect(&window, &OverlayWindow::settingsEditing, &shortcuts,
+                     &GlobalShortcuts::setSuspended);
+    tell();
+}
+
 Application::Application()
 {
     const QString exe =
@@ -89,6 +102,8 @@ int Application::run()
     loadSettings();
     {
         OverlayWindow dlg(m_settings);
+        GlobalShortcuts shortcuts(m_settings, GlobalShortcuts::desktopBackend());
+        connectShortcuts(shortcuts, dlg);
         attachMainWindow(dlg);
         m_mainWindow = &dlg;
         dlg.exec();
