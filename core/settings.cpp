@@ -2,6 +2,8 @@
 
 #include "core/profile.h"
 
+#include <algorithm>
+
 namespace
 {
 using K = Settings::Key;
@@ -30,6 +32,8 @@ constexpr std::array<Settings::Declaration, Settings::KeyCount> kDeclarations = 
     // Common desktops already take Ctrl+Alt+arrows for their workspaces: no default.
     {K::ColumnRightShortcut, "Raccourcis", "ColonneSuivante",   Kind::Shortcut, 0, ""},
     {K::ColumnLeftShortcut,  "Raccourcis", "ColonnePrecedente", Kind::Shortcut, 0, ""},
+    {K::MaximiseAcrossScreens, "Affichage", "AgrandirTousEcrans", Kind::Integer, 0, nullptr},
+    {K::MaskOpacity,           "Affichage", "CacheOpacite",       Kind::Integer, 100, nullptr},
 }};
 // clang-format on
 
@@ -128,6 +132,23 @@ void Settings::setNumber(Key key, qint64 value)
     if (stored == value) return;
     stored = value;
     if (isLook(key)) emit lookChanged();
+    if (key == MaximiseAcrossScreens || key == MaskOpacity) emit displayChanged();
+}
+
+void Settings::setMaximiseAcrossScreens(bool across)
+{
+    if (across != maximiseAcrossScreens()) setNumber(MaximiseAcrossScreens, across ? 1 : 0);
+}
+
+int Settings::maskOpacity() const
+{
+    return std::clamp(integer(MaskOpacity), kMinMaskOpacity, 100);
+}
+
+void Settings::setMaskOpacity(int percent)
+{
+    const int p = std::clamp(percent, kMinMaskOpacity, 100);
+    if (p != maskOpacity()) setNumber(MaskOpacity, p);
 }
 
 void Settings::setColour(Key key, COLORREF value)

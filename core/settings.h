@@ -42,6 +42,9 @@ public:
         LineUpShortcut,
         ColumnRightShortcut,
         ColumnLeftShortcut,
+        // How the window shows ("Affichage"): what "Maximiser" covers, the mask's opacity.
+        MaximiseAcrossScreens,
+        MaskOpacity,
         KeyCount
     };
     // How a value is stored and how a stored value reads.
@@ -111,6 +114,14 @@ public:
     int markerWidth() const { return integer(MarkerWidth); }
     void setMarkerWidth(int width);
 
+    // "Maximiser" covers every monitor's available area instead of the window's monitor's.
+    bool maximiseAcrossScreens() const { return integer(MaximiseAcrossScreens) != 0; }
+    void setMaximiseAcrossScreens(bool across);
+    // The mask's opacity in percent, read into [kMinMaskOpacity, 100].
+    static constexpr int kMinMaskOpacity = 10;
+    int maskOpacity() const;
+    void setMaskOpacity(int percent);
+
     // The shortcut keys, in the table's order.
     static constexpr Key kFirstShortcut = ToggleShownShortcut;
     static constexpr Key kLastShortcut = ColumnLeftShortcut;
@@ -129,6 +140,8 @@ signals:
     void lookChanged();
     // A shortcut changed: whoever holds the keys takes the new ones.
     void shortcutsChanged();
+    // What "Maximiser" covers or the mask's opacity changed.
+    void displayChanged();
 
 private:
     static bool isLook(Key key) { return key <= LabelBackground; }

@@ -6,6 +6,7 @@
 #include "options/fontlist.h"
 #include "options/shortcutfield.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,8 +24,9 @@ namespace
 // Dark blue of every text in the dialog.
 constexpr COLORREF kTextColour = 0x00630000;
 
-// The dialog's layout, in dialog units; size 366 x 222, the shortcuts under the rest.
-constexpr int kWidthDlu = 366, kHeightDlu = 222;
+// The dialog's layout, in dialog units; size 366 x 264, the shortcuts and the display under
+// the rest.
+constexpr int kWidthDlu = 366, kHeightDlu = 264;
 // The font list's closed field is as tall as an edit box; its drop-down reaches this far.
 constexpr int kFontDropDlu = 195;
 } // namespace
@@ -148,6 +150,27 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     m_shortcutNotice->setWordWrap(true);
     place(m_shortcutNotice, 15, 198, 336, 14);
 
+    group(" Affichage ", 7, 220, 352, 38);
+    label("Agrandir sur : ", 15, 237, 60, 8);
+    m_maximiseList = new QComboBox(this);
+    m_maximiseList->setObjectName(QStringLiteral("maximiseOn"));
+    m_maximiseList->addItems({QStringLiteral("l'\u00E9cran de la fen\u00EAtre"),
+                              QStringLiteral("tous les \u00E9crans")});
+    m_maximiseList->setAccessibleName(QStringLiteral("Agrandir sur"));
+    m_maximiseList->setAccessibleDescription(
+        QStringLiteral("Ce que couvre \u00AB Maximiser \u00BB"));
+    place(m_maximiseList, 97, 234, 90, 14);
+    label("Opacit\u00E9 du cache : ", 195, 237, 80, 8);
+    m_opacityBox = new QSpinBox(this);
+    m_opacityBox->setObjectName(QStringLiteral("maskOpacity"));
+    m_opacityBox->setRange(Settings::kMinMaskOpacity, 100);
+    m_opacityBox->setSuffix(QStringLiteral(" %"));
+    m_opacityBox->setAlignment(Qt::AlignLeft);
+    m_opacityBox->setAccessibleName(QStringLiteral("Opacit\u00E9 du cache"));
+    m_opacityBox->setAccessibleDescription(QStringLiteral(
+        "100 % : le cache cache tout ; moins : on devine ce qu'il couvre (avec un compositeur)"));
+    place(m_opacityBox, 277, 234, 50, 14);
+
     // The labels are painted, not widgets: each control carries its own spoken name (two
     // buttons both read "Fond").
     const struct {
@@ -182,12 +205,14 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
                            m_ok};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    // Then the shortcuts, under OK, row by row.
+    // Then the shortcuts, under OK, row by row, and the display.
     QWidget* previous = m_ok;
     for (ShortcutField* field : m_shortcutFields) {
         QWidget::setTabOrder(previous, field);
         previous = field;
     }
+    QWidget::setTabOrder(previous, m_maximiseList);
+    QWidget::setTabOrder(m_maximiseList, m_opacityBox);
 
     setFixedSize(units.x(kWidthDlu), units.y(kHeightDlu));
 }
@@ -361,6 +386,9 @@ void SettingsDialog::initialise()
     m_fontList->fillInstalled();
     m_fontList->selectSaved(m_look.labelFace);
 
+    m_maximiseList->setCurrentIndex(m_acrossScreens ? 1 : 0);
+    m_opacityBox->setValue(std::clamp(m_maskOpacity, Settings::kMinMaskOpacity, 100));
+
     m_shownShortcuts = m_shortcuts;
     for (std::size_t i = 0; i < m_shortcutFields.size(); ++i)
         m_shortcutFields[i]->setKeys(m_shortcuts[i]);
@@ -385,5 +413,8 @@ void SettingsDialog::accept()
     m_look.labelColour = m_labelColourButton->colour();
     m_look.labelBackground = m_labelBackgroundButton->colour();
     m_shortcuts = m_shownShortcuts;
+    m_acrossScreens = m_maximiseList->currentIndex() == 1;
+    m_maskOpacity = PositionFromText(m_opacityBox->cleanText(), Settings::kMinMaskOpacity, 100,
+                                     m_opacityBox->value());
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The settings dialog: edits the eight look settings and the shortcuts. The caller copies them into
+// The settings dialog: edits the eight look settings, the shortcuts, what "Maximiser" covers
+// and the mask's opacity. The caller copies them into
 // the public fields, runs the dialog, and copies them back; only OK writes the edits into the
 // fields, while closing it any other way leaves them as they were set.
 #include "core/colorref.h"
@@ -12,6 +13,7 @@
 
 class ColourButton;
 class FontList;
+class QComboBox;
 class QLabel;
 class ShortcutField;
 class QSpinBox;
@@ -37,6 +39,11 @@ public:
     Shortcuts shortcuts() const { return m_shortcuts; }
     void setShortcuts(const Shortcuts& shortcuts) { m_shortcuts = shortcuts; }
     void setUnavailableShortcuts(const QList<Settings::Key>& keys) { m_unavailable = keys; }
+    // What "Maximiser" covers and the mask's opacity, in and out as the look is.
+    bool maximiseAcrossScreens() const { return m_acrossScreens; }
+    void setMaximiseAcrossScreens(bool across) { m_acrossScreens = across; }
+    int maskOpacity() const { return m_maskOpacity; }
+    void setMaskOpacity(int percent) { m_maskOpacity = percent; }
     // The French name of a shortcut setting, as its label shows it.
     static QString shortcutName(Settings::Key key);
 
@@ -53,6 +60,8 @@ public:
     ShortcutField* shortcutField(Settings::Key key) const;
     // The line under the shortcuts: which are unavailable, or why an entry was refused.
     QLabel* shortcutNotice() const { return m_shortcutNotice; }
+    QComboBox* maximiseList() const { return m_maximiseList; }
+    QSpinBox* opacityBox() const { return m_opacityBox; }
 
     void accept() override;
 
@@ -91,6 +100,10 @@ private:
     std::array<QKeySequence, std::tuple_size_v<Shortcuts>> m_shownShortcuts; // as edited
     QList<Settings::Key> m_unavailable;
     QLabel* m_shortcutNotice = nullptr;
+    QComboBox* m_maximiseList = nullptr;
+    QSpinBox* m_opacityBox = nullptr;
+    bool m_acrossScreens = false;
+    int m_maskOpacity = 100;
     QList<StaticText> m_statics;
     bool m_initialised = false;
     Settings::Look m_look = Settings::defaultLook();

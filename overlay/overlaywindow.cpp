@@ -440,9 +440,13 @@ void OverlayWindow::editSettings()
         shortcuts[i] = m_settings.shortcut(Settings::Key(Settings::kFirstShortcut + int(i)));
     dlg.setShortcuts(shortcuts);
     dlg.setUnavailableShortcuts(m_unavailableShortcuts);
+    dlg.setMaximiseAcrossScreens(m_settings.maximiseAcrossScreens());
+    dlg.setMaskOpacity(m_settings.maskOpacity());
     emit settingsEditing(true);
     dlg.exec(); // the values come back whichever way it was closed
     m_settings.setLook(dlg.look());
+    m_settings.setMaximiseAcrossScreens(dlg.maximiseAcrossScreens());
+    m_settings.setMaskOpacity(dlg.maskOpacity());
     shortcuts = dlg.shortcuts();
     for (std::size_t i = 0; i < shortcuts.size(); ++i)
         m_settings.setShortcut(Settings::Key(Settings::kFirstShortcut + int(i)), shortcuts[i]);

@@ -256,6 +256,48 @@ private slots:
         QVERIFY(text.contains("CaracteresPolice=Gardee"));
     }
 
+    // The display values: an opacity read into 10..100 % (its stored form kept), anything
+    // unreadable the default; any number but 0 maximises across the screens.
+    void displayValues_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<int>("opacity");
+        QTest::newRow("missing") << QByteArray() << false << 100;
+        QTest::newRow("set") << QByteArray("AgrandirTousEcrans=1\nCacheOpacite=50") << true << 50;
+        QTest::newRow("below") << QByteArray("CacheOpacite=3") << false << 10;
+        QTest::newRow("negative") << QByteArray("CacheOpacite=-2147483648") << false << 10;
+        QTest::newRow("above") << QByteArray("CacheOpacite=100000") << false << 100;
+        QTest::newRow("garbage") << QByteArray("AgrandirTousEcrans=oui\nCacheOpacite=moyen")
+                                 << false << 100;
+        QTest::newRow("any number") << QByteArray("AgrandirTousEcrans=7") << true << 100;
+    }
+    void displayValues()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(bool, across);
+        QFETCH(int, opacity);
+        writeProfile("[Affichage]\n" + lines + "\n");
+        Application app;
+        app.setProfileName(QStringLiteral("tst_settings"));
+        app.loadSettings();
+        QCOMPARE(app.settings().maximiseAcrossScreens(), across);
+        QCOMPARE(app.settings().maskOpacity(), opacity);
+        QSignalSpy told(&app.settings(), &Settings::displayChanged);
+        app.settings().setMaskOpacity(opacity);
+        app.settings().setMaximiseAcrossScreens(across);
+        QCOMPARE(told.count(), 0); // the same values: no change, the stored form stays
+        app.saveSettings();
+        QFile f(profilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        for (const QByteArray& line : lines.split('\n'))
+            if (!line.isEmpty() && !line.contains("oui") && !line.contains("moyen"))
+                QVERIFY2(text.contains(line), text.constData());
+        app.settings().setMaskOpacity(opacity == 50 ? 60 : 50);
+        QCOMPARE(told.count(), 1);
+    }
+
     // A new combination is told once; the same one again is no change.
     void shortcutChangesAreTold()
     {

@@ -6,6 +6,7 @@
 #include "options/shortcutfield.h"
 #include "testmain.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -392,6 +393,36 @@ private slots:
         QCOMPARE(d.shortcuts(), before);
     }
 
+    // What "Maximiser" covers and the mask's opacity: shown as given (an opacity out of range
+    // clamped), handed back after OK only.
+    void displayChoices_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Escape") << false;
+    }
+    void displayChoices()
+    {
+        QFETCH(bool, ok);
+        SettingsDialog d;
+        d.setMaximiseAcrossScreens(true);
+        d.setMaskOpacity(4);
+        showAndWait(d);
+        QCOMPARE(d.maximiseList()->currentText(), QStringLiteral("tous les \u00E9crans"));
+        QCOMPARE(d.maximiseList()->itemText(0), QStringLiteral("l'\u00E9cran de la fen\u00EAtre"));
+        QCOMPARE(d.opacityBox()->value(), 10);
+        QCOMPARE(d.opacityBox()->text(), QStringLiteral("10 %"));
+        d.maximiseList()->setCurrentIndex(0);
+        d.opacityBox()->setValue(55);
+        if (ok)
+            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(d.opacityBox(), Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.maximiseAcrossScreens(), !ok);
+        QCOMPARE(d.maskOpacity(), ok ? 55 : 4);
+    }
+
     void openingState()
     {
         SettingsDialog d;
@@ -411,12 +442,26 @@ private slots:
             QVERIFY(d.rect().contains(s.rect));
             texts.append(s.text);
         }
-        QCOMPARE(texts, (QStringList{" Visuel ", "Couleur du cache : ", "Taille de la bordure : ",
-                                     "Couleur de la bordure : ", " Textes ", "Police : ",
-                                     "Taille : ", "Couleur : ", "Fond : ", "Couleur de l'axe : ",
-                                     " Raccourcis ", "Masquer / afficher : ", "Mode suivant : ",
-                                     "Ligne suivante : ", "Ligne pr\u00E9c\u00E9dente : ",
-                                     "Colonne suivante : ", "Colonne pr\u00E9c\u00E9dente : "}));
+        QCOMPARE(texts, (QStringList{" Visuel ",
+                                     "Couleur du cache : ",
+                                     "Taille de la bordure : ",
+                                     "Couleur de la bordure : ",
+                                     " Textes ",
+                                     "Police : ",
+                                     "Taille : ",
+                                     "Couleur : ",
+                                     "Fond : ",
+                                     "Couleur de l'axe : ",
+                                     " Raccourcis ",
+                                     "Masquer / afficher : ",
+                                     "Mode suivant : ",
+                                     "Ligne suivante : ",
+                                     "Ligne pr\u00E9c\u00E9dente : ",
+                                     "Colonne suivante : ",
+                                     "Colonne pr\u00E9c\u00E9dente : ",
+                                     " Affichage ",
+                                     "Agrandir sur : ",
+                                     "Opacit\u00E9 du cache : "}));
 
         // Tab walks the page top to bottom, one group after the other, and comes round.
         const QList<QWidget*> expected{d.colourButton(SettingsDialog::Colour::Axis),
@@ -433,6 +478,8 @@ private slots:
                                        d.shortcutField(Settings::LineUpShortcut),
                                        d.shortcutField(Settings::ColumnRightShortcut),
                                        d.shortcutField(Settings::ColumnLeftShortcut),
+                                       d.maximiseList(),
+                                       d.opacityBox(),
                                        d.colourButton(SettingsDialog::Colour::Mask)};
         for (QWidget* next : expected) {
             QWidget* from = QApplication::focusWidget();
