@@ -2,6 +2,7 @@
 
 #include "app/storedplacement.h"
 #include "core/shell.h"
+#include "desktop/globalshortcuts.h"
 #include "info/announcement.h"
 #include "overlay/overlaywindow.h"
 
@@ -45,6 +46,18 @@ private:
 };
 } // namespace
 
+void connectShortcuts(GlobalShortcuts& shortcuts, OverlayWindow& window)
+{
+    QObject::connect(&shortcuts, &GlobalShortcuts::activated, &window, &OverlayWindow::runShortcut);
+    const auto tell = [&shortcuts, &window] {
+        window.setUnavailableShortcuts(shortcuts.unavailable());
+    };
+    QObject::connect(&shortcuts, &GlobalShortcuts::unavailableChanged, &window, tell);
+    QObject::connect(&window, &OverlayWindow::settingsEditing, &shortcuts,
+                     &GlobalShortcuts::setSuspended);
+    tell();
+}
+
 Application::Application()
 {
     const QString exe =
@@ -87,6 +100,8 @@ int Application::run()
     loadSettings();
     {
         OverlayWindow dlg(m_settings);
+        GlobalShortcuts shortcuts(m_settings, GlobalShortcuts::desktopBackend());
+        connectShortcuts(shortcuts, dlg);
         attachMainWindow(dlg);
         m_mainWindow = &dlg;
         dlg.exec();

@@ -9,9 +9,13 @@
 #include <memory>
 #include <optional>
 
+class GlobalShortcuts;
 class OverlayWindow;
 class QWidget;
 class QObject;
+
+// Gives the window the shortcuts' presses and tells it which could not be had.
+void connectShortcuts(GlobalShortcuts& shortcuts, OverlayWindow& window);
 
 class Application
 {

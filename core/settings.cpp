@@ -2,6 +2,8 @@
 
 #include "core/profile.h"
 
+#include <algorithm>
+
 namespace
 {
 using K = Settings::Key;
@@ -23,6 +25,15 @@ constexpr std::array<Settings::Declaration, Settings::KeyCount> kDeclarations = 
     {K::OpeningBottom,   "Parametres", "CacheCX",           Kind::Integer, 50,         nullptr},
     {K::OpeningRight,    "Parametres", "CacheCY",           Kind::Integer, 50,         nullptr},
     {K::MarkerWidth,     "Parametres", "ReperesLargeur",    Kind::Integer, 55,         nullptr},
+    {K::ToggleShownShortcut, "Raccourcis", "MasquerAfficher",   Kind::Shortcut, 0, "Ctrl+Alt+H"},
+    {K::NextModeShortcut,    "Raccourcis", "ModeSuivant",       Kind::Shortcut, 0, "Ctrl+Alt+M"},
+    {K::LineDownShortcut,    "Raccourcis", "LigneSuivante",     Kind::Shortcut, 0, "Ctrl+Alt+PgDown"},
+    {K::LineUpShortcut,      "Raccourcis", "LignePrecedente",   Kind::Shortcut, 0, "Ctrl+Alt+PgUp"},
+    // Common desktops already take Ctrl+Alt+arrows for their workspaces: no default.
+    {K::ColumnRightShortcut, "Raccourcis", "ColonneSuivante",   Kind::Shortcut, 0, ""},
+    {K::ColumnLeftShortcut,  "Raccourcis", "ColonnePrecedente", Kind::Shortcut, 0, ""},
+    {K::MaximiseAcrossScreens, "Affichage", "AgrandirTousEcrans", Kind::Integer, 0, nullptr},
+    {K::MaskOpacity,           "Affichage", "CacheOpacite",       Kind::Integer, 100, nullptr},
 }};
 // clang-format on
 
@@ -63,6 +74,14 @@ void Settings::load(Profile& p)
         case Kind::Text:
             m_texts[i] = p.readText(group, name, QString::fromUtf8(d.defaultText));
             break;
+        case Kind::Shortcut: {
+            // Kept as written when it reads, so that an unchanged value is written back as is.
+            const QString stored = p.readText(group, name, QString());
+            m_texts[i] = !stored.isEmpty() && readShortcut(stored)
+                             ? stored
+                             : QString::fromUtf8(d.defaultText);
+            break;
+        }
         }
     }
 }
@@ -81,6 +100,7 @@ bool Settings::save(Profile& p) const
             ok &= p.writeInt(group, name, int(m_numbers[i]));
             break;
         case Kind::Text:
+        case Kind::Shortcut:
             ok &= p.writeText(group, name, m_texts[i]);
             break;
         }
@@ -112,6 +132,23 @@ void Settings::setNumber(Key key, qint64 value)
     if (stored == value) return;
     stored = value;
     if (isLook(key)) emit lookChanged();
+    if (key == MaximiseAcrossScreens || key == MaskOpacity) emit displayChanged();
+}
+
+void Settings::setMaximiseAcrossScreens(bool across)
+{
+    if (across != maximiseAcrossScreens()) setNumber(MaximiseAcrossScreens, across ? 1 : 0);
+}
+
+int Settings::maskOpacity() const
+{
+    return std::clamp(integer(MaskOpacity), kMinMaskOpacity, 100);
+}
+
+void Settings::setMaskOpacity(int percent)
+{
+    const int p = std::clamp(percent, kMinMaskOpacity, 100);
+    if (p != maskOpacity()) setNumber(MaskOpacity, p);
 }
 
 void Settings::setColour(Key key, COLORREF value)
@@ -177,6 +214,59 @@ void Settings::setOpening(const RECT& r)
     setNumber(OpeningTop, r.top);
     setNumber(OpeningRight, r.right);
     setNumber(OpeningBottom, r.bottom);
+}
+
+namespace
+{
+const QString kNoShortcut = QStringLiteral("Aucun");
+// Far beyond the longest combination's name ("Ctrl+Alt+Shift+Meta+MediaPrevious").
+constexpr qsizetype kLongestShortcutText = 64;
+} // namespace
+
+std::optional<QKeySequence> Settings::readShortcut(const QString& text)
+{
+    if (text.size() > kLongestShortcutText) return std::nullopt;
+    const QString t = text.trimmed();
+    if (t.compare(kNoShortcut, Qt::CaseInsensitive) == 0) return QKeySequence();
+    const QKeySequence keys = QKeySequence::fromString(t, QKeySequence::PortableText);
+    if (keys.count() != 1) return std::nullopt;
+    switch (keys[0].key()) {
+    case Qt::Key_unknown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+        return std::nullopt;
+    default:
+        break;
+    }
+    // Alone, a key would be taken from every program's typing; the function keys are free.
+    const Qt::KeyboardModifiers held = keys[0].keyboardModifiers();
+    const bool functionKey = keys[0].key() >= Qt::Key_F1 && keys[0].key() <= Qt::Key_F35;
+    if (!functionKey && !(held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return std::nullopt;
+    // Qt reads some malformed texts as a key all the same: only a text that names the
+    // combination it reads as counts.
+    if (keys.toString(QKeySequence::PortableText).compare(t, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return keys;
+}
+
+QKeySequence Settings::shortcut(Key key) const
+{
+    Q_ASSERT(declaration(key).kind == Kind::Shortcut);
+    const QString& t = m_texts[std::size_t(key)];
+    return t.isEmpty() ? QKeySequence() : readShortcut(t).value_or(QKeySequence());
+}
+
+void Settings::setShortcut(Key key, const QKeySequence& keys)
+{
+    Q_ASSERT(declaration(key).kind == Kind::Shortcut);
+    if (shortcut(key) == keys) return;
+    m_texts[std::size_t(key)] =
+        keys.isEmpty() ? kNoShortcut : keys.toString(QKeySequence::PortableText);
+    emit shortcutsChanged();
 }
 
 void Settings::setMarkerWidth(int width)

@@ -6,9 +6,11 @@
 #include "core/colorref.h"
 #include "core/rect.h"
 
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
 #include <array>
+#include <optional>
 
 class Profile;
 
@@ -33,6 +35,16 @@ public:
         OpeningRight,
         // Width of the reference axes' marker bands.
         MarkerWidth,
+        // Keyboard shortcuts that work while another program has the focus ("Raccourcis").
+        ToggleShownShortcut,
+        NextModeShortcut,
+        LineDownShortcut,
+        LineUpShortcut,
+        ColumnRightShortcut,
+        ColumnLeftShortcut,
+        // How the window shows ("Affichage"): what "Maximiser" covers, the mask's opacity.
+        MaximiseAcrossScreens,
+        MaskOpacity,
         KeyCount
     };
     // How a value is stored and how a stored value reads.
@@ -44,6 +56,9 @@ public:
         Integer,
         // Any text; an unquoted text with commas is the text as written.
         Text,
+        // One key combination in Qt's portable text ("Ctrl+Alt+PgDown"), or "Aucun" for none;
+        // anything else, an empty text included, is the default.
+        Shortcut,
     };
 
     struct Declaration {
@@ -99,9 +114,34 @@ public:
     int markerWidth() const { return integer(MarkerWidth); }
     void setMarkerWidth(int width);
 
+    // "Maximiser" covers every monitor's available area instead of the window's monitor's.
+    bool maximiseAcrossScreens() const { return integer(MaximiseAcrossScreens) != 0; }
+    void setMaximiseAcrossScreens(bool across);
+    // The mask's opacity in percent, read into [kMinMaskOpacity, 100].
+    static constexpr int kMinMaskOpacity = 10;
+    int maskOpacity() const;
+    void setMaskOpacity(int percent);
+
+    // The shortcut keys, in the table's order.
+    static constexpr Key kFirstShortcut = ToggleShownShortcut;
+    static constexpr Key kLastShortcut = ColumnLeftShortcut;
+    static bool isShortcut(Key key) { return key >= kFirstShortcut && key <= kLastShortcut; }
+    // An empty sequence when the action has no shortcut.
+    QKeySequence shortcut(Key key) const;
+    // A change tells shortcutsChanged().
+    void setShortcut(Key key, const QKeySequence& keys);
+    // How a stored shortcut text reads: nothing when it cannot be read (too long, not one
+    // key combination, a modifier alone, a key without Ctrl, Alt or Meta other than a
+    // function key), an empty sequence for "Aucun".
+    static std::optional<QKeySequence> readShortcut(const QString& text);
+
 signals:
     // The look changed: panels rebuild their font and repaint.
     void lookChanged();
+    // A shortcut changed: whoever holds the keys takes the new ones.
+    void shortcutsChanged();
+    // What "Maximiser" covers or the mask's opacity changed.
+    void displayChanged();
 
 private:
     static bool isLook(Key key) { return key <= LabelBackground; }

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <utility>
 
 namespace mask
@@ -132,6 +133,31 @@ void applyDrag(RECT& o, const DragEdges& e, int dx, int dy)
     }
 }
 
+RECT stepped(const RECT& opening, int t, QSize size, Step step)
+{
+    const RECT n = normalised(opening);
+    const RECT seen = inner(opening, t);
+    const bool vertical = step == Step::Down || step == Step::Up;
+    const long long extent = vertical ? n.height() : n.width();
+    const long long by = seen.isEmpty() ? extent : vertical ? seen.height() : seen.width();
+    const long long from = vertical ? n.top : n.left;
+    const long long room = vertical ? size.height() : size.width();
+    long long to = from + (step == Step::Down || step == Step::Right ? by : -by);
+    to = std::max(std::min(to, room - extent), 0LL);
+    // The shown edges move; which stored edge each one is stays as it was.
+    const int low = RECT::sat(to), high = RECT::sat(to + extent);
+    RECT moved = opening;
+    if (vertical) {
+        const bool upright = opening.top <= opening.bottom;
+        moved.top = upright ? low : high;
+        moved.bottom = upright ? high : low;
+    } else {
+        const bool upright = opening.left <= opening.right;
+        moved.left = upright ? low : high;
+        moved.right = upright ? high : low;
+    }
+    return moved;
+}
 } // namespace mask
 
 MaskPanel::MaskPanel(Settings& settings, QWidget* parent)
@@ -144,6 +170,13 @@ MaskPanel::MaskPanel(Settings& settings, QWidget* parent)
 void MaskPanel::saveState()
 {
     settings().setOpening(m_opening);
+}
+
+void MaskPanel::stepOpening(mask::Step step)
+{
+    m_opening =
+        mask::stepped(m_opening, settings().integer(Settings::BorderThickness), size(), step);
+    redraw(false);
 }
 
 void MaskPanel::buildScene(Scene& scene, const Look& look)

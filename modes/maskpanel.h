@@ -5,6 +5,7 @@
 #include "modes/modepanel.h"
 
 #include <QPoint>
+#include <QSize>
 
 constexpr int ZONE_HANDLE = 0;
 constexpr int ZONE_TOP = 1;
@@ -41,6 +42,13 @@ struct DragEdges {
 };
 DragEdges dragEdges(int zone, const RECT& opening);
 void applyDrag(RECT& opening, const DragEdges& edges, int dx, int dy);
+
+// Reading line by line: the opening moved by its own inner height (or width), so that the
+// next band shows where the frame met the last one, and kept inside a panel of `size` (its
+// top-left corner first, when it is larger than the panel). A frame that fills the opening
+// leaves the whole opening as the step. Inverted edges stay inverted.
+enum class Step { Down, Up, Right, Left };
+RECT stepped(const RECT& opening, int t, QSize size, Step step);
 } // namespace mask
 
 class MaskPanel : public ModePanel
@@ -59,6 +67,8 @@ public:
     int dragZone() const { return m_dragZone; }
 
     void saveState() override;
+    // Moves the opening one step, as reading line by line does, and shows it at once.
+    void stepOpening(mask::Step step);
 
 protected:
     bool event(QEvent* e) override;

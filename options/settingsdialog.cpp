@@ -4,9 +4,12 @@
 #include "core/qttranslation.h"
 #include "options/colourbutton.h"
 #include "options/fontlist.h"
+#include "options/shortcutfield.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -21,8 +24,9 @@ namespace
 // Dark blue of every text in the dialog.
 constexpr COLORREF kTextColour = 0x00630000;
 
-// The dialog's layout, in dialog units; size 366 x 130.
-constexpr int kWidthDlu = 366, kHeightDlu = 130;
+// The dialog's layout, in dialog units; size 366 x 264, the shortcuts and the display under
+// the rest.
+constexpr int kWidthDlu = 366, kHeightDlu = 264;
 // The font list's closed field is as tall as an edit box; its drop-down reaches this far.
 constexpr int kFontDropDlu = 195;
 } // namespace
@@ -124,6 +128,49 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     label("Couleur de l'axe : ", 15, 40, 66, 8);
     m_axisColourButton = colourButton("Axe", "axisColour", 104, 36, 66, 14);
 
+    // Shortcuts, two to a row: label, then the field that takes the keys.
+    group(" Raccourcis ", 7, 132, 352, 82);
+    for (int k = Settings::kFirstShortcut; k <= Settings::kLastShortcut; ++k) {
+        const auto key = Settings::Key(k);
+        const int i = k - Settings::kFirstShortcut, x = i % 2 ? 195 : 15, y = 145 + i / 2 * 18;
+        label((shortcutName(key) + QStringLiteral(" : ")).toUtf8().constData(), x, y + 3, 80, 8);
+        auto* field = new ShortcutField(this);
+        field->setObjectName(QString::fromLatin1(Settings::declaration(key).name));
+        field->setAccessibleName(shortcutName(key));
+        field->setAccessibleDescription(
+            QStringLiteral("Raccourci clavier, actif même quand un autre programme a le "
+                           "clavier ; Retour arrière l'efface"));
+        place(field, x + 82, y, 74, 14);
+        connect(field, &ShortcutField::keysEdited, this,
+                [this, key](const QKeySequence& keys) { shortcutEdited(key, keys); });
+        m_shortcutFields[std::size_t(i)] = field;
+    }
+    m_shortcutNotice = new QLabel(this);
+    m_shortcutNotice->setObjectName(QStringLiteral("shortcutNotice"));
+    m_shortcutNotice->setWordWrap(true);
+    place(m_shortcutNotice, 15, 198, 336, 14);
+
+    group(" Affichage ", 7, 220, 352, 38);
+    label("Agrandir sur : ", 15, 237, 60, 8);
+    m_maximiseList = new QComboBox(this);
+    m_maximiseList->setObjectName(QStringLiteral("maximiseOn"));
+    m_maximiseList->addItems({QStringLiteral("l'\u00E9cran de la fen\u00EAtre"),
+                              QStringLiteral("tous les \u00E9crans")});
+    m_maximiseList->setAccessibleName(QStringLiteral("Agrandir sur"));
+    m_maximiseList->setAccessibleDescription(
+        QStringLiteral("Ce que couvre \u00AB Maximiser \u00BB"));
+    place(m_maximiseList, 97, 234, 90, 14);
+    label("Opacit\u00E9 du cache : ", 195, 237, 80, 8);
+    m_opacityBox = new QSpinBox(this);
+    m_opacityBox->setObjectName(QStringLiteral("maskOpacity"));
+    m_opacityBox->setRange(Settings::kMinMaskOpacity, 100);
+    m_opacityBox->setSuffix(QStringLiteral(" %"));
+    m_opacityBox->setAlignment(Qt::AlignLeft);
+    m_opacityBox->setAccessibleName(QStringLiteral("Opacit\u00E9 du cache"));
+    m_opacityBox->setAccessibleDescription(QStringLiteral(
+        "100 % : le cache cache tout ; moins : on devine ce qu'il couvre (avec un compositeur)"));
+    place(m_opacityBox, 277, 234, 50, 14);
+
     // The labels are painted, not widgets: each control carries its own spoken name (two
     // buttons both read "Fond").
     const struct {
@@ -158,8 +205,79 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
                            m_ok};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // Then the shortcuts, under OK, row by row, and the display.
+    QWidget* previous = m_ok;
+    for (ShortcutField* field : m_shortcutFields) {
+        QWidget::setTabOrder(previous, field);
+        previous = field;
+    }
+    QWidget::setTabOrder(previous, m_maximiseList);
+    QWidget::setTabOrder(m_maximiseList, m_opacityBox);
 
     setFixedSize(units.x(kWidthDlu), units.y(kHeightDlu));
+}
+
+QString SettingsDialog::shortcutName(Settings::Key key)
+{
+    switch (key) {
+    case Settings::ToggleShownShortcut:
+        return QStringLiteral("Masquer / afficher");
+    case Settings::NextModeShortcut:
+        return QStringLiteral("Mode suivant");
+    case Settings::LineDownShortcut:
+        return QStringLiteral("Ligne suivante");
+    case Settings::LineUpShortcut:
+        return QStringLiteral("Ligne précédente");
+    case Settings::ColumnRightShortcut:
+        return QStringLiteral("Colonne suivante");
+    case Settings::ColumnLeftShortcut:
+        return QStringLiteral("Colonne précédente");
+    default:
+        return QString();
+    }
+}
+
+ShortcutField* SettingsDialog::shortcutField(Settings::Key key) const
+{
+    if (!Settings::isShortcut(key)) return nullptr;
+    return m_shortcutFields[std::size_t(key - Settings::kFirstShortcut)];
+}
+
+void SettingsDialog::shortcutEdited(Settings::Key key, const QKeySequence& keys)
+{
+    const auto i = std::size_t(key - Settings::kFirstShortcut);
+    ShortcutField* field = m_shortcutFields[i];
+    QString refusal;
+    if (!keys.isEmpty() && !Settings::readShortcut(keys.toString(QKeySequence::PortableText)))
+        refusal = QStringLiteral("%1 ne peut servir de raccourci : il faut Ctrl, Alt ou "
+                                 "Méta, ou une touche de fonction.")
+                      .arg(keys.toString(QKeySequence::NativeText));
+    for (std::size_t j = 0; refusal.isEmpty() && j < m_shownShortcuts.size(); ++j)
+        if (j != i && !keys.isEmpty() && m_shownShortcuts[j] == keys)
+            refusal = QStringLiteral("%1 est déjà le raccourci de « %2 ».")
+                          .arg(keys.toString(QKeySequence::NativeText),
+                               shortcutName(Settings::Key(Settings::kFirstShortcut + int(j))));
+    if (!refusal.isEmpty()) {
+        field->setKeys(m_shownShortcuts[i]); // the field keeps what it had
+        showShortcutNotice(refusal);
+        return;
+    }
+    m_shownShortcuts[i] = keys;
+    showShortcutNotice();
+}
+
+void SettingsDialog::showShortcutNotice(const QString& refusal)
+{
+    QString text = refusal;
+    if (text.isEmpty() && !m_unavailable.isEmpty()) {
+        QStringList names;
+        for (Settings::Key key : std::as_const(m_unavailable))
+            names << QStringLiteral("« %1 »").arg(shortcutName(key));
+        text = QStringLiteral("Indisponible (déjà pris par un autre programme, ou "
+                              "le bureau ne le permet pas) : %1.")
+                   .arg(names.join(QStringLiteral(", ")));
+    }
+    m_shortcutNotice->setText(text);
 }
 
 ColourButton* SettingsDialog::colourButton(Colour which) const
@@ -268,6 +386,14 @@ void SettingsDialog::initialise()
     m_fontList->fillInstalled();
     m_fontList->selectSaved(m_look.labelFace);
 
+    m_maximiseList->setCurrentIndex(m_acrossScreens ? 1 : 0);
+    m_opacityBox->setValue(std::clamp(m_maskOpacity, Settings::kMinMaskOpacity, 100));
+
+    m_shownShortcuts = m_shortcuts;
+    for (std::size_t i = 0; i < m_shortcutFields.size(); ++i)
+        m_shortcutFields[i]->setKeys(m_shortcuts[i]);
+    showShortcutNotice();
+
     m_maskColourButton->setFocus(Qt::OtherFocusReason);
 }
 
@@ -286,5 +412,9 @@ void SettingsDialog::accept()
         m_look.labelFace = m_fontList->chosenFamily();
     m_look.labelColour = m_labelColourButton->colour();
     m_look.labelBackground = m_labelBackgroundButton->colour();
+    m_shortcuts = m_shownShortcuts;
+    m_acrossScreens = m_maximiseList->currentIndex() == 1;
+    m_maskOpacity = PositionFromText(m_opacityBox->cleanText(), Settings::kMinMaskOpacity, 100,
+                                     m_opacityBox->value());
     QDialog::accept();
 }

@@ -1,16 +1,21 @@
 #pragma once
-// The settings dialog: edits the eight look settings. The caller copies them into the public
-// fields, runs the dialog, and copies them back; only OK writes the edits into the fields,
-// while closing it any other way leaves them as they were set.
+// The settings dialog: edits the eight look settings, the shortcuts, what "Maximiser" covers
+// and the mask's opacity. The caller copies them into
+// the public fields, runs the dialog, and copies them back; only OK writes the edits into the
+// fields, while closing it any other way leaves them as they were set.
 #include "core/colorref.h"
 #include "core/rect.h"
 #include "core/settings.h"
 
 #include <QDialog>
 #include <QMargins>
+#include <array>
 
 class ColourButton;
 class FontList;
+class QComboBox;
+class QLabel;
+class ShortcutField;
 class QSpinBox;
 class QPushButton;
 
@@ -27,6 +32,20 @@ public:
     // The values the dialog shows when it opens; after OK, the values it was closed on.
     Settings::Look look() const { return m_look; }
     void setLook(const Settings::Look& look) { m_look = look; }
+    // The shortcut settings' combinations, indexed from Settings::kFirstShortcut, and which
+    // of them the program could not have (shown by name).
+    using Shortcuts =
+        std::array<QKeySequence, Settings::kLastShortcut - Settings::kFirstShortcut + 1>;
+    Shortcuts shortcuts() const { return m_shortcuts; }
+    void setShortcuts(const Shortcuts& shortcuts) { m_shortcuts = shortcuts; }
+    void setUnavailableShortcuts(const QList<Settings::Key>& keys) { m_unavailable = keys; }
+    // What "Maximiser" covers and the mask's opacity, in and out as the look is.
+    bool maximiseAcrossScreens() const { return m_acrossScreens; }
+    void setMaximiseAcrossScreens(bool across) { m_acrossScreens = across; }
+    int maskOpacity() const { return m_maskOpacity; }
+    void setMaskOpacity(int percent) { m_maskOpacity = percent; }
+    // The French name of a shortcut setting, as its label shows it.
+    static QString shortcutName(Settings::Key key);
 
     // The colour each colour button edits.
     enum class Colour { Mask, Axis, Border, Text, TextBackground };
@@ -38,6 +57,11 @@ public:
     QSpinBox* sizeBox() const { return m_sizeBox; }
     FontList* fontList() const { return m_fontList; }
     QPushButton* okButton() const { return m_ok; }
+    ShortcutField* shortcutField(Settings::Key key) const;
+    // The line under the shortcuts: which are unavailable, or why an entry was refused.
+    QLabel* shortcutNotice() const { return m_shortcutNotice; }
+    QComboBox* maximiseList() const { return m_maximiseList; }
+    QSpinBox* opacityBox() const { return m_opacityBox; }
 
     void accept() override;
 
@@ -56,6 +80,9 @@ protected:
 
 private:
     void initialise();
+    // Takes a combination typed into a shortcut field, or refuses it with a message.
+    void shortcutEdited(Settings::Key key, const QKeySequence& keys);
+    void showShortcutNotice(const QString& refusal = QString());
     // Centres the window on the primary screen, with a frame of these margins around it.
     void centreFrame(const QMargins& frame);
 
@@ -68,6 +95,15 @@ private:
     QSpinBox* m_sizeBox = nullptr;
     FontList* m_fontList = nullptr;
     QPushButton* m_ok = nullptr;
+    Shortcuts m_shortcuts;
+    std::array<ShortcutField*, std::tuple_size_v<Shortcuts>> m_shortcutFields{};
+    std::array<QKeySequence, std::tuple_size_v<Shortcuts>> m_shownShortcuts; // as edited
+    QList<Settings::Key> m_unavailable;
+    QLabel* m_shortcutNotice = nullptr;
+    QComboBox* m_maximiseList = nullptr;
+    QSpinBox* m_opacityBox = nullptr;
+    bool m_acrossScreens = false;
+    int m_maskOpacity = 100;
     QList<StaticText> m_statics;
     bool m_initialised = false;
     Settings::Look m_look = Settings::defaultLook();

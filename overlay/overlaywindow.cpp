@@ -327,6 +327,29 @@ void OverlayWindow::showPanel(int group)
 
 // ---- Commands ----------------------------------------------------------------------------
 
+void OverlayWindow::runShortcut(Settings::Key action)
+{
+    switch (action) {
+    case Settings::NextModeShortcut:
+        // As if the other entry were chosen in the first list.
+        m_modeList.setCurrentIndex(m_modeList.currentIndex() == 1 ? 0 : 1);
+        modeChosen();
+        return;
+    case Settings::LineDownShortcut:
+    case Settings::LineUpShortcut:
+    case Settings::ColumnRightShortcut:
+    case Settings::ColumnLeftShortcut:
+        if (m_currentPanel != m_maskPanel || !m_maskPanel) return;
+        m_maskPanel->stepOpening(action == Settings::LineDownShortcut      ? mask::Step::Down
+                                 : action == Settings::LineUpShortcut      ? mask::Step::Up
+                                 : action == Settings::ColumnRightShortcut ? mask::Step::Right
+                                                                           : mask::Step::Left);
+        return;
+    default:
+        return;
+    }
+}
+
 void OverlayWindow::quit()
 {
     m_maskPanel->saveState();
@@ -411,8 +434,22 @@ void OverlayWindow::editSettings()
 {
     SettingsDialog dlg(this);
     dlg.setLook(m_settings.look());
+    SettingsDialog::Shortcuts shortcuts;
+    for (std::size_t i = 0; i < shortcuts.size(); ++i)
+        shortcuts[i] = m_settings.shortcut(Settings::Key(Settings::kFirstShortcut + int(i)));
+    dlg.setShortcuts(shortcuts);
+    dlg.setUnavailableShortcuts(m_unavailableShortcuts);
+    dlg.setMaximiseAcrossScreens(m_settings.maximiseAcrossScreens());
+    dlg.setMaskOpacity(m_settings.maskOpacity());
+    emit settingsEditing(true);
     dlg.exec(); // the values come back whichever way it was closed
     m_settings.setLook(dlg.look());
+    m_settings.setMaximiseAcrossScreens(dlg.maximiseAcrossScreens());
+    m_settings.setMaskOpacity(dlg.maskOpacity());
+    shortcuts = dlg.shortcuts();
+    for (std::size_t i = 0; i < shortcuts.size(); ++i)
+        m_settings.setShortcut(Settings::Key(Settings::kFirstShortcut + int(i)), shortcuts[i]);
+    emit settingsEditing(false);
     repaint();
 }
 

@@ -3,6 +3,7 @@
 // control strip around a panel area where one of the three mode panels shows. Its shape
 // leaves out every key-coloured pixel, so the program underneath is seen and clicked there.
 #include "core/placement.h"
+#include "core/settings.h"
 #include "widgets/picturebutton.h"
 #include "widgets/picturelist.h"
 
@@ -48,6 +49,15 @@ public:
     void modeChosen();
     void axesChosen();
     void showPanel(int group);
+    // What a shortcut setting's keys do, pressed wherever the keyboard focus is: the next
+    // display mode, or a step of the mask's opening (in the mask mode only). The window is
+    // not activated: the focus stays where it was.
+    void runShortcut(Settings::Key action);
+    // The shortcuts the program could not have, named in the settings dialog.
+    void setUnavailableShortcuts(const QList<Settings::Key>& keys)
+    {
+        m_unavailableShortcuts = keys;
+    }
     // The size commands as the window's own queue delivers them.
     void applySizeCommand(SizeCommand command);
 
@@ -87,6 +97,9 @@ signals:
     void quitting();
     // The about box's "Ouvrir l'aide" was chosen.
     void helpRequested();
+    // The settings dialog opens (true) or has closed (false): the shortcut keys are free for
+    // its fields meanwhile.
+    void settingsEditing(bool editing);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -103,6 +116,7 @@ private:
     void setMaximisedButtons(bool maximised);
 
     Settings& m_settings;
+    QList<Settings::Key> m_unavailableShortcuts;
     QIcon m_icon;
     bool m_maximised = false;
     int m_modeGroup = 0;

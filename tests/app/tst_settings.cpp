@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <climits>
 
 namespace
@@ -186,6 +187,133 @@ private slots:
                      .value(QStringLiteral("Parametres/BordureEpaisseur"))
                      .toInt(),
                  7);
+    }
+
+    // Shortcuts live in their own group: what reads is kept as written, what does not (garbage,
+    // empty, huge, a key alone, a chord, a modifier alone) gives that action's default and
+    // costs nothing else.
+    void shortcutsRead_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // the line's value for "LigneSuivante"
+        QTest::addColumn<QKeySequence>("reads");
+        QTest::addColumn<QByteArray>("writtenBack");
+        const QKeySequence byDefault(QStringLiteral("Ctrl+Alt+PgDown"));
+        QTest::newRow("missing") << QByteArray() << byDefault << QByteArray("Ctrl+Alt+PgDown");
+        QTest::newRow("empty") << QByteArray("=") << byDefault << QByteArray("Ctrl+Alt+PgDown");
+        QTest::newRow("garbage") << QByteArray("=\x1b[2J;rm -rf") << byDefault
+                                 << QByteArray("Ctrl+Alt+PgDown");
+        QTest::newRow("10000 characters")
+            << "=" + QByteArray(10000, 'x') << byDefault << QByteArray("Ctrl+Alt+PgDown");
+        QTest::newRow("a key alone")
+            << QByteArray("=H") << byDefault << QByteArray("Ctrl+Alt+PgDown");
+        QTest::newRow("a modifier alone")
+            << QByteArray("=Ctrl+Alt") << byDefault << QByteArray("Ctrl+Alt+PgDown");
+        QTest::newRow("a chord") << QByteArray("=\"Ctrl+A, Ctrl+B\"") << byDefault
+                                 << QByteArray("Ctrl+Alt+PgDown");
+        QTest::newRow("other keys")
+            << QByteArray("=Ctrl+Alt+Left")
+            << QKeySequence(Qt::ControlModifier | Qt::AltModifier | Qt::Key_Left)
+            << QByteArray("Ctrl+Alt+Left");
+        QTest::newRow("written by hand")
+            << QByteArray("=meta+shift+j")
+            << QKeySequence(Qt::MetaModifier | Qt::ShiftModifier | Qt::Key_J)
+            << QByteArray("meta+shift+j");
+        QTest::newRow("function key")
+            << QByteArray("=F9") << QKeySequence(Qt::Key_F9) << QByteArray("F9");
+        QTest::newRow("none") << QByteArray("=Aucun") << QKeySequence() << QByteArray("Aucun");
+    }
+    void shortcutsRead()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QKeySequence, reads);
+        QFETCH(QByteArray, writtenBack);
+        writeProfile("[Parametres]\nBordureEpaisseur=7\nCaracteresPolice=Gardee\n"
+                     "[Raccourcis]\nModeSuivant=Ctrl+Alt+K\n" +
+                     (stored.isNull() ? QByteArray() : "LigneSuivante" + stored + "\n"));
+        {
+            Application app;
+            app.setProfileName(QStringLiteral("tst_settings"));
+            app.loadSettings();
+            QCOMPARE(app.settings().shortcut(Settings::LineDownShortcut), reads);
+            QCOMPARE(app.settings().shortcut(Settings::NextModeShortcut),
+                     QKeySequence(QStringLiteral("Ctrl+Alt+K")));
+            QCOMPARE(app.settings().shortcut(Settings::ToggleShownShortcut),
+                     QKeySequence(QStringLiteral("Ctrl+Alt+H")));
+            QCOMPARE(app.settings().shortcut(Settings::LineUpShortcut),
+                     QKeySequence(QStringLiteral("Ctrl+Alt+PgUp")));
+            QVERIFY(app.settings().shortcut(Settings::ColumnRightShortcut).isEmpty());
+            QVERIFY(app.settings().shortcut(Settings::ColumnLeftShortcut).isEmpty());
+            QCOMPARE(app.settings().integer(Settings::BorderThickness), 7);
+            QCOMPARE(app.settings().text(Settings::LabelFace), QStringLiteral("Gardee"));
+            app.saveSettings();
+        }
+        QFile f(profilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY2(text.contains("\nLigneSuivante=" + writtenBack + "\n"), text.left(400));
+        QVERIFY(text.contains("\nModeSuivant=Ctrl+Alt+K\n"));
+        QVERIFY(text.contains("BordureEpaisseur=7"));
+        QVERIFY(text.contains("CaracteresPolice=Gardee"));
+    }
+
+    // The display values: an opacity read into 10..100 % (its stored form kept), anything
+    // unreadable the default; any number but 0 maximises across the screens.
+    void displayValues_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<int>("opacity");
+        QTest::newRow("missing") << QByteArray() << false << 100;
+        QTest::newRow("set") << QByteArray("AgrandirTousEcrans=1\nCacheOpacite=50") << true << 50;
+        QTest::newRow("below") << QByteArray("CacheOpacite=3") << false << 10;
+        QTest::newRow("negative") << QByteArray("CacheOpacite=-2147483648") << false << 10;
+        QTest::newRow("above") << QByteArray("CacheOpacite=100000") << false << 100;
+        QTest::newRow("garbage") << QByteArray("AgrandirTousEcrans=oui\nCacheOpacite=moyen")
+                                 << false << 100;
+        QTest::newRow("any number") << QByteArray("AgrandirTousEcrans=7") << true << 100;
+    }
+    void displayValues()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(bool, across);
+        QFETCH(int, opacity);
+        writeProfile("[Affichage]\n" + lines + "\n");
+        Application app;
+        app.setProfileName(QStringLiteral("tst_settings"));
+        app.loadSettings();
+        QCOMPARE(app.settings().maximiseAcrossScreens(), across);
+        QCOMPARE(app.settings().maskOpacity(), opacity);
+        QSignalSpy told(&app.settings(), &Settings::displayChanged);
+        app.settings().setMaskOpacity(opacity);
+        app.settings().setMaximiseAcrossScreens(across);
+        QCOMPARE(told.count(), 0); // the same values: no change, the stored form stays
+        app.saveSettings();
+        QFile f(profilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        for (const QByteArray& line : lines.split('\n'))
+            if (!line.isEmpty() && !line.contains("oui") && !line.contains("moyen"))
+                QVERIFY2(text.contains(line), text.constData());
+        app.settings().setMaskOpacity(opacity == 50 ? 60 : 50);
+        QCOMPARE(told.count(), 1);
+    }
+
+    // A new combination is told once; the same one again is no change.
+    void shortcutChangesAreTold()
+    {
+        Settings settings;
+        QSignalSpy told(&settings, &Settings::shortcutsChanged);
+        QSignalSpy look(&settings, &Settings::lookChanged);
+        settings.setShortcut(Settings::ToggleShownShortcut,
+                             QKeySequence(QStringLiteral("Ctrl+Alt+H")));
+        QCOMPARE(told.count(), 0);
+        settings.setShortcut(Settings::ToggleShownShortcut,
+                             QKeySequence(QStringLiteral("Ctrl+Alt+J")));
+        QCOMPARE(told.count(), 1);
+        settings.setShortcut(Settings::ToggleShownShortcut, QKeySequence());
+        QCOMPARE(told.count(), 2);
+        QVERIFY(settings.shortcut(Settings::ToggleShownShortcut).isEmpty());
+        QCOMPARE(look.count(), 0);
     }
 
     void damagedFilesStillLoad_data()

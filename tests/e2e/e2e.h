@@ -179,7 +179,10 @@ public:
         m_wm.setProcessEnvironment(environment());
         m_wm.setStandardOutputFile(QProcess::nullDevice());
         m_wm.setStandardErrorFile(QProcess::nullDevice());
-        m_wm.start(QStringLiteral("openbox"), {});
+        m_wm.start(QStringLiteral("openbox"),
+                   windowManagerConfig.isEmpty()
+                       ? QStringList()
+                       : QStringList{QStringLiteral("--config-file"), windowManagerConfig});
         if (!m_wm.waitForStarted()) return false;
         // The window manager is ready once it names itself on the root window.
         return waitFor(
@@ -341,6 +344,9 @@ public:
     QString config;
     // Without one, a window stays where its program puts it, undecorated.
     bool windowManager = true;
+    // The window manager's configuration file; by default none (the sandbox has none), so
+    // that it binds no keys.
+    QString windowManagerConfig;
 
 private:
     QString binDir() const { return m_root->path() + QStringLiteral("/bin"); }
@@ -408,11 +414,12 @@ private:
 class UnderneathWindow : public QWidget
 {
 public:
-    explicit UnderneathWindow(const QString& log) : m_log(log)
+    explicit UnderneathWindow(const QString& log, const QRect& geometry = QRect(0, 0, 1280, 800))
+        : m_log(log)
     {
         setWindowTitle(QStringLiteral("Underneath recorder"));
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        setGeometry(0, 0, 1280, 800);
+        setGeometry(geometry);
     }
 
 protected:
@@ -436,7 +443,13 @@ inline int runUnderneath(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QFile(QString::fromLocal8Bit(argv[2])).open(QIODevice::WriteOnly); // empty log: ready
+    // "--underneath <log> <title> x,y,w,h": another program's small window, elsewhere.
     UnderneathWindow w(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 5) {
+        const QStringList g = QString::fromLatin1(argv[4]).split(u',');
+        if (g.size() == 4) w.setGeometry(g[0].toInt(), g[1].toInt(), g[2].toInt(), g[3].toInt());
+        w.setWindowTitle(QString::fromLocal8Bit(argv[3]));
+    }
     // A Wayland client cannot place itself: a window as large as the screen is put in its corner
     // only if the compositor's placement says so, and Weston's follows its pointer. Maximized, it
     // is put there whatever the pointer does.

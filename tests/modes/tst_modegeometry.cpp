@@ -178,6 +178,45 @@ private slots:
         QCOMPARE(mask::inner(RECT{50, 50, 10, 10}, 5), (RECT{15, 15, 45, 45}));
     }
 
+    // Reading line by line: one step is the see-through height (or width), and the opening
+    // never leaves the panel.
+    void steps_data()
+    {
+        QTest::addColumn<RECT>("opening");
+        QTest::addColumn<int>("thickness");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<RECT>("expected");
+        const RECT o{40, 30, 160, 130}; // inner 110 x 90 with a frame of 5
+        const int down = int(mask::Step::Down), up = int(mask::Step::Up);
+        const int right = int(mask::Step::Right), left = int(mask::Step::Left);
+        QTest::newRow("down") << o << 5 << down << RECT{40, 120, 160, 220};
+        QTest::newRow("up, stopped at the top") << o << 5 << up << RECT{40, 0, 160, 100};
+        QTest::newRow("right") << o << 5 << right << RECT{150, 30, 270, 130};
+        QTest::newRow("left, stopped at the edge") << o << 5 << left << RECT{0, 30, 120, 130};
+        QTest::newRow("down, stopped at the bottom")
+            << RECT{40, 250, 160, 350} << 5 << down << RECT{40, 300, 160, 400};
+        QTest::newRow("at the bottom already")
+            << RECT{40, 300, 160, 400} << 5 << down << RECT{40, 300, 160, 400};
+        QTest::newRow("no frame") << o << 0 << down << RECT{40, 130, 160, 230};
+        QTest::newRow("frame fills the opening") << o << 60 << down << RECT{40, 130, 160, 230};
+        QTest::newRow("inverted stays inverted")
+            << RECT{160, 130, 40, 30} << 5 << down << RECT{160, 220, 40, 120};
+        QTest::newRow("taller than the panel: top first")
+            << RECT{40, -50, 160, 900} << 5 << up << RECT{40, 0, 160, 950};
+        QTest::newRow("outside, brought back")
+            << RECT{40, 800, 160, 900} << 5 << up << RECT{40, 300, 160, 400};
+        QTest::newRow("extreme edges") << RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << INT_MIN
+                                       << down << RECT{INT_MIN, 0, INT_MAX, INT_MAX};
+    }
+    void steps()
+    {
+        QFETCH(RECT, opening);
+        QFETCH(int, thickness);
+        QFETCH(int, step);
+        QFETCH(RECT, expected);
+        QCOMPARE(mask::stepped(opening, thickness, QSize(500, 400), mask::Step(step)), expected);
+    }
+
     void plusMinus_data()
     {
         QTest::addColumn<bool>("plus");

@@ -3,9 +3,12 @@
 #include "options/colourbutton.h"
 #include "options/fontlist.h"
 #include "options/settingsdialog.h"
+#include "options/shortcutfield.h"
 #include "testmain.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -319,6 +322,107 @@ private slots:
         QCOMPARE(d.look().maskColour, CLR_DEFAULT);
     }
 
+    // Shortcut fields take a combination as it is pressed; a combination another action has,
+    // or one without Ctrl, Alt or Meta, is refused with a message; only OK hands them back.
+    void shortcutFields_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("OK") << "ok";
+        QTest::newRow("Escape in a field") << "escape";
+        QTest::newRow("close box") << "close";
+    }
+    void shortcutFields()
+    {
+        QFETCH(QString, how);
+        const auto seq = [](const char* text) { return QKeySequence(QString::fromLatin1(text)); };
+        SettingsDialog::Shortcuts before{seq("Ctrl+Alt+H"),      seq("Ctrl+Alt+M"),
+                                         seq("Ctrl+Alt+PgDown"), seq("Ctrl+Alt+PgUp"),
+                                         QKeySequence(),         seq("Ctrl+Alt+Left")};
+        SettingsDialog d;
+        d.setShortcuts(before);
+        d.setUnavailableShortcuts({Settings::ColumnLeftShortcut});
+        showAndWait(d);
+        ShortcutField* toggle = d.shortcutField(Settings::ToggleShownShortcut);
+        ShortcutField* right = d.shortcutField(Settings::ColumnRightShortcut);
+        QCOMPARE(d.shortcutField(Settings::LineDownShortcut)->keys(), seq("Ctrl+Alt+PgDown"));
+        QVERIFY(right->keys().isEmpty());
+        QCOMPARE(d.shortcutNotice()->text(),
+                 QStringLiteral("Indisponible (d\u00E9j\u00E0 pris par un autre programme, ou le "
+                                "bureau ne le permet pas) : \u00AB Colonne pr\u00E9c\u00E9dente "
+                                "\u00BB."));
+
+        // Another action's combination: refused, the field keeps what it had.
+        right->setFocus();
+        QTest::keyClick(right, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(right->keys().isEmpty());
+        QVERIFY2(d.shortcutNotice()->text().contains(
+                     QStringLiteral("d\u00E9j\u00E0 le raccourci de \u00AB Mode suivant \u00BB")),
+                 qPrintable(d.shortcutNotice()->text()));
+        // A key alone would be taken from every program's typing.
+        QTest::keyClick(right, Qt::Key_K);
+        QVERIFY(right->keys().isEmpty());
+        QVERIFY(d.shortcutNotice()->text().contains(QStringLiteral("ne peut servir")));
+        // Modifiers alone record nothing; then a free combination is taken.
+        QTest::keyClick(right, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(right, Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(right->keys(), seq("Ctrl+Alt+Right"));
+        // Backspace clears; the cleared action's combination is free for another.
+        toggle->setFocus();
+        QTest::keyClick(toggle, Qt::Key_Backspace);
+        QVERIFY(toggle->keys().isEmpty());
+        QTest::keyClick(toggle, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(toggle->keys().isEmpty()); // still the mode's
+        QTest::keyClick(toggle, Qt::Key_F9);
+        QCOMPARE(toggle->keys(), seq("F9"));
+
+        if (how == u"ok") {
+            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            SettingsDialog::Shortcuts after = before;
+            after[0] = seq("F9");
+            after[4] = seq("Ctrl+Alt+Right");
+            QCOMPARE(d.shortcuts(), after);
+            return;
+        }
+        if (how == u"escape")
+            QTest::keyClick(toggle, Qt::Key_Escape); // a field does not record Escape
+        else
+            d.close();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(d.shortcuts(), before);
+    }
+
+    // What "Maximiser" covers and the mask's opacity: shown as given (an opacity out of range
+    // clamped), handed back after OK only.
+    void displayChoices_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Escape") << false;
+    }
+    void displayChoices()
+    {
+        QFETCH(bool, ok);
+        SettingsDialog d;
+        d.setMaximiseAcrossScreens(true);
+        d.setMaskOpacity(4);
+        showAndWait(d);
+        QCOMPARE(d.maximiseList()->currentText(), QStringLiteral("tous les \u00E9crans"));
+        QCOMPARE(d.maximiseList()->itemText(0), QStringLiteral("l'\u00E9cran de la fen\u00EAtre"));
+        QCOMPARE(d.opacityBox()->value(), 10);
+        QCOMPARE(d.opacityBox()->text(), QStringLiteral("10 %"));
+        d.maximiseList()->setCurrentIndex(0);
+        d.opacityBox()->setValue(55);
+        if (ok)
+            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(d.opacityBox(), Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.maximiseAcrossScreens(), !ok);
+        QCOMPARE(d.maskOpacity(), ok ? 55 : 4);
+    }
+
     void openingState()
     {
         SettingsDialog d;
@@ -338,9 +442,26 @@ private slots:
             QVERIFY(d.rect().contains(s.rect));
             texts.append(s.text);
         }
-        QCOMPARE(texts, (QStringList{" Visuel ", "Couleur du cache : ", "Taille de la bordure : ",
-                                     "Couleur de la bordure : ", " Textes ", "Police : ",
-                                     "Taille : ", "Couleur : ", "Fond : ", "Couleur de l'axe : "}));
+        QCOMPARE(texts, (QStringList{" Visuel ",
+                                     "Couleur du cache : ",
+                                     "Taille de la bordure : ",
+                                     "Couleur de la bordure : ",
+                                     " Textes ",
+                                     "Police : ",
+                                     "Taille : ",
+                                     "Couleur : ",
+                                     "Fond : ",
+                                     "Couleur de l'axe : ",
+                                     " Raccourcis ",
+                                     "Masquer / afficher : ",
+                                     "Mode suivant : ",
+                                     "Ligne suivante : ",
+                                     "Ligne pr\u00E9c\u00E9dente : ",
+                                     "Colonne suivante : ",
+                                     "Colonne pr\u00E9c\u00E9dente : ",
+                                     " Affichage ",
+                                     "Agrandir sur : ",
+                                     "Opacit\u00E9 du cache : "}));
 
         // Tab walks the page top to bottom, one group after the other, and comes round.
         const QList<QWidget*> expected{d.colourButton(SettingsDialog::Colour::Axis),
@@ -351,6 +472,14 @@ private slots:
                                        d.colourButton(SettingsDialog::Colour::Text),
                                        d.colourButton(SettingsDialog::Colour::TextBackground),
                                        d.okButton(),
+                                       d.shortcutField(Settings::ToggleShownShortcut),
+                                       d.shortcutField(Settings::NextModeShortcut),
+                                       d.shortcutField(Settings::LineDownShortcut),
+                                       d.shortcutField(Settings::LineUpShortcut),
+                                       d.shortcutField(Settings::ColumnRightShortcut),
+                                       d.shortcutField(Settings::ColumnLeftShortcut),
+                                       d.maximiseList(),
+                                       d.opacityBox(),
                                        d.colourButton(SettingsDialog::Colour::Mask)};
         for (QWidget* next : expected) {
             QWidget* from = QApplication::focusWidget();

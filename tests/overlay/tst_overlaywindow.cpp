@@ -342,6 +342,42 @@ private slots:
         QCOMPARE(s.value("Window/bottom").toInt(), 430);
     }
 
+    // The shortcuts' actions: the next mode as the first list would choose it, and line or
+    // column steps of the opening in the mask mode only, kept as the arrow keys' moves are.
+    void shortcutsActOnTheWindow()
+    {
+        OverlayWindow dlg(m_app->settings());
+        m_app->attachMainWindow(dlg);
+        dlg.setGeometry(70, 80, 500, 450);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTRY_COMPARE(dlg.currentPanel(), dlg.maskPanel());
+        dlg.maskPanel()->setOpening(RECT{40, 30, 160, 130}); // frame 5: inner 110 x 90
+        dlg.runShortcut(Settings::LineDownShortcut);
+        QCOMPARE(dlg.maskPanel()->opening(), (RECT{40, 120, 160, 220}));
+        dlg.runShortcut(Settings::ColumnRightShortcut);
+        QCOMPARE(dlg.maskPanel()->opening(), (RECT{150, 120, 270, 220}));
+        dlg.runShortcut(Settings::LineUpShortcut);
+        dlg.runShortcut(Settings::ColumnLeftShortcut);
+        dlg.runShortcut(Settings::LineDownShortcut);
+        QCOMPARE(dlg.maskPanel()->opening(), (RECT{40, 120, 160, 220}));
+
+        dlg.runShortcut(Settings::NextModeShortcut);
+        QCOMPARE(dlg.modeList().currentIndex(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg.currentPanel(), dlg.axesPanel());
+        QVERIFY(dlg.axesList().isVisible());
+        dlg.runShortcut(Settings::LineDownShortcut); // no opening in this mode
+        QCOMPARE(dlg.maskPanel()->opening(), (RECT{40, 120, 160, 220}));
+        dlg.runShortcut(Settings::NextModeShortcut);
+        QCOMPARE(dlg.modeList().currentIndex(), 0);
+        QCOMPARE(dlg.currentPanel(), dlg.maskPanel());
+        QVERIFY(!dlg.axesList().isVisible());
+
+        dlg.quit();
+        QCOMPARE(m_app->settings().opening(), (RECT{40, 120, 160, 220}));
+    }
+
     void escapeOnControlCancelsWithoutSaving()
     {
         OverlayWindow dlg(m_app->settings());

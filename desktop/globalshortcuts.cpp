@@ -1,0 +1,94 @@
+#include "desktop/globalshortcuts.h"
+
+#include "desktop/portalshortcuts.h"
+#include "desktop/x11keygrabber.h"
+
+#include <QDBusConnection>
+#include <QGuiApplication>
+
+namespace
+{
+// What each action is called where the desktop lists it.
+const char* descriptionOf(Settings::Key key)
+{
+    switch (key) {
+    case Settings::ToggleShownShortcut:
+        return "Masquer ou afficher Tavrel";
+    case Settings::NextModeShortcut:
+        return "Mode suivant";
+    case Settings::LineDownShortcut:
+        return "Ouverture : ligne suivante";
+    case Settings::LineUpShortcut:
+        return "Ouverture : ligne pr\u00E9c\u00E9dente";
+    case Settings::ColumnRightShortcut:
+        return "Ouverture : colonne suivante";
+    case Settings::ColumnLeftShortcut:
+        return "Ouverture : colonne pr\u00E9c\u00E9dente";
+    default:
+        return "";
+    }
+}
+
+bool isMove(Settings::Key key)
+{
+    return key == Settings::LineDownShortcut || key == Settings::LineUpShortcut ||
+           key == Settings::ColumnRightShortcut || key == Settings::ColumnLeftShortcut;
+}
+} // namespace
+
+GlobalShortcuts::GlobalShortcuts(Settings& settings, std::unique_ptr<ShortcutBackend> backend,
+                                 QObject* parent)
+    : QObject(parent), m_settings(settings), m_backend(std::move(backend))
+{
+    if (m_backend) {
+        connect(m_backend.get(), &ShortcutBackend::activated, this,
+                [this](int action) { emit activated(Settings::Key(action)); });
+        connect(m_backend.get(), &ShortcutBackend::bound, this, [this](const QList<int>& keys) {
+            QList<Settings::Key> unavailable;
+            for (int k : keys)
+                unavailable.append(Settings::Key(k));
+            if (unavailable == m_unavailable) return;
+            m_unavailable = unavailable;
+            emit unavailableChanged();
+        });
+    }
+    connect(&m_settings, &Settings::shortcutsChanged, this, &GlobalShortcuts::bindAll);
+    bindAll();
+}
+
+GlobalShortcuts::~GlobalShortcuts() = default;
+
+std::unique_ptr<ShortcutBackend> GlobalShortcuts::desktopBackend()
+{
+    // In a Wayland session the X server sees only the keys of X clients: the portal first.
+    const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+                         qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    if (wayland && PortalShortcuts::isOffered(QDBusConnection::sessionBus()))
+        return std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus());
+    return X11KeyGrabber::create();
+}
+
+void GlobalShortcuts::setSuspended(bool suspended)
+{
+    if (m_backend) m_backend->setSuspended(suspended);
+}
+
+void GlobalShortcuts::bindAll()
+{
+    QList<ShortcutBackend::Binding> bindings;
+    QList<Settings::Key> none;
+    for (int k = Settings::kFirstShortcut; k <= Settings::kLastShortcut; ++k) {
+        const auto key = Settings::Key(k);
+        const QKeySequence keys = m_settings.shortcut(key);
+        if (keys.isEmpty()) continue;
+        bindings.append({k, QString::fromLatin1(Settings::declaration(key).name),
+                         QString::fromUtf8(descriptionOf(key)), keys[0], isMove(key)});
+        none.append(key);
+    }
+    if (m_backend) {
+        m_backend->bind(bindings);
+    } else if (none != m_unavailable) {
+        m_unavailable = none;
+        emit unavailableChanged();
+    }
+}

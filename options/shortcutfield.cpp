@@ -1,0 +1,64 @@
+#include "options/shortcutfield.h"
+
+#include <QKeyEvent>
+
+namespace
+{
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock ||
+           key == Qt::Key_NumLock || key == Qt::Key_unknown || key == 0;
+}
+
+constexpr Qt::KeyboardModifiers kModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+} // namespace
+
+ShortcutField::ShortcutField(QWidget* parent) : QLineEdit(parent)
+{
+    setReadOnly(true);
+    setPlaceholderText(QStringLiteral("Aucun"));
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void ShortcutField::setKeys(const QKeySequence& keys)
+{
+    m_keys = keys;
+    setText(keys.toString(QKeySequence::NativeText));
+}
+
+bool ShortcutField::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Every combination is the field's to record, before any shortcut of the window;
+        // Escape stays the dialog's.
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (!(key->key() == Qt::Key_Escape && !(key->modifiers() & kModifiers))) {
+            e->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
+void ShortcutField::keyPressEvent(QKeyEvent* e)
+{
+    const int key = e->key();
+    const Qt::KeyboardModifiers modifiers = e->modifiers() & kModifiers;
+    if (key == Qt::Key_Escape && !modifiers) {
+        e->ignore(); // the dialog closes, changing nothing
+        return;
+    }
+    e->accept();
+    if (isModifierKey(key)) return;
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && !modifiers) {
+        setKeys(QKeySequence());
+        emit keysEdited(m_keys);
+        return;
+    }
+    // Shift+Tab arrives as Backtab: the combination is Shift+Tab.
+    const int named = key == Qt::Key_Backtab ? int(Qt::Key_Tab) : key;
+    setKeys(QKeySequence(QKeyCombination(modifiers, Qt::Key(named))));
+    emit keysEdited(m_keys);
+}

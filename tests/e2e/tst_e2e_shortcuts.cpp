@@ -1,0 +1,218 @@
+// Shortcuts that work while another program has the keyboard focus, on a real X server with a
+// window manager: line-by-line steps of the opening and the next mode, with and without Num
+// Lock, the focus left where it was; and a combination the window manager already holds.
+#include "e2e.h"
+
+#include <QRegularExpression>
+
+using namespace e2e;
+
+namespace
+{
+const QRect kWindow(200, 150, 500, 450);
+constexpr int kW = 500 - 2 * kBorder; // client width
+const QRect kLayout = LayoutFor(kW, 450 - 2 * kBorder).reglages;
+} // namespace
+
+class TestE2EShortcuts : public QObject
+{
+    Q_OBJECT
+    Session m_x;
+    App m_underneath;
+    App m_other; // another program's small window, beside the overlay, that takes the focus
+    qulonglong m_under = 0;
+    qulonglong m_win = 0;
+
+    QPoint client(int x, int y) const
+    {
+        return kWindow.topLeft() + QPoint(kBorder + x, kBorder + y);
+    }
+    QPoint panel(int x, int y) const { return client(x, kTopStrip + y); }
+
+    // The top of the opening's frame down the panel's column x = 100, in panel coordinates;
+    // -1 when none shows.
+    int openingTop(const QImage& img) const
+    {
+        for (int y = 0; y < 300; ++y)
+            if (img.pixel(panel(100, y)) == kFrameRed) return y;
+        return -1;
+    }
+    bool openingTopIs(int expected) const
+    {
+        return waitFor([&] {
+            const QImage img = m_x.screenshot();
+            return !img.isNull() && openingTop(img) == expected &&
+                   img.pixel(panel(100, expected + 10)) == kUnderneath;
+        });
+    }
+    QByteArray activeWindow() const
+    {
+        QByteArray out;
+        m_x.xdotool({"getactivewindow"}, &out);
+        return out.trimmed();
+    }
+    // Another program takes the keyboard focus. (Not the window underneath: as large as the
+    // screen, the window manager would take it for a full-screen one and raise it over all.)
+    void focusUnderneath()
+    {
+        m_x.xdotool({"windowactivate", "--sync", QString::number(m_under)});
+        QVERIFY(waitFor([&] { return activeWindow() == QByteArray::number(m_under); }));
+    }
+    bool numLockOn() const
+    {
+        QByteArray out;
+        m_x.run(QStringLiteral("xset"), {"q"}, &out);
+        return QString::fromLatin1(out).contains(
+            QRegularExpression(QStringLiteral("Num Lock:\\s+on")));
+    }
+    void launch(App& app)
+    {
+        m_win = startOverlay(m_x, app);
+        QVERIFY2(m_win, "the overlay window did not appear");
+        QCOMPARE(m_x.geometry(m_win), kWindow);
+        QVERIFY2(openingTopIs(30), "the mask and its opening never showed");
+    }
+    // Text drawn in the band of the settings dialog where it names unavailable shortcuts.
+    bool noticeShows()
+    {
+        m_x.click(kLayout.center() + client(0, 0));
+        const qulonglong dialog = m_x.waitForWindow(QStringLiteral("^Options - Tavrel Quenor$"));
+        if (!dialog) return false;
+        const QRect g = m_x.geometry(dialog);
+        bool drawn = false;
+        waitFor(
+            [&] {
+                const QImage img = m_x.screenshot();
+                if (img.isNull()) return false;
+                for (int y = g.top() + g.height() * 199 / 222; y < g.top() + g.height() * 211 / 222;
+                     ++y)
+                    for (int x = g.left() + g.width() * 16 / 366;
+                         x < g.left() + g.width() * 350 / 366; ++x)
+                        drawn = drawn || qBlue(img.pixel(x, y)) > qRed(img.pixel(x, y)) + 60;
+                return drawn;
+            },
+            2000);
+        m_x.key(QStringLiteral("Escape"));
+        waitFor([&] { return m_x.windows(QStringLiteral("^Options - Tavrel Quenor$")).isEmpty(); });
+        return drawn;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!exe().isEmpty(), "TAVREL_EXE names no program");
+        // The window manager as it is installed, with its own key bindings.
+        m_x.windowManagerConfig = QStringLiteral("/etc/xdg/openbox/rc.xml");
+        QVERIFY2(m_x.start(), "no X server with a window manager");
+        QVERIFY(startUnderneath(m_x, m_underneath, m_x.path(QStringLiteral("clicks.log"))));
+        QVERIFY(
+            m_other.start(m_x, QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--underneath"), m_x.path(QStringLiteral("other.log")),
+                           QStringLiteral("Other program"), QStringLiteral("900,100,300,200")}));
+        m_under = m_x.waitForWindow(QStringLiteral("^Other program$"));
+        QVERIFY(m_under);
+    }
+    void init()
+    {
+        QVERIFY(writeStartProfile(m_x, kWindow, [](QSettings& s) { storeTestOpening(s); }));
+    }
+
+    void whileAnotherProgramHasTheFocus_data()
+    {
+        QTest::addColumn<bool>("numLock");
+        QTest::newRow("Num Lock off") << false;
+        QTest::newRow("Num Lock on") << true;
+    }
+    void whileAnotherProgramHasTheFocus()
+    {
+        QFETCH(bool, numLock);
+        if (numLockOn() != numLock) m_x.key(QStringLiteral("Num_Lock"));
+        QVERIFY(waitFor([&] { return numLockOn() == numLock; }));
+        App app;
+        launch(app);
+        focusUnderneath();
+
+        // One line down: the opening moves by its see-through height (100 less the frame's
+        // 2 x 5), and the focus stays with the other program.
+        m_x.key(QStringLiteral("ctrl+alt+Next"));
+        QVERIFY2(openingTopIs(120), "Ctrl+Alt+Page Down did not move the opening one line");
+        QCOMPARE(activeWindow(), QByteArray::number(m_under));
+        m_x.key(QStringLiteral("ctrl+alt+Next ctrl+alt+Prior ctrl+alt+Next"));
+        QVERIFY2(openingTopIs(210), "the steps did not follow each other");
+        QCOMPARE(activeWindow(), QByteArray::number(m_under));
+
+        // The next mode, as if chosen in the first list: the axes list shows, then goes.
+        m_x.key(QStringLiteral("ctrl+alt+m"));
+        const QRect axisList = kAxisList.translated(client(0, 0));
+        QVERIFY2(waitFor([&] { return drawnIn(m_x.screenshot(), axisList); }),
+                 "Ctrl+Alt+M did not switch to the axes");
+        m_x.key(QStringLiteral("ctrl+alt+m"));
+        QVERIFY2(openingTopIs(210), "Ctrl+Alt+M did not come back to the mask");
+        QCOMPARE(activeWindow(), QByteArray::number(m_under));
+
+        // The steps are stored as the arrow keys' moves are.
+        m_x.click(client(kW - 11, 10)); // "Quitter"
+        QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
+        QSettings s(m_x.profilePath(), QSettings::IniFormat);
+        QCOMPARE(s.value("Parametres/CacheX").toInt(), 210);
+        QCOMPARE(s.value("Parametres/CacheCX").toInt(), 310);
+        QCOMPARE(s.value("Parametres/CacheY").toInt(), 40);
+        if (numLockOn()) m_x.key(QStringLiteral("Num_Lock"));
+    }
+
+    // The window manager's own binding is really there: the combination switches desktops.
+    void windowManagerHoldsCtrlAltLeft()
+    {
+        QByteArray out;
+        m_x.key(QStringLiteral("ctrl+alt+Right"));
+        QVERIFY(waitFor([&] {
+            m_x.run(QStringLiteral("xprop"), {"-root", "_NET_CURRENT_DESKTOP"}, &out);
+            return out.trimmed().endsWith("= 1");
+        }));
+        m_x.key(QStringLiteral("ctrl+alt+Left"));
+        QVERIFY(waitFor([&] {
+            m_x.run(QStringLiteral("xprop"), {"-root", "_NET_CURRENT_DESKTOP"}, &out);
+            return out.trimmed().endsWith("= 0");
+        }));
+    }
+
+    // The window manager binds Ctrl+Alt+Left (to switch desktops): set for the step to the
+    // left, it cannot be had. The program starts all the same, the other shortcuts work, and
+    // the settings dialog names the one missing; with a free combination it names none.
+    void combinationHeldByTheWindowManager_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("held") << "Ctrl+Alt+Left" << true;
+        QTest::newRow("free") << "Ctrl+Alt+L" << false;
+    }
+    void combinationHeldByTheWindowManager()
+    {
+        QFETCH(QString, left);
+        QFETCH(bool, named);
+        QVERIFY(writeStartProfile(m_x, kWindow, [&](QSettings& s) {
+            storeTestOpening(s);
+            s.setValue("Raccourcis/ColonnePrecedente", left);
+        }));
+        App app;
+        launch(app);
+        focusUnderneath();
+        m_x.key(QStringLiteral("ctrl+alt+Next"));
+        QVERIFY2(openingTopIs(120), "the other shortcuts must work");
+        QCOMPARE(noticeShows(), named);
+        m_x.click(client(kW - 11, 10)); // "Quitter"
+        QVERIFY(app.waitForExit());
+        QSettings s(m_x.profilePath(), QSettings::IniFormat);
+        QCOMPARE(s.value("Raccourcis/ColonnePrecedente").toString(), left); // kept as set
+    }
+
+    void cleanupTestCase()
+    {
+        m_other.kill();
+        m_underneath.kill();
+        m_x.stop();
+    }
+};
+
+TAVREL_E2E_MAIN(TestE2EShortcuts)
+#include "tst_e2e_shortcuts.moc"
