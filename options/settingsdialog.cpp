@@ -6,12 +6,12 @@
 #include "options/fontlist.h"
 #include "options/shortcutfield.h"
 
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QWindow>
@@ -151,15 +151,19 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     place(m_shortcutNotice, 15, 198, 336, 14);
 
     group(" Affichage ", 7, 220, 352, 38);
-    label("Agrandir sur : ", 15, 237, 60, 8);
-    m_maximiseList = new QComboBox(this);
-    m_maximiseList->setObjectName(QStringLiteral("maximiseOn"));
-    m_maximiseList->addItems({QStringLiteral("l'\u00E9cran de la fen\u00EAtre"),
-                              QStringLiteral("tous les \u00E9crans")});
-    m_maximiseList->setAccessibleName(QStringLiteral("Agrandir sur"));
-    m_maximiseList->setAccessibleDescription(
-        QStringLiteral("Ce que couvre \u00AB Maximiser \u00BB"));
-    place(m_maximiseList, 97, 234, 90, 14);
+    label("Agrandir sur : ", 15, 237, 50, 8);
+    const auto screenChoice = [&](const QString& text, const char* name, int x, int cx) {
+        auto* b = new QRadioButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleName(QStringLiteral("Agrandir sur ") + text);
+        b->setAccessibleDescription(QStringLiteral("Ce que couvre \u00AB Maximiser \u00BB"));
+        place(b, x, 235, cx, 12);
+        return b;
+    };
+    m_windowScreenButton = screenChoice(QStringLiteral("l'\u00E9cran de la fen\u00EAtre"),
+                                        "maximiseOnWindowScreen", 68, 74);
+    m_allScreensButton =
+        screenChoice(QStringLiteral("tous les \u00E9crans"), "maximiseOnAllScreens", 144, 48);
     label("Opacit\u00E9 du cache : ", 195, 237, 80, 8);
     m_opacityBox = new QSpinBox(this);
     m_opacityBox->setObjectName(QStringLiteral("maskOpacity"));
@@ -211,8 +215,9 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
         QWidget::setTabOrder(previous, field);
         previous = field;
     }
-    QWidget::setTabOrder(previous, m_maximiseList);
-    QWidget::setTabOrder(m_maximiseList, m_opacityBox);
+    QWidget::setTabOrder(previous, m_windowScreenButton);
+    QWidget::setTabOrder(m_windowScreenButton, m_allScreensButton);
+    QWidget::setTabOrder(m_allScreensButton, m_opacityBox);
 
     setFixedSize(units.x(kWidthDlu), units.y(kHeightDlu));
 }
@@ -386,7 +391,7 @@ void SettingsDialog::initialise()
     m_fontList->fillInstalled();
     m_fontList->selectSaved(m_look.labelFace);
 
-    m_maximiseList->setCurrentIndex(m_acrossScreens ? 1 : 0);
+    (m_acrossScreens ? m_allScreensButton : m_windowScreenButton)->setChecked(true);
     m_opacityBox->setValue(std::clamp(m_maskOpacity, Settings::kMinMaskOpacity, 100));
 
     m_shownShortcuts = m_shortcuts;
@@ -413,7 +418,7 @@ void SettingsDialog::accept()
     m_look.labelColour = m_labelColourButton->colour();
     m_look.labelBackground = m_labelBackgroundButton->colour();
     m_shortcuts = m_shownShortcuts;
-    m_acrossScreens = m_maximiseList->currentIndex() == 1;
+    m_acrossScreens = m_allScreensButton->isChecked();
     m_maskOpacity = PositionFromText(m_opacityBox->cleanText(), Settings::kMinMaskOpacity, 100,
                                      m_opacityBox->value());
     QDialog::accept();

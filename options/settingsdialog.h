@@ -13,8 +13,8 @@
 
 class ColourButton;
 class FontList;
-class QComboBox;
 class QLabel;
+class QRadioButton;
 class ShortcutField;
 class QSpinBox;
 class QPushButton;
@@ -60,7 +60,9 @@ public:
     ShortcutField* shortcutField(Settings::Key key) const;
     // The line under the shortcuts: which are unavailable, or why an entry was refused.
     QLabel* shortcutNotice() const { return m_shortcutNotice; }
-    QComboBox* maximiseList() const { return m_maximiseList; }
+    // "Agrandir sur :" the window's screen, or every screen.
+    QRadioButton* windowScreenButton() const { return m_windowScreenButton; }
+    QRadioButton* allScreensButton() const { return m_allScreensButton; }
     QSpinBox* opacityBox() const { return m_opacityBox; }
 
     void accept() override;
@@ -100,7 +102,8 @@ private:
     std::array<QKeySequence, std::tuple_size_v<Shortcuts>> m_shownShortcuts; // as edited
     QList<Settings::Key> m_unavailable;
     QLabel* m_shortcutNotice = nullptr;
-    QComboBox* m_maximiseList = nullptr;
+    QRadioButton* m_windowScreenButton = nullptr;
+    QRadioButton* m_allScreensButton = nullptr;
     QSpinBox* m_opacityBox = nullptr;
     bool m_acrossScreens = false;
     int m_maskOpacity = 100;

@@ -90,9 +90,22 @@ private slots:
         for (QWidget* w : reachable(&d))
             if (w->parentWidget() == &d) names << spoken(w, QAccessible::Name);
         names.sort();
-        QCOMPARE(names, (QStringList{"Couleur de l'axe", "Couleur de la bordure",
-                                     "Couleur des textes", "Couleur du cache", "Fond des textes",
-                                     "OK", "Police", "Taille de la bordure", "Taille des textes"}));
+        QStringList expected{"Couleur de l'axe",
+                             "Couleur de la bordure",
+                             "Couleur des textes",
+                             "Couleur du cache",
+                             "Fond des textes",
+                             "OK",
+                             "Police",
+                             "Taille de la bordure",
+                             "Taille des textes",
+                             "Agrandir sur l'\u00E9cran de la fen\u00EAtre",
+                             "Agrandir sur tous les \u00E9crans",
+                             "Opacit\u00E9 du cache"};
+        for (int k = Settings::kFirstShortcut; k <= Settings::kLastShortcut; ++k)
+            expected << SettingsDialog::shortcutName(Settings::Key(k));
+        expected.sort();
+        QCOMPARE(names, expected);
     }
 
     // Tab walks the strip in reading order and comes round; a picture button reached so

@@ -6,12 +6,12 @@
 #include "options/shortcutfield.h"
 #include "testmain.h"
 
-#include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 
@@ -408,11 +408,13 @@ private slots:
         d.setMaximiseAcrossScreens(true);
         d.setMaskOpacity(4);
         showAndWait(d);
-        QCOMPARE(d.maximiseList()->currentText(), QStringLiteral("tous les \u00E9crans"));
-        QCOMPARE(d.maximiseList()->itemText(0), QStringLiteral("l'\u00E9cran de la fen\u00EAtre"));
+        QVERIFY(d.allScreensButton()->isChecked());
+        QVERIFY(!d.windowScreenButton()->isChecked());
+        QCOMPARE(d.allScreensButton()->text(), QStringLiteral("tous les \u00E9crans"));
+        QCOMPARE(d.windowScreenButton()->text(), QStringLiteral("l'\u00E9cran de la fen\u00EAtre"));
         QCOMPARE(d.opacityBox()->value(), 10);
         QCOMPARE(d.opacityBox()->text(), QStringLiteral("10 %"));
-        d.maximiseList()->setCurrentIndex(0);
+        QTest::mouseClick(d.windowScreenButton(), Qt::LeftButton);
         d.opacityBox()->setValue(55);
         if (ok)
             QTest::mouseClick(d.okButton(), Qt::LeftButton);
@@ -478,7 +480,8 @@ private slots:
                                        d.shortcutField(Settings::LineUpShortcut),
                                        d.shortcutField(Settings::ColumnRightShortcut),
                                        d.shortcutField(Settings::ColumnLeftShortcut),
-                                       d.maximiseList(),
+                                       d.windowScreenButton(), // the choice made; arrows move it
+
                                        d.opacityBox(),
                                        d.colourButton(SettingsDialog::Colour::Mask)};
         for (QWidget* next : expected) {
