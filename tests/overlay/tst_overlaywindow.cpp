@@ -294,11 +294,11 @@ private slots:
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
         dlg.setGeometry(70, 80, 400, 350);
-        dlg.maskPanel()->setOpening(RECT{21, 22, 123, 124});
+        dlg.maskPanel()->setOpening(QRect(21, 22, 102, 102));
         dlg.axesPanel()->setMarkerWidth(77);
         dlg.quit();
         // Both panels put their state into the settings.
-        QCOMPARE(m_app->settings().opening(), (RECT{21, 22, 123, 124}));
+        QCOMPARE(m_app->settings().opening(), QRect(21, 22, 102, 102));
         QCOMPARE(m_app->settings().markerWidth(), 77);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QSettings s(settingsFile(), QSettings::IniFormat);
@@ -310,8 +310,8 @@ private slots:
     {
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
-        const RECT opening = m_app->settings().opening();
-        dlg.maskPanel()->setOpening(RECT{21, 22, 123, 124});
+        const QRect opening = m_app->settings().opening();
+        dlg.maskPanel()->setOpening(QRect(21, 22, 102, 102));
         dlg.axesPanel()->setMarkerWidth(77);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
