@@ -49,17 +49,17 @@ void BM_MaskDragStep(benchmark::State& state)
 {
     auto shownPanel = shown<MaskPanel>(kSizes[state.range(0)]);
     MaskPanel& p = *shownPanel;
-    p.setOpening(RECT{400, 300, 900, 700});
+    p.setOpening(QRect(400, 300, 500, 400));
     p.redraw(true);
     const bool edge = state.range(1);
     int dir = 1;
     for (auto _ : state) {
         dir = -dir;
-        RECT opening = p.opening();
+        QRect opening = p.opening();
         if (edge)
-            opening.right += 3 * dir;
+            opening.setRight(opening.right() + 3 * dir);
         else
-            opening.offset(3 * dir, 2 * dir);
+            opening.translate(3 * dir, 2 * dir);
         p.setOpening(opening);
         p.redraw(false);
         benchmark::DoNotOptimize(p.keyRegion().rectCount());
@@ -71,7 +71,7 @@ void BM_MaskWholePaintAndShape(benchmark::State& state)
 {
     auto shownPanel = shown<MaskPanel>(kSizes[state.range(0)]);
     MaskPanel& p = *shownPanel;
-    p.setOpening(RECT{400, 300, 900, 700});
+    p.setOpening(QRect(400, 300, 500, 400));
     for (auto _ : state) {
         p.redraw(true);
         const QRegion key = scanKeyRegion(windowBuffer(p), p.rect());

@@ -36,17 +36,17 @@ void BM_WindowDragStep(benchmark::State& state)
 {
     auto dlg = window(int(state.range(0)), 0);
     MaskPanel* p = dlg->maskPanel();
-    p->setOpening(RECT{400, 300, 900, 700});
+    p->setOpening(QRect(400, 300, 500, 400));
     p->redraw(true);
     const bool edge = state.range(1);
     int dir = 1;
     for (auto _ : state) {
         dir = -dir;
-        RECT opening = p->opening();
+        QRect opening = p->opening();
         if (edge)
-            opening.right += 3 * dir;
+            opening.setRight(opening.right() + 3 * dir);
         else
-            opening.offset(3 * dir, 2 * dir);
+            opening.translate(3 * dir, 2 * dir);
         p->setOpening(opening);
         p->redraw(false); // paints, updates its key region, and the window reshapes on it
         benchmark::DoNotOptimize(dlg->mask().rectCount());
@@ -74,7 +74,7 @@ void BM_WindowFullPaintAndShape(benchmark::State& state)
 {
     auto dlg = window(int(state.range(0)), 0);
     MaskPanel* p = dlg->maskPanel();
-    p->setOpening(RECT{400, 300, 900, 700});
+    p->setOpening(QRect(400, 300, 500, 400));
     for (auto _ : state) {
         p->redraw(true);
         const auto& buffer = *static_cast<const QImage*>(dlg->backingStore()->paintDevice());

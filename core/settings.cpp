@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include "core/geometry.h"
 #include "core/profile.h"
 
 #include <algorithm>
@@ -202,18 +203,22 @@ void Settings::setLook(const Look& l)
     emit lookChanged();
 }
 
-RECT Settings::opening() const
+QRect Settings::opening() const
 {
-    return RECT{integer(OpeningLeft), integer(OpeningTop), integer(OpeningRight),
-                integer(OpeningBottom)};
+    return geometry::fromEdges(integer(OpeningLeft), integer(OpeningTop), integer(OpeningRight),
+                               integer(OpeningBottom));
 }
 
-void Settings::setOpening(const RECT& r)
+void Settings::setOpening(const QRect& r)
 {
-    setNumber(OpeningLeft, r.left);
-    setNumber(OpeningTop, r.top);
-    setNumber(OpeningRight, r.right);
-    setNumber(OpeningBottom, r.bottom);
+    const QRect now = opening();
+    if (r.left() != now.left()) setNumber(OpeningLeft, r.left());
+    if (r.top() != now.top()) setNumber(OpeningTop, r.top());
+    // A last column or row of INT_MAX has no exclusive edge in an int: held at INT_MAX.
+    if (r.right() != now.right())
+        setNumber(OpeningRight, geometry::saturate(geometry::rightEdge(r)));
+    if (r.bottom() != now.bottom())
+        setNumber(OpeningBottom, geometry::saturate(geometry::bottomEdge(r)));
 }
 
 namespace

@@ -4,10 +4,9 @@
 // object that holds them while the program runs. Windows are handed that object when they are
 // made; they read it through typed accessors and hear of changes through its signals.
 #include "core/colorref.h"
-#include "core/rect.h"
-
 #include <QKeySequence>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <optional>
@@ -106,11 +105,15 @@ public:
     // Takes new look values; lookChanged() once when any of them differs.
     void setLook(const Look& look);
 
-    // The mask's opening in panel coordinates, right and bottom exclusive, as stored (it may
-    // be inverted or extreme). The profile's names for its edges do not follow their meaning
-    // ("CacheX" holds the top edge); that stays in the table.
-    RECT opening() const;
-    void setOpening(const RECT& opening);
+    // The mask's opening in panel coordinates. The profile keeps its edges, right and bottom
+    // exclusive, and they may be inverted (a negative width or height) or extreme: they are
+    // read as stored, except that an exclusive edge of INT_MIN, which no QRect can end on,
+    // reads as INT_MIN + 1 (core/geometry.h). The profile's names for its edges do not follow
+    // their meaning ("CacheX" holds the top edge); that stays in the table.
+    QRect opening() const;
+    // An edge that reads as it did keeps the number stored for it; only an edge that moved
+    // is replaced.
+    void setOpening(const QRect& opening);
     int markerWidth() const { return integer(MarkerWidth); }
     void setMarkerWidth(int width);
 

@@ -1,45 +1,46 @@
 #include "modes/axes.h"
 
+#include "core/geometry.h"
 #include "modes/modepanel.h"
 
 namespace axes
 {
 namespace
 {
-int sat(long long v)
-{
-    return RECT::sat(v);
-}
+using geometry::saturate;
 } // namespace
 
-RECT horizontalLine(long long x1, long long x2, long long y)
+QRect horizontalLine(qint64 x1, qint64 x2, qint64 y)
 {
-    return RECT{sat(std::min(x1, x2)), sat(y - 1), sat(std::max(x1, x2)), sat(y + 2)};
+    return geometry::fromEdges(std::min(x1, x2), y - 1, std::max(x1, x2), y + 2);
 }
 
-RECT verticalLine(long long x, long long y1, long long y2)
+QRect verticalLine(qint64 x, qint64 y1, qint64 y2)
 {
-    return RECT{sat(x - 1), sat(std::min(y1, y2)), sat(x + 2), sat(std::max(y1, y2))};
+    return geometry::fromEdges(x - 1, std::min(y1, y2), x + 2, std::max(y1, y2));
 }
 
 Shapes shapes(int axisKind, int W, int H)
 {
     Shapes s;
-    const long long w = W, h = H;
+    const qint64 w = W, h = H;
     auto hArrow = [&] {
-        const long long y = h / 2;
+        const qint64 y = h / 2;
         s.lines.push_back(horizontalLine(20, w - 20, y));
-        s.heads.push_back({QPoint(sat(w - 34), sat(y - 6)), QPoint(sat(w - 20), sat(y)),
-                           QPoint(sat(w - 34), sat(y + 6))});
+        s.heads.push_back({QPoint(saturate(w - 34), saturate(y - 6)),
+                           QPoint(saturate(w - 20), saturate(y)),
+                           QPoint(saturate(w - 34), saturate(y + 6))});
     };
     auto vArrow = [&] {
-        const long long x = w / 2;
+        const qint64 x = w / 2;
         s.lines.push_back(verticalLine(x, 25, h - 20));
         if (axisKind == AXES_TIME_VERTICAL)
-            s.heads.push_back({QPoint(sat(x - 6), sat(h - 32)), QPoint(sat(x), sat(h - 23)),
-                               QPoint(sat(x + 6), sat(h - 32))});
+            s.heads.push_back({QPoint(saturate(x - 6), saturate(h - 32)),
+                               QPoint(saturate(x), saturate(h - 23)),
+                               QPoint(saturate(x + 6), saturate(h - 32))});
         else
-            s.heads.push_back({QPoint(sat(x - 6), 32), QPoint(sat(x), 23), QPoint(sat(x + 6), 32)});
+            s.heads.push_back({QPoint(saturate(x - 6), 32), QPoint(saturate(x), 23),
+                               QPoint(saturate(x + 6), 32)});
     };
     switch (axisKind) {
     case AXES_SPACE:
@@ -82,16 +83,16 @@ Words words(int axisKind, int modeGroup)
 
 QPoint labelOrigin(End end, int W, int H, int m, int cx, int cy)
 {
-    const long long w = W, h = H, mm = m, x = cx, y = cy;
+    const qint64 w = W, h = H, mm = m, x = cx, y = cy;
     switch (end) {
     case End::Right:
-        return QPoint(sat(w - x), sat(mm + (h - 2 * mm + 20) / 2));
+        return QPoint(saturate(w - x), saturate(mm + (h - 2 * mm + 20) / 2));
     case End::Left:
-        return QPoint(2, sat(mm + (h - 2 * mm - x) / 2));
+        return QPoint(2, saturate(mm + (h - 2 * mm - x) / 2));
     case End::Top:
-        return QPoint(sat(mm + (w - 2 * mm - x) / 2), 2);
+        return QPoint(saturate(mm + (w - 2 * mm - x) / 2), 2);
     case End::Bottom:
-        return QPoint(sat(mm + (w - 2 * mm - x) / 2), sat(h - y));
+        return QPoint(saturate(mm + (w - 2 * mm - x) / 2), saturate(h - y));
     }
     return {};
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Geometry of the axes the panels draw: arrows, the ticks that mark the present, and the
 // words at the ends of the axes. Pure integer arithmetic on an area whose top-left corner is
-// (0, 0); every division truncates toward zero. Values are worked out in 64 bits and
-// saturated to int, so no stored setting, however extreme, overflows.
-#include "core/rect.h"
-
+// (0, 0); every division truncates toward zero. Values are worked out in 64 bits and held
+// within what an int and a QRect hold (core/geometry.h), so no stored setting, however
+// extreme, overflows.
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <vector>
@@ -13,12 +13,12 @@
 namespace axes
 {
 
-// A line of the 3-pixel flat-ended pen, as the rectangle it covers.
-RECT horizontalLine(long long x1, long long x2, long long y);
-RECT verticalLine(long long x, long long y1, long long y2);
+// A line of the 3-pixel flat-ended pen, as the rectangle it covers (x2 and y2 exclusive).
+QRect horizontalLine(qint64 x1, qint64 x2, qint64 y);
+QRect verticalLine(qint64 x, qint64 y1, qint64 y2);
 
 struct Shapes {
-    std::vector<RECT> lines;                  // arrow shafts and ticks
+    std::vector<QRect> lines;                 // arrow shafts and ticks
     std::vector<std::array<QPoint, 3>> heads; // filled arrowheads
 };
 // The arrows and ticks of an axis kind, in drawing order (nothing for a kind outside 1..4).

@@ -1,5 +1,7 @@
 #include "modes/axespanel.h"
 
+#include "core/geometry.h"
+
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
@@ -12,12 +14,12 @@ int plus(int m, int w, int h)
     long long v = (long long)m + 5;
     if (v > ((long long)w - 17) / 2) v -= 5;
     if (v > ((long long)h - 17) / 2) v -= 5;
-    return RECT::sat(v);
+    return geometry::saturate(v);
 }
 
 int minus(int m)
 {
-    return RECT::sat(std::max<long long>((long long)m - 5, 32));
+    return geometry::saturate(std::max<qint64>(qint64(m) - 5, 32));
 }
 
 std::optional<Proportions> proportions(int m, int w, int h)
@@ -38,23 +40,21 @@ int lockedWidth(int m, const Proportions& p, int cx, int cy)
 
 std::array<QPoint, 3> buttonPositions(int w, int h)
 {
-    const int top = RECT::sat((long long)h - STRIP);
-    return {QPoint(0, top), QPoint(RECT::sat((long long)w - 21), top),
-            QPoint(RECT::sat((long long)w / 2 - 10), top)};
+    const int top = geometry::saturate(qint64(h) - STRIP);
+    return {QPoint(0, top), QPoint(geometry::saturate(qint64(w) - 21), top),
+            QPoint(geometry::saturate(qint64(w) / 2 - 10), top)};
 }
 
 Layout layout(int w, int h, int m, int t)
 {
-    auto r = [](long long l, long long tp, long long rt, long long b) {
-        return RECT{RECT::sat(l), RECT::sat(tp), RECT::sat(rt), RECT::sat(b)};
-    };
+    const auto r = geometry::fromEdges;
     const long long W = w, B = (long long)h - STRIP, M = m;
     Layout L;
     L.area = r(0, 0, W, B);
     L.strip = r(0, B, W, h);
     const long long s = (long long)t + M;
-    const RECT in = r(s, s, W - s, B - s);
-    L.inner = in.isEmpty() ? RECT{} : in;
+    const QRect in = r(s, s, W - s, B - s);
+    L.inner = in.isEmpty() ? QRect() : in;
     L.band = {r(W / 2, 0, W, M), r(W / 2, B - M, W, B), r(W - M, M, W, B - M),
               r(0, 0, W / 2, M), r(0, B - M, W / 2, B), r(0, M, M, B - M)};
     return L;
@@ -146,7 +146,7 @@ void AxesPanel::buildScene(Scene& scene, const Look& look)
     scene.push_back(SceneItem::fill(L.strip, RGB(255, 255, 255)));
     scene.push_back(SceneItem::fill(L.area, look.borderColour));
     scene.push_back(SceneItem::fill(L.inner, KEY_COLOUR));
-    for (const RECT& b : L.band)
+    for (const QRect& b : L.band)
         scene.push_back(SceneItem::fill(b, look.maskColour));
     drawAxes(scene, L.area, look);
 }

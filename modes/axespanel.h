@@ -2,7 +2,6 @@
 // Reference-axes panel: a band in the mask colour along the edges, a frame in the border
 // colour, a see-through interior, two arrows with their words, and three buttons on a strip
 // at the bottom that widen and narrow the band and lock it to the panel's proportions.
-#include "core/rect.h"
 #include "modes/modepanel.h"
 #include "widgets/picturebutton.h"
 
@@ -37,12 +36,12 @@ int lockedWidth(int m, const Proportions& p, int cx, int cy);
 std::array<QPoint, 3> buttonPositions(int w, int h);
 
 struct Layout {
-    RECT area;  // drawing area: the client less the button strip
-    RECT strip; // the button strip
-    RECT inner; // see-through interior, empty when the band and frame fill the area
+    QRect area;  // drawing area: the client less the button strip
+    QRect strip; // the button strip
+    QRect inner; // see-through interior, empty when the band and frame fill the area
     // Band pieces, in painting order: top right, bottom right, right, top left, bottom left,
     // left.
-    std::array<RECT, 6> band;
+    std::array<QRect, 6> band;
 };
 Layout layout(int w, int h, int m, int t);
 } // namespace reperes

@@ -1,5 +1,6 @@
 #include "modes/gradientpainter.h"
 
+#include "core/geometry.h"
 #include "modes/keypainter.h"
 
 #include <algorithm>
@@ -20,49 +21,48 @@ COLORREF GradientPainter::StripColour(long long i, long long extent, COLORREF st
                mix(GetBValue(start), GetBValue(end)));
 }
 
-RECT GradientPainter::PaintedArea(const RECT& r)
+QRect GradientPainter::paintedArea(const QRect& r)
 {
-    RECT a = r;
-    a.inflate(-1, -1);
-    if (a.isEmpty()) return RECT{};
-    return a;
+    return geometry::paintable(qint64(r.left()) + 1, qint64(r.top()) + 1,
+                               geometry::rightEdge(r) - 1, geometry::bottomEdge(r) - 1);
 }
 
-bool GradientPainter::FillHorizontal(QImage& image, const RECT& r, COLORREF start,
+bool GradientPainter::fillHorizontal(QImage& image, const QRect& r, COLORREF start,
                                      COLORREF end) const
 {
-    return fill(image, QPoint(), r, start, end, nullptr, false);
+    return paint(image, QPoint(), r, start, end, nullptr, false);
 }
-bool GradientPainter::FillHorizontal(QImage& image, const RECT& r, COLORREF start, COLORREF end,
+bool GradientPainter::fillHorizontal(QImage& image, const QRect& r, COLORREF start, COLORREF end,
                                      const QRegion& clip) const
 {
-    return fill(image, QPoint(), r, start, end, &clip, false);
+    return paint(image, QPoint(), r, start, end, &clip, false);
 }
-bool GradientPainter::FillVertical(QImage& image, const RECT& r, COLORREF start, COLORREF end) const
+bool GradientPainter::fillVertical(QImage& image, const QRect& r, COLORREF start,
+                                   COLORREF end) const
 {
-    return fill(image, QPoint(), r, start, end, nullptr, true);
+    return paint(image, QPoint(), r, start, end, nullptr, true);
 }
-bool GradientPainter::FillVertical(QImage& image, const RECT& r, COLORREF start, COLORREF end,
+bool GradientPainter::fillVertical(QImage& image, const QRect& r, COLORREF start, COLORREF end,
                                    const QRegion& clip) const
 {
-    return fill(image, QPoint(), r, start, end, &clip, true);
+    return paint(image, QPoint(), r, start, end, &clip, true);
 }
-bool GradientPainter::Fill(QImage& image, QPoint origin, const RECT& r, COLORREF start,
+bool GradientPainter::fill(QImage& image, QPoint origin, const QRect& r, COLORREF start,
                            COLORREF end, const QRegion& clip, bool vertical) const
 {
-    return fill(image, origin, r, start, end, &clip, vertical);
+    return paint(image, origin, r, start, end, &clip, vertical);
 }
 
 namespace
 {
 // The pixels of the strips that cross `span`, first to last, and whether one has the key
 // colour.
-bool stripPixels(const RECT& r, COLORREF start, COLORREF end, const QRect& span, bool vertical,
+bool stripPixels(const QRect& r, COLORREF start, COLORREF end, const QRect& span, bool vertical,
                  std::vector<quint32>* out)
 {
-    const long long extent = vertical ? r.height() : r.width();
-    const long long first = vertical ? span.top() : span.left();
-    const long long zero = (vertical ? (long long)r.top : (long long)r.left) + 1;
+    const qint64 extent = vertical ? geometry::height(r) : geometry::width(r);
+    const qint64 first = vertical ? span.top() : span.left();
+    const qint64 zero = qint64(vertical ? r.top() : r.left()) + 1;
     const int count = vertical ? span.height() : span.width();
     if (out) out->assign(std::size_t(count), 0);
     bool key = false;
@@ -76,19 +76,19 @@ bool stripPixels(const RECT& r, COLORREF start, COLORREF end, const QRect& span,
 }
 } // namespace
 
-bool GradientPainter::HasKey(const RECT& r, COLORREF start, COLORREF end, const QRegion& clip,
+bool GradientPainter::hasKey(const QRect& r, COLORREF start, COLORREF end, const QRegion& clip,
                              bool vertical)
 {
-    const QRegion where = clip & PaintedArea(r).toQRect();
+    const QRegion where = clip & paintedArea(r);
     return !where.isEmpty() && stripPixels(r, start, end, where.boundingRect(), vertical, nullptr);
 }
 
-bool GradientPainter::fill(QImage& image, QPoint origin, const RECT& r, COLORREF start,
-                           COLORREF end, const QRegion* clip, bool vertical)
+bool GradientPainter::paint(QImage& image, QPoint origin, const QRect& r, COLORREF start,
+                            COLORREF end, const QRegion* clip, bool vertical)
 {
     Q_ASSERT(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
              image.format() == QImage::Format_ARGB32_Premultiplied);
-    const QRect area = PaintedArea(r).toQRect() & image.rect().translated(origin);
+    const QRect area = paintedArea(r) & image.rect().translated(origin);
     if (area.isEmpty()) return false;
     const QRegion where = clip ? (*clip & area) : QRegion(area);
     if (where.isEmpty()) return false;

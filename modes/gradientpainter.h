@@ -1,11 +1,11 @@
 #pragma once
 // Linear colour gradients painted as a row of one-pixel strips: left to right
-// (FillHorizontal) or top to bottom (FillVertical). The outermost row and column of the
+// (fillHorizontal) or top to bottom (fillVertical). The outermost row and column of the
 // rectangle stay unpainted; callers that want no margin pass a rectangle 2 pixels larger.
 #include "core/colorref.h"
-#include "core/rect.h"
 
 #include <QImage>
+#include <QRect>
 #include <QRegion>
 
 class GradientPainter
@@ -19,29 +19,30 @@ public:
     // colour (the ratio is undefined there).
     static COLORREF StripColour(long long i, long long extent, COLORREF start, COLORREF end);
 
-    // Pixels the fills paint for rectangle r (empty when r is 2 pixels or less across).
-    static RECT PaintedArea(const RECT& r);
+    // Pixels the fills paint for rectangle r (empty when r is 2 pixels or less across), within
+    // the paintable range.
+    static QRect paintedArea(const QRect& r);
 
     // Paint into `image`, only within `clip` when one is given. The strip colours are those
     // of StripColour; one row (or column) of colours is worked out once and copied.
     // Returns true when a painted pixel may have the key colour.
-    bool FillHorizontal(QImage& image, const RECT& r, COLORREF start, COLORREF end) const;
-    bool FillHorizontal(QImage& image, const RECT& r, COLORREF start, COLORREF end,
+    bool fillHorizontal(QImage& image, const QRect& r, COLORREF start, COLORREF end) const;
+    bool fillHorizontal(QImage& image, const QRect& r, COLORREF start, COLORREF end,
                         const QRegion& clip) const;
-    bool FillVertical(QImage& image, const RECT& r, COLORREF start, COLORREF end) const;
-    bool FillVertical(QImage& image, const RECT& r, COLORREF start, COLORREF end,
+    bool fillVertical(QImage& image, const QRect& r, COLORREF start, COLORREF end) const;
+    bool fillVertical(QImage& image, const QRect& r, COLORREF start, COLORREF end,
                       const QRegion& clip) const;
     // The same with `r` and `clip` in coordinates whose point p is the image's pixel
     // p - origin.
-    bool Fill(QImage& image, QPoint origin, const RECT& r, COLORREF start, COLORREF end,
+    bool fill(QImage& image, QPoint origin, const QRect& r, COLORREF start, COLORREF end,
               const QRegion& clip, bool vertical) const;
 
     // Whether a fill of `r` within `clip` (same coordinates as r) would paint a key-colour
     // pixel, without painting.
-    static bool HasKey(const RECT& r, COLORREF start, COLORREF end, const QRegion& clip,
+    static bool hasKey(const QRect& r, COLORREF start, COLORREF end, const QRegion& clip,
                        bool vertical);
 
 private:
-    static bool fill(QImage& image, QPoint origin, const RECT& r, COLORREF start, COLORREF end,
-                     const QRegion* clip, bool vertical);
+    static bool paint(QImage& image, QPoint origin, const QRect& r, COLORREF start, COLORREF end,
+                      const QRegion* clip, bool vertical);
 };

@@ -1,5 +1,6 @@
 #include "modes/keypainter.h"
 
+#include "core/geometry.h"
 #include "modes/gradientpainter.h"
 
 #include <QFontMetrics>
@@ -59,7 +60,7 @@ SceneItem SceneItem::fill(const QRect& r, COLORREF c)
 {
     SceneItem it;
     it.kind = Fill;
-    it.rect = r.isValid() ? r : QRect();
+    it.rect = geometry::paintable(r);
     it.colour = c;
     it.area = it.rect;
     return it;
@@ -127,7 +128,7 @@ SceneItem SceneItem::text(const QString& words, const QFont& font, QPoint topLef
     return it;
 }
 
-SceneItem SceneItem::gradient(const RECT& r, COLORREF start, COLORREF end, bool vertical)
+SceneItem SceneItem::gradient(const QRect& r, COLORREF start, COLORREF end, bool vertical)
 {
     SceneItem it;
     it.kind = Gradient;
@@ -135,7 +136,7 @@ SceneItem SceneItem::gradient(const RECT& r, COLORREF start, COLORREF end, bool 
     it.colour = start;
     it.colour2 = end;
     it.vertical = vertical;
-    it.area = GradientPainter::PaintedArea(r).toQRect();
+    it.area = GradientPainter::paintedArea(r);
     return it;
 }
 
@@ -329,7 +330,7 @@ void paintScene(QImage& target, QPoint origin, const Scene& scene, const QRegion
             t.fill(where, it.colour);
             break;
         case SceneItem::Gradient:
-            GradientPainter().Fill(target, origin, it.grect, it.colour, it.colour2, where,
+            GradientPainter().fill(target, origin, it.grect, it.colour, it.colour2, where,
                                    it.vertical);
             break;
         case SceneItem::Polygon:
@@ -373,7 +374,7 @@ void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage0, c
             paintedIn(where, it.colour);
             break;
         case SceneItem::Gradient:
-            if (GradientPainter::HasKey(it.grect, it.colour, it.colour2, where, it.vertical))
+            if (GradientPainter::hasKey(it.grect, it.colour, it.colour2, where, it.vertical))
                 look.push_back(where.boundingRect());
             else
                 key -= where;

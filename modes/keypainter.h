@@ -10,7 +10,6 @@
 // same way: fills and polygons add or remove their pixels; words have their bounding
 // rectangle painted apart and scanned when their colours could blend into the key colour.
 #include "core/colorref.h"
-#include "core/rect.h"
 
 #include <QFont>
 #include <QImage>
@@ -38,17 +37,18 @@ struct SceneItem {
     QPoint baseline;
     QRect clip;
     // Gradient: the rectangle handed to the gradient painter, and its direction.
-    RECT grect;
+    QRect grect;
     bool vertical = false;
     // Every pixel the item may touch, worked out when the item is made.
     QRect area;
 
+    // An empty or inverted rectangle fills nothing; one beyond any picture is cut to the
+    // paintable range.
     static SceneItem fill(const QRect& r, COLORREF c);
-    static SceneItem fill(const RECT& r, COLORREF c) { return fill(r.toQRect(), c); }
     static SceneItem poly(const QPolygon& p, COLORREF c);
     static SceneItem text(const QString& words, const QFont& font, QPoint topLeft, QRect clip,
                           COLORREF fg, COLORREF bg);
-    static SceneItem gradient(const RECT& r, COLORREF start, COLORREF end, bool vertical);
+    static SceneItem gradient(const QRect& r, COLORREF start, COLORREF end, bool vertical);
 
     QRect bounds() const { return area; }
     // Pixels the item fully decides, whatever lies below.

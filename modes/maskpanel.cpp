@@ -1,58 +1,54 @@
 #include "modes/maskpanel.h"
 
 #include "core/edgecursor.h"
+#include "core/geometry.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
-#include <utility>
 
 namespace mask
 {
 
-RECT normalised(const RECT& r)
+QRect normalised(const QRect& r)
 {
-    RECT n = r;
-    if (n.left > n.right) std::swap(n.left, n.right);
-    if (n.top > n.bottom) std::swap(n.top, n.bottom);
-    return n;
+    return geometry::normalised(r);
 }
 
-RECT inner(const RECT& opening, int t)
+QRect inner(const QRect& opening, int t)
 {
-    const RECT n = normalised(opening);
+    const QRect n = normalised(opening);
     // In 64 bits: a thickness of INT_MIN has no int negation.
-    const long long th = t;
-    const RECT i{RECT::sat(n.left + th), RECT::sat(n.top + th), RECT::sat(n.right - th),
-                 RECT::sat(n.bottom - th)};
-    if (i.isEmpty()) return RECT{};
-    return i;
+    const qint64 th = t;
+    const qint64 l = n.left() + th, tp = n.top() + th;
+    const qint64 r = geometry::rightEdge(n) - th, b = geometry::bottomEdge(n) - th;
+    if (r <= l || b <= tp) return QRect();
+    return geometry::fromEdges(l, tp, r, b);
 }
 
-RECT handle(const RECT& opening)
+QRect handle(const QRect& opening)
 {
-    const RECT n = normalised(opening);
-    RECT h{n.right, n.bottom, n.right, n.bottom};
-    h.left = RECT::sat((long long)n.right - 2);
-    h.top = RECT::sat((long long)n.bottom - 2);
-    h.right = RECT::sat((long long)n.right + 18);
-    h.bottom = RECT::sat((long long)n.bottom + 18);
-    return h;
+    const QRect n = normalised(opening);
+    const qint64 r = geometry::rightEdge(n), b = geometry::bottomEdge(n);
+    return geometry::fromEdges(r - 2, b - 2, r + 18, b + 18);
 }
 
 namespace
 {
-bool in(QPoint p, long long l, long long t, long long r, long long b)
+bool in(QPoint p, qint64 l, qint64 t, qint64 r, qint64 b)
 {
     return l <= p.x() && p.x() < r && t <= p.y() && p.y() < b;
 }
 } // namespace
 
-int HitTest(QPoint p, const RECT& opening, const RECT& handleRect, int t)
+int hitTest(QPoint p, const QRect& opening, const QRect& handleRect, int t)
 {
-    if (handleRect.contains(p)) return ZONE_HANDLE;
-    const RECT n = normalised(opening);
-    const long long l = n.left, tp = n.top, r = n.right, b = n.bottom, th = t;
+    if (in(p, handleRect.left(), handleRect.top(), geometry::rightEdge(handleRect),
+           geometry::bottomEdge(handleRect)))
+        return ZONE_HANDLE;
+    const QRect n = normalised(opening);
+    const qint64 l = n.left(), tp = n.top(), th = t;
+    const qint64 r = geometry::rightEdge(n), b = geometry::bottomEdge(n);
     if (in(p, l, tp, r, tp + th)) return in(p, r - th, tp, r, tp + th) ? ZONE_TOPRIGHT : ZONE_TOP;
     if (in(p, l, b - th, r, b)) {
         if (in(p, l, b - th, l + th, b)) return ZONE_BOTTOMLEFT;
@@ -88,75 +84,80 @@ Qt::CursorShape zoneCursor(int zone)
     }
 }
 
-DragEdges dragEdges(int zone, const RECT& opening)
+DragEdges dragEdges(int zone, const QRect& opening)
 {
-    return DragEdges{zone, opening.left > opening.right, opening.top > opening.bottom};
+    return DragEdges{zone, geometry::width(opening) < 0, geometry::height(opening) < 0};
 }
 
-void applyDrag(RECT& o, const DragEdges& e, int dx, int dy)
+void applyDrag(QRect& o, const DragEdges& e, int dx, int dy)
 {
-    auto add = [](int& edge, int d) { edge = RECT::sat((long long)edge + d); };
-    int& left = e.flipX ? o.right : o.left;
-    int& right = e.flipX ? o.left : o.right;
-    int& top = e.flipY ? o.bottom : o.top;
-    int& bottom = e.flipY ? o.top : o.bottom;
+    qint64 edges[4] = {o.left(), o.top(), geometry::rightEdge(o), geometry::bottomEdge(o)};
+    qint64& left = edges[e.flipX ? 2 : 0];
+    qint64& right = edges[e.flipX ? 0 : 2];
+    qint64& top = edges[e.flipY ? 3 : 1];
+    qint64& bottom = edges[e.flipY ? 1 : 3];
     switch (e.zone) {
     case ZONE_HANDLE:
-        o.offset(dx, dy);
-        break;
+        o = moved(o, dx, dy);
+        return;
     case ZONE_TOP:
-        add(top, dy);
+        top += dy;
         break;
     case ZONE_LEFT:
-        add(left, dx);
+        left += dx;
         break;
     case ZONE_BOTTOM:
-        add(bottom, dy);
+        bottom += dy;
         break;
     case ZONE_RIGHT:
-        add(right, dx);
+        right += dx;
         break;
     case ZONE_BOTTOMLEFT:
-        add(bottom, dy);
-        add(left, dx);
+        bottom += dy;
+        left += dx;
         break;
     case ZONE_BOTTOMRIGHT:
-        add(bottom, dy);
-        add(right, dx);
+        bottom += dy;
+        right += dx;
         break;
     case ZONE_TOPRIGHT:
-        add(top, dy);
-        add(right, dx);
+        top += dy;
+        right += dx;
         break;
     default:
-        break;
+        return;
     }
+    o = geometry::fromEdges(edges[0], edges[1], edges[2], edges[3]);
 }
 
-RECT stepped(const RECT& opening, int t, QSize size, Step step)
+QRect moved(const QRect& o, int dx, int dy)
 {
-    const RECT n = normalised(opening);
-    const RECT seen = inner(opening, t);
+    return geometry::fromEdges(qint64(o.left()) + dx, qint64(o.top()) + dy,
+                               geometry::rightEdge(o) + dx, geometry::bottomEdge(o) + dy);
+}
+
+QRect stepped(const QRect& opening, int t, QSize size, Step step)
+{
+    const QRect n = normalised(opening);
+    const QRect seen = inner(opening, t);
     const bool vertical = step == Step::Down || step == Step::Up;
-    const long long extent = vertical ? n.height() : n.width();
-    const long long by = seen.isEmpty() ? extent : vertical ? seen.height() : seen.width();
-    const long long from = vertical ? n.top : n.left;
-    const long long room = vertical ? size.height() : size.width();
-    long long to = from + (step == Step::Down || step == Step::Right ? by : -by);
-    to = std::max(std::min(to, room - extent), 0LL);
+    const qint64 extent = vertical ? geometry::height(n) : geometry::width(n);
+    const qint64 by = seen.isEmpty() ? extent
+                      : vertical     ? geometry::height(seen)
+                                     : geometry::width(seen);
+    const qint64 from = vertical ? n.top() : n.left();
+    const qint64 room = vertical ? size.height() : size.width();
+    qint64 to = from + (step == Step::Down || step == Step::Right ? by : -by);
+    to = std::max<qint64>(std::min(to, room - extent), 0);
     // The shown edges move; which stored edge each one is stays as it was.
-    const int low = RECT::sat(to), high = RECT::sat(to + extent);
-    RECT moved = opening;
-    if (vertical) {
-        const bool upright = opening.top <= opening.bottom;
-        moved.top = upright ? low : high;
-        moved.bottom = upright ? high : low;
-    } else {
-        const bool upright = opening.left <= opening.right;
-        moved.left = upright ? low : high;
-        moved.right = upright ? high : low;
-    }
-    return moved;
+    qint64 edges[4] = {opening.left(), opening.top(), geometry::rightEdge(opening),
+                       geometry::bottomEdge(opening)};
+    const bool upright = vertical ? geometry::height(opening) >= 0 : geometry::width(opening) >= 0;
+    qint64& low = edges[vertical ? (upright ? 1 : 3) : (upright ? 0 : 2)];
+    qint64& high = edges[vertical ? (upright ? 3 : 1) : (upright ? 2 : 0)];
+    low = to;
+    high = to + extent;
+    return geometry::fromEdges(edges[0], edges[1], edges[2], edges[3]);
 }
 } // namespace mask
 
@@ -182,7 +183,7 @@ void MaskPanel::stepOpening(mask::Step step)
 void MaskPanel::buildScene(Scene& scene, const Look& look)
 {
     scene.push_back(SceneItem::fill(rect(), look.maskColour));
-    drawAxes(scene, RECT{0, 0, width(), height()}, look);
+    drawAxes(scene, rect(), look);
     scene.push_back(SceneItem::fill(mask::normalised(m_opening), look.borderColour));
     scene.push_back(SceneItem::fill(mask::inner(m_opening, look.borderThickness), KEY_COLOUR));
     m_handle = mask::handle(m_opening);
@@ -229,7 +230,7 @@ void MaskPanel::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
     const int zone =
-        mask::HitTest(p, m_opening, m_handle, settings().integer(Settings::BorderThickness));
+        mask::hitTest(p, m_opening, m_handle, settings().integer(Settings::BorderThickness));
     if (zone != ZONE_NONE)
         setCursor(mask::zoneCursor(zone));
     else
@@ -241,9 +242,9 @@ void MaskPanel::mouseMoveEvent(QMouseEvent* e)
             m_dragZone = zone;
             m_drag = mask::dragEdges(zone, m_opening);
         }
-        const long long dx = (long long)p.x() - m_lastPoint.x();
-        const long long dy = (long long)p.y() - m_lastPoint.y();
-        mask::applyDrag(m_opening, m_drag, RECT::sat(dx), RECT::sat(dy));
+        const qint64 dx = qint64(p.x()) - m_lastPoint.x();
+        const qint64 dy = qint64(p.y()) - m_lastPoint.y();
+        mask::applyDrag(m_opening, m_drag, geometry::saturate(dx), geometry::saturate(dy));
         redraw(false);
         m_lastPoint = p;
     }
@@ -254,16 +255,16 @@ void MaskPanel::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_Left:
-        m_opening.offset(-1, 0);
+        m_opening = mask::moved(m_opening, -1, 0);
         break;
     case Qt::Key_Right:
-        m_opening.offset(1, 0);
+        m_opening = mask::moved(m_opening, 1, 0);
         break;
     case Qt::Key_Up:
-        m_opening.offset(0, -1);
+        m_opening = mask::moved(m_opening, 0, -1);
         break;
     case Qt::Key_Down:
-        m_opening.offset(0, 1);
+        m_opening = mask::moved(m_opening, 0, 1);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -1,7 +1,6 @@
 #pragma once
 // Mask panel: an opaque cover in the mask colour with one framed, see-through opening that
 // the user moves by its handle or the arrow keys and resizes by its edges and corners.
-#include "core/rect.h"
 #include "modes/modepanel.h"
 
 #include <QPoint>
@@ -17,21 +16,23 @@ constexpr int ZONE_BOTTOMLEFT = 6;
 constexpr int ZONE_BOTTOMRIGHT = 7;
 constexpr int ZONE_TOPRIGHT = 8;
 
-// Geometry of the opening. Stored edges may be inverted (left beyond right, top below
-// bottom): the opening is then shown, hit and dragged as the rectangle between its edges,
-// while the stored edges stay as they are.
+// Geometry of the opening, a QRect whose edges may be inverted (left beyond right, top below
+// bottom: a negative width or height). The opening is then shown, hit and dragged as the
+// rectangle between its edges, while its edges stay as they are. Edges are worked out in 64
+// bits and held within what a QRect holds (core/geometry.h).
 namespace mask
 {
-RECT normalised(const RECT& r);
+// The rectangle between the opening's edges, upright.
+QRect normalised(const QRect& r);
 // The part of the opening that is see-through: the shown opening less the frame of
 // thickness t; empty when the frame fills the opening.
-RECT inner(const RECT& opening, int t);
+QRect inner(const QRect& opening, int t);
 // The 20 x 20 move handle, 2 pixels inside the shown opening's bottom-right corner.
-RECT handle(const RECT& opening);
+QRect handle(const QRect& opening);
 // Zone under point p, tested in this order: handle, top strip (its right-hand t x t
 // square is ZONE_TOPRIGHT), bottom strip (its left- and right-hand squares are the two
 // bottom corners), left strip, right strip.
-int HitTest(QPoint p, const RECT& opening, const RECT& handle, int t);
+int hitTest(QPoint p, const QRect& opening, const QRect& handle, int t);
 Qt::CursorShape zoneCursor(int zone);
 
 // A drag acts on the edges that were the shown ones when its zone was fixed.
@@ -40,15 +41,17 @@ struct DragEdges {
     bool flipX = false; // the shown left edge is the stored right edge
     bool flipY = false; // the shown top edge is the stored bottom edge
 };
-DragEdges dragEdges(int zone, const RECT& opening);
-void applyDrag(RECT& opening, const DragEdges& edges, int dx, int dy);
+DragEdges dragEdges(int zone, const QRect& opening);
+void applyDrag(QRect& opening, const DragEdges& edges, int dx, int dy);
+// The opening moved by (dx, dy), its edges held within their limits.
+QRect moved(const QRect& opening, int dx, int dy);
 
 // Reading line by line: the opening moved by its own inner height (or width), so that the
 // next band shows where the frame met the last one, and kept inside a panel of `size` (its
 // top-left corner first, when it is larger than the panel). A frame that fills the opening
 // leaves the whole opening as the step. Inverted edges stay inverted.
 enum class Step { Down, Up, Right, Left };
-RECT stepped(const RECT& opening, int t, QSize size, Step step);
+QRect stepped(const QRect& opening, int t, QSize size, Step step);
 } // namespace mask
 
 class MaskPanel : public ModePanel
@@ -59,10 +62,10 @@ public:
 
     // The opening's edges in panel coordinates, as the user left them (maybe inverted); a
     // new opening shows at the next redraw.
-    RECT opening() const { return m_opening; }
-    void setOpening(const RECT& opening) { m_opening = opening; }
+    QRect opening() const { return m_opening; }
+    void setOpening(const QRect& opening) { m_opening = opening; }
     // The move handle of the opening as last painted.
-    RECT handle() const { return m_handle; }
+    QRect handle() const { return m_handle; }
     bool isDragging() const { return m_dragging; }
     int dragZone() const { return m_dragZone; }
 
@@ -83,8 +86,8 @@ protected:
 private:
     void endDrag();
 
-    RECT m_opening;
-    RECT m_handle;
+    QRect m_opening;
+    QRect m_handle;
     bool m_dragging = false;
     QPoint m_lastPoint;
     int m_dragZone = ZONE_NONE;

@@ -1,6 +1,7 @@
 #include "modes/modepanel.h"
 
 #include "core/fontfit.h"
+#include "core/geometry.h"
 #include "modes/axes.h"
 
 #include <QFontMetrics>
@@ -10,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-QFont LabelFont(const QString& face, int size)
+QFont labelFontFor(const QString& face, int size)
 {
     const int px = std::clamp(size, LABEL_FONT_MIN_PX, LABEL_FONT_MAX_PX);
     QFont f(face.left(31));
@@ -38,8 +39,8 @@ ModePanel::~ModePanel() = default;
 
 void ModePanel::createLabelFont()
 {
-    m_labelFont = std::make_unique<QFont>(
-        LabelFont(m_settings.text(Settings::LabelFace), m_settings.integer(Settings::LabelSize)));
+    m_labelFont = std::make_unique<QFont>(labelFontFor(m_settings.text(Settings::LabelFace),
+                                                       m_settings.integer(Settings::LabelSize)));
 }
 
 const QFont& ModePanel::labelFont() const
@@ -104,12 +105,13 @@ void ModePanel::render(bool whole, bool toScreen, bool notify)
 void ModePanel::buildScene(Scene& scene, const Look& look)
 {
     scene.push_back(SceneItem::fill(rect(), RGB(255, 255, 255)));
-    drawAxes(scene, RECT{0, 0, width(), height()}, look);
+    drawAxes(scene, rect(), look);
 }
 
-void ModePanel::drawAxes(Scene& scene, const RECT& area, const Look& look) const
+void ModePanel::drawAxes(Scene& scene, const QRect& area, const Look& look) const
 {
-    const int W = RECT::sat(area.width()), H = RECT::sat(area.height());
+    const int W = geometry::saturate(geometry::width(area)),
+              H = geometry::saturate(geometry::height(area));
     const axes::Shapes s = axes::shapes(m_axisKind, W, H);
     // Each arrow: its shaft, then its head; ticks after.
     std::size_t head = 0;

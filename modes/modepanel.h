@@ -16,7 +16,6 @@
 // every moment which of its pixels have the key colour, and a repaint paints only the pixels
 // that differ from the picture on screen, straight into the window's buffer.
 #include "core/colorref.h"
-#include "core/rect.h"
 #include "core/settings.h"
 #include "modes/keypainter.h"
 
@@ -45,7 +44,7 @@ constexpr int LABEL_FONT_MAX_PX = 500;
 
 // Bold sans-serif font whose character cell (ascent + descent) is `size` pixels, face cut to
 // its first 31 characters.
-QFont LabelFont(const QString& face, int size);
+QFont labelFontFor(const QString& face, int size);
 
 class ModePanel : public QWidget
 {
@@ -101,7 +100,7 @@ protected:
     virtual void sizeFollowed() {}
 
     // Arrows, ticks and words of the current axis kind over `area` (top-left at 0, 0).
-    void drawAxes(Scene& scene, const RECT& area, const Look& look) const;
+    void drawAxes(Scene& scene, const QRect& area, const Look& look) const;
 
     QRegion m_keyRegion;
     // Made when first needed: a panel shows nothing until it is chosen, and loading a face

@@ -1,14 +1,16 @@
 #include "modes/timelinepanel.h"
 
+#include "core/geometry.h"
+
 #include <QFontMetrics>
 
 namespace timeline
 {
 namespace
 {
-RECT r(long long l, long long t, long long rt, long long b)
+QRect r(qint64 l, qint64 t, qint64 rt, qint64 b)
 {
-    return RECT{RECT::sat(l), RECT::sat(t), RECT::sat(rt), RECT::sat(b)};
+    return geometry::fromEdges(l, t, rt, b);
 }
 } // namespace
 
@@ -51,16 +53,16 @@ std::array<Cell, 6> cells(bool vertical, int W, int H)
             Cell{r(right, r2, w, h), QStringLiteral("Futur"), f}};
 }
 
-QPoint wordOrigin(const RECT& cell, Qt::Alignment align, int cx, int cy)
+QPoint wordOrigin(const QRect& cell, Qt::Alignment align, int cx, int cy)
 {
-    long long x = cell.left;
+    qint64 x = cell.left();
     if (align & Qt::AlignRight)
-        x = (long long)cell.right - cx;
+        x = geometry::rightEdge(cell) - cx;
     else if (align & Qt::AlignHCenter)
-        x = cell.left + (cell.width() - cx) / 2;
-    long long y = cell.top;
-    if (align & Qt::AlignVCenter) y = cell.top + (cell.height() - cy) / 2;
-    return QPoint(RECT::sat(x), RECT::sat(y));
+        x = cell.left() + (geometry::width(cell) - cx) / 2;
+    qint64 y = cell.top();
+    if (align & Qt::AlignVCenter) y = cell.top() + (geometry::height(cell) - cy) / 2;
+    return QPoint(geometry::saturate(x), geometry::saturate(y));
 }
 } // namespace timeline
 
@@ -78,12 +80,12 @@ void TimelinePanel::buildScene(Scene& scene, const Look& look)
     const QFont& font = labelFont();
     const QFontMetrics fm(font);
     for (const timeline::Cell& c : timeline::cells(vertical, W, H)) {
-        const QRect cell = c.cell.toQRect();
+        const QRect cell = geometry::paintable(c.cell);
         if (cell.isEmpty()) continue;
         const QPoint at =
             timeline::wordOrigin(c.cell, c.align, fm.horizontalAdvance(c.word), fm.height());
         scene.push_back(
             SceneItem::text(c.word, font, at, cell, look.labelColour, look.labelBackground));
     }
-    drawAxes(scene, RECT{0, 0, W, H}, look);
+    drawAxes(scene, rect(), look);
 }

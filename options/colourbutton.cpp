@@ -1,5 +1,6 @@
 #include "options/colourbutton.h"
 
+#include "core/geometry.h"
 #include "options/colourpalette.h"
 
 #include <QApplication>
@@ -15,17 +16,17 @@ int Brightness(COLORREF colour)
     return int(double(v) / 255.0 * 100.0);
 }
 
-RECT ColourButtonArrowBox(int width, int height)
+QRect colourButtonArrowBox(int width, int height)
 {
     const int right = width - COLOURBTN_EDGE;
-    return RECT{right - COLOURBTN_ARROW, COLOURBTN_EDGE, right, height - COLOURBTN_EDGE};
+    return QRect(right - COLOURBTN_ARROW, COLOURBTN_EDGE, COLOURBTN_ARROW,
+                 height - 2 * COLOURBTN_EDGE);
 }
 
-RECT ColourButtonSwatch(int width, int height)
+QRect colourButtonSwatch(int width, int height)
 {
-    RECT s{COLOURBTN_EDGE, COLOURBTN_EDGE, width - COLOURBTN_EDGE, height - COLOURBTN_EDGE};
-    s.right -= COLOURBTN_ARROW;
-    return s;
+    return QRect(COLOURBTN_EDGE, COLOURBTN_EDGE, width - 2 * COLOURBTN_EDGE - COLOURBTN_ARROW,
+                 height - 2 * COLOURBTN_EDGE);
 }
 
 ColourButton::ColourButton(const QString& caption, QWidget* parent)
@@ -54,7 +55,7 @@ void ColourButton::paintEvent(QPaintEvent*)
     const bool selected = isDown() || m_popupOpen;
 
     // Drop-down arrow: a small raised button, pushed while the pop-up is open.
-    const QRect arrow = ColourButtonArrowBox(width(), height()).toQRect();
+    const QRect arrow = geometry::paintable(colourButtonArrowBox(width(), height()));
     qDrawWinButton(&p, arrow, pal, selected, &pal.brush(QPalette::Button));
     {
         const QPoint c = arrow.center() + (selected ? QPoint(1, 1) : QPoint(0, 0));
@@ -67,8 +68,7 @@ void ColourButton::paintEvent(QPaintEvent*)
 
     qDrawWinPanel(&p, rect(), pal, true, nullptr);
 
-    const RECT swatch = ColourButtonSwatch(width(), height());
-    const QRect s = swatch.toQRect();
+    const QRect s = geometry::paintable(colourButtonSwatch(width(), height()));
     p.fillRect(s, m_colour == CLR_DEFAULT ? pal.color(QPalette::Button) : toQColor(m_colour));
 
     if (!text().isEmpty()) {

@@ -3,10 +3,10 @@
 // it and a drop-down arrow; a click opens the palette pop-up. The pop-up's outcome comes
 // back through the pop-up's signals, which the button passes on as its own.
 #include "core/colorref.h"
-#include "core/rect.h"
 
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 
 #include "options/colourpalette.h"
 
@@ -23,8 +23,8 @@ constexpr int COLOURBTN_MIN_WIDTH = 2 * (COLOURBTN_ARROW + COLOURBTN_EDGE);
 constexpr int COLOURBTN_MIN_HEIGHT = COLOURBTN_ARROW + 2 * COLOURBTN_EDGE;
 
 // Where the arrow and the swatch go in a button of the given size (client coordinates).
-RECT ColourButtonArrowBox(int width, int height);
-RECT ColourButtonSwatch(int width, int height);
+QRect colourButtonArrowBox(int width, int height);
+QRect colourButtonSwatch(int width, int height);
 
 class ColourButton : public QPushButton
 {

@@ -1,6 +1,7 @@
 #include "options/colourpalette.h"
 
 #include "core/fontfit.h"
+#include "core/geometry.h"
 #include "options/colourbutton.h"
 
 #include <QApplication>
@@ -67,6 +68,13 @@ constexpr int kMargin = 2;
 constexpr int kBoxSize = 18;
 // Caption font cell height, in pixels.
 constexpr int kCaptionHeight = 16;
+
+// r less d pixels on every side; a null rectangle when nothing is left.
+QRect inset(const QRect& r, int d)
+{
+    const QRect i = r.adjusted(d, d, -d, -d);
+    return i.isEmpty() ? QRect() : i;
+}
 } // namespace
 
 int ChosenEntryFor(COLORREF colour)
@@ -77,54 +85,61 @@ int ChosenEntryFor(COLORREF colour)
     return ENTRY_CUSTOM;
 }
 
-int PopupBoxSize(int margin)
+int popupBoxSize(int margin)
 {
     // Keep room for a visible swatch inside the cell's edges.
     return kBoxSize - 2 * margin - 2 < 5 ? 2 * margin + 7 : kBoxSize;
 }
 
-RECT PopupLayout::cell(int index) const
+QRect PopupLayout::cell(int index) const
 {
     const int row = index / COLOUR_COLUMNS, column = index % COLOUR_COLUMNS;
     const int left = margin + column * boxSize;
     const int top = margin + row * boxSize + boxHeight + margin;
-    return RECT{left, top, left + boxSize, top + boxSize};
+    return QRect(left, top, boxSize, boxSize);
 }
 
-RECT PopupLayout::entryRect(int entry) const
+QRect PopupLayout::entryRect(int entry) const
 {
     if (entry == ENTRY_DEFAULT) return defaultBox;
     if (entry == ENTRY_CUSTOM) return customBox;
     if (entry >= 0 && entry < COLOUR_COUNT) return cell(entry);
-    return RECT{};
+    return QRect();
 }
 
-PopupLayout LayoutPopup(QPoint topLeft, int textWidth, int textHeight, int margin,
-                        const RECT& screen, int buttonHeight)
+PopupLayout layoutPopup(QPoint topLeft, int textWidth, int textHeight, int margin,
+                        const QRect& screen, int buttonHeight)
 {
     PopupLayout l;
-    const int m = margin, b = PopupBoxSize(margin);
+    const int m = margin, b = popupBoxSize(margin);
     l.margin = m;
     l.boxSize = b;
     l.boxHeight = textHeight + 5 * m + 2;
     const int h = l.boxHeight;
     l.width = std::max(COLOUR_COLUMNS * b, textWidth) + 2 * m;
     l.height = COLOUR_ROWS * b + 2 * m + 2 * (h + 2 * m);
-    l.defaultBox = RECT{m, m, l.width - m, m + h};
+    l.defaultBox = QRect(m, m, l.width - 2 * m, h);
     const int customTop = COLOUR_ROWS * b + 2 * m + h + 2 * m;
-    l.customBox = RECT{m, customTop, l.width - m, customTop + h};
+    l.customBox = QRect(m, customTop, l.width - 2 * m, h);
 
-    RECT w{topLeft.x(), topLeft.y(), 0, 0};
-    w.right = RECT::sat((long long)w.left + l.width);
-    w.bottom = RECT::sat((long long)w.top + l.height);
-    if (w.right > screen.right) w.offset(screen.right - w.right, 0);
-    if (w.left < screen.left) w.offset(screen.left - w.left, 0);
-    if (w.bottom > screen.bottom) w.offset(0, -(l.height + buttonHeight));
-    l.window = w;
+    // Edges in 64 bits, each held within an int, so that no screen position overflows.
+    using geometry::saturate;
+    qint64 left = topLeft.x(), top = topLeft.y();
+    qint64 right = saturate(left + l.width), bottom = saturate(top + l.height);
+    const auto shift = [](qint64& first, qint64& second, qint64 by) {
+        first = saturate(first + by);
+        second = saturate(second + by);
+    };
+    const qint64 screenRight = geometry::rightEdge(screen);
+    if (right > screenRight) shift(left, right, screenRight - right);
+    if (left < screen.left()) shift(left, right, screen.left() - left);
+    if (bottom > geometry::bottomEdge(screen))
+        shift(top, bottom, -(qint64(l.height) + buttonHeight));
+    l.window = geometry::fromEdges(left, top, right, bottom);
     return l;
 }
 
-std::optional<int> PopupEntryAt(const PopupLayout& l, QPoint client)
+std::optional<int> popupEntryAt(const PopupLayout& l, QPoint client)
 {
     // The boxes are tested with the point moved by one margin, as the grid is.
     const QPoint p(client.x() - l.margin, client.y() - l.margin);
@@ -139,7 +154,7 @@ std::optional<int> PopupEntryAt(const PopupLayout& l, QPoint client)
     return std::nullopt;
 }
 
-std::optional<int> PopupKeyTarget(int hot, int key)
+std::optional<int> popupKeyTarget(int hot, int key)
 {
     const bool cell = hot >= 0 && hot < COLOUR_COUNT;
     const bool none = !cell && hot != ENTRY_DEFAULT && hot != ENTRY_CUSTOM;
@@ -192,10 +207,10 @@ ColourPalette::ColourPalette(QPoint topLeft, COLORREF colour, ColourButton* owne
 
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return; // nowhere to show: the button stays idle
-    const RECT screenRect = RECT::fromQRect(screen->geometry());
     const int buttonHeight = owner ? owner->height() : 0;
-    m_layout = LayoutPopup(topLeft, textWidth, textHeight, kMargin, screenRect, buttonHeight);
-    setGeometry(m_layout.window.toQRect());
+    m_layout =
+        layoutPopup(topLeft, textWidth, textHeight, kMargin, screen->geometry(), buttonHeight);
+    setGeometry(m_layout.window);
 
     m_chosen = ChosenEntryFor(colour);
 
@@ -250,7 +265,7 @@ bool ColourPalette::event(QEvent* e)
         } else {
             for (int i = 0; i < COLOUR_COUNT; ++i)
                 if (m_layout.cell(i).contains(he->pos()))
-                    QToolTip::showText(he->globalPos(), tip, this, m_layout.cell(i).toQRect());
+                    QToolTip::showText(he->globalPos(), tip, this, m_layout.cell(i));
         }
         return true;
     }
@@ -268,18 +283,16 @@ bool ColourPalette::event(QEvent* e)
 void ColourPalette::drawCell(QPainter& p, int index) const
 {
     const QPalette& pal = palette();
-    const QRect r = m_layout.cell(index).toQRect();
+    const QRect r = m_layout.cell(index);
     const bool hot = index == m_hot, chosen = index == m_chosen;
     p.fillRect(r, chosen && !hot ? pal.color(QPalette::Light) : QColor(Qt::white));
     if (hot)
         qDrawShadeRect(&p, r, pal, false, 1, 0);
     else if (chosen)
         qDrawShadeRect(&p, r, pal, true, 1, 0);
-    RECT swatch = m_layout.cell(index);
-    swatch.inflate(-(m_layout.margin + 1), -(m_layout.margin + 1));
-    if (!swatch.isEmpty()) {
+    const QRect s = inset(r, m_layout.margin + 1);
+    if (!s.isEmpty()) {
         // Outline on the swatch's edge pixels, colour inside.
-        const QRect s = swatch.toQRect();
         p.fillRect(s, pal.color(QPalette::Dark));
         p.fillRect(s.adjusted(1, 1, -1, -1), toQColor(g_colourTable[size_t(index)].colour));
     }
@@ -289,30 +302,27 @@ void ColourPalette::drawTextBox(QPainter& p, int entry) const
 {
     const QPalette& pal = palette();
     const bool hot = entry == m_hot, chosen = entry == m_chosen;
-    RECT box = m_layout.entryRect(entry);
+    QRect box = m_layout.entryRect(entry);
     const int m = m_layout.margin;
     if (entry == ENTRY_CUSTOM) {
-        box.top += 2 * m;
-        p.fillRect(box.toQRect(), Qt::white);
-        const int x = box.left + 2 * m;
-        const int w = int(box.width()) - 4 * m;
+        box.setTop(box.top() + 2 * m);
+        p.fillRect(box, Qt::white);
+        const int x = box.left() + 2 * m;
+        const int w = box.width() - 4 * m;
         if (w > 0) {
-            p.fillRect(QRect(x, box.top, w, 1), pal.color(QPalette::Dark));
-            p.fillRect(QRect(x, box.top + 1, w, 1), pal.color(QPalette::Light));
+            p.fillRect(QRect(x, box.top(), w, 1), pal.color(QPalette::Dark));
+            p.fillRect(QRect(x, box.top() + 1, w, 1), pal.color(QPalette::Light));
         }
     } else {
-        p.fillRect(box.toQRect(), Qt::white);
+        p.fillRect(box, Qt::white);
     }
-    RECT face = box;
-    face.inflate(-1, -1);
-    const QRect f = face.toQRect();
+    const QRect f = inset(box, 1);
     p.fillRect(f, chosen && !hot ? pal.color(QPalette::Midlight) : QColor(Qt::white));
-    RECT outline = face;
-    outline.inflate(-2 * m, -2 * m);
+    const QRect outline = inset(f, 2 * m);
     if (!outline.isEmpty()) {
         p.setPen(pal.color(QPalette::Dark));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(outline.toQRect().adjusted(0, 0, -1, -1));
+        p.drawRect(outline.adjusted(0, 0, -1, -1));
     }
     if (hot)
         qDrawShadeRect(&p, f, pal, false, 1, 0);
@@ -329,10 +339,10 @@ void ColourPalette::paintEvent(QPaintEvent* e)
     QPainter p(this);
     const QRect dirty = e->rect();
     p.fillRect(rect(), Qt::white);
-    if (m_layout.defaultBox.toQRect().intersects(dirty)) drawTextBox(p, ENTRY_DEFAULT);
+    if (m_layout.defaultBox.intersects(dirty)) drawTextBox(p, ENTRY_DEFAULT);
     for (int i = 0; i < COLOUR_COUNT; ++i)
-        if (m_layout.cell(i).toQRect().intersects(dirty)) drawCell(p, i);
-    if (m_layout.customBox.toQRect().intersects(dirty)) drawTextBox(p, ENTRY_CUSTOM);
+        if (m_layout.cell(i).intersects(dirty)) drawCell(p, i);
+    if (m_layout.customBox.intersects(dirty)) drawTextBox(p, ENTRY_CUSTOM);
     qDrawWinPanel(&p, rect(), palette(), false, nullptr);
 }
 
@@ -341,8 +351,8 @@ void ColourPalette::changeHot(int entry)
     const int previous = m_hot;
     m_hot = entry;
     // Only the two entries concerned are redrawn.
-    if (previous != ENTRY_NONE) update(m_layout.entryRect(previous).toQRect());
-    update(m_layout.entryRect(entry).toQRect());
+    if (previous != ENTRY_NONE) update(m_layout.entryRect(previous));
+    update(m_layout.entryRect(entry));
 
     COLORREF colour = m_opening;
     if (entry >= 0 && entry < COLOUR_COUNT) {
@@ -357,7 +367,7 @@ void ColourPalette::changeHot(int entry)
 
 void ColourPalette::mouseMoveEvent(QMouseEvent* e)
 {
-    const std::optional<int> entry = PopupEntryAt(m_layout, e->position().toPoint());
+    const std::optional<int> entry = popupEntryAt(m_layout, e->position().toPoint());
     if (entry && *entry != m_hot) changeHot(*entry);
     QWidget::mouseMoveEvent(e);
 }
@@ -391,7 +401,7 @@ void ColourPalette::keyPressEvent(QKeyEvent* e)
     default:
         break;
     }
-    if (const std::optional<int> target = PopupKeyTarget(m_hot, e->key())) {
+    if (const std::optional<int> target = popupKeyTarget(m_hot, e->key())) {
         changeHot(*target);
         e->accept();
         return;

@@ -5,10 +5,9 @@
 // Layout, hit testing and keyboard moves are free functions so that they can be checked
 // without a window.
 #include "core/colorref.h"
-#include "core/rect.h"
-
 #include <QFont>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -35,7 +34,7 @@ extern const std::array<ColourTableEntry, COLOUR_COUNT> g_colourTable;
 int ChosenEntryFor(COLORREF colour);
 
 // Side of one cell for a given spacing unit.
-int PopupBoxSize(int margin);
+int popupBoxSize(int margin);
 
 struct PopupLayout {
     int margin = 0;
@@ -43,27 +42,27 @@ struct PopupLayout {
     int boxHeight = 0; // height of the two text boxes
     int width = 0;
     int height = 0;
-    RECT defaultBox; // client coordinates
-    RECT customBox;
-    RECT window; // screen coordinates
+    QRect defaultBox; // client coordinates
+    QRect customBox;
+    QRect window; // screen coordinates
 
-    RECT cell(int index) const;
+    QRect cell(int index) const;
     // Client rectangle of any entry; empty for ENTRY_NONE.
-    RECT entryRect(int entry) const;
+    QRect entryRect(int entry) const;
 };
 
 // Lays the pop-up out for captions of the given size, starting at topLeft (the button's
 // bottom-left corner) and kept on the screen: shifted left at the right edge, right at the
 // left edge, and above the button (of the given height) near the bottom.
-PopupLayout LayoutPopup(QPoint topLeft, int textWidth, int textHeight, int margin,
-                        const RECT& screen, int buttonHeight);
+PopupLayout layoutPopup(QPoint topLeft, int textWidth, int textHeight, int margin,
+                        const QRect& screen, int buttonHeight);
 
 // The entry that a pointer movement to this client point makes hot, or nothing when the
 // movement is to be ignored.
-std::optional<int> PopupEntryAt(const PopupLayout& layout, QPoint client);
+std::optional<int> popupEntryAt(const PopupLayout& layout, QPoint client);
 
 // The entry an arrow key (Qt::Key_Up ...) moves the hot entry to; nothing for other keys.
-std::optional<int> PopupKeyTarget(int hot, int key);
+std::optional<int> popupKeyTarget(int hot, int key);
 
 class ColourPalette : public QWidget
 {

@@ -340,6 +340,54 @@ private slots:
         QCOMPARE(app.settings().integer(Settings::OpeningRight), 50);
     }
 
+    // The opening's stored edges (right and bottom exclusive) as a QRect and back, inverted
+    // and extreme ones included: given back unchanged, the stored numbers stay as read; only
+    // an edge that moved is written.
+    void openingEdges_data()
+    {
+        QTest::addColumn<QList<int>>("stored"); // left, top, right, bottom
+        QTest::addColumn<QRect>("opening");
+        QTest::newRow("upright") << QList<int>{20, 100, 400, 300} << QRect(20, 100, 380, 200);
+        QTest::newRow("inverted") << QList<int>{50, 80, 10, 45} << QRect(50, 80, -40, -35);
+        QTest::newRow("empty") << QList<int>{30, 30, 30, 30} << QRect(30, 30, 0, 0);
+        QTest::newRow("whole plane")
+            << QList<int>{INT_MIN, INT_MIN, INT_MAX, INT_MAX}
+            << QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX - 1, INT_MAX - 1));
+        // No QRect ends before INT_MIN: that exclusive edge reads as INT_MIN + 1.
+        QTest::newRow("inverted plane")
+            << QList<int>{INT_MAX, INT_MAX, INT_MIN, INT_MIN}
+            << QRect(QPoint(INT_MAX, INT_MAX), QPoint(INT_MIN, INT_MIN));
+    }
+    void openingEdges()
+    {
+        QFETCH(QList<int>, stored);
+        QFETCH(QRect, opening);
+        const Settings::Key keys[] = {Settings::OpeningLeft, Settings::OpeningTop,
+                                      Settings::OpeningRight, Settings::OpeningBottom};
+        Settings s;
+        for (int i = 0; i < 4; ++i)
+            s.setInteger(keys[i], stored[i]);
+        const auto edges = [&] {
+            QList<int> e;
+            for (Settings::Key k : keys)
+                e << s.integer(k);
+            return e;
+        };
+        QCOMPARE(s.opening(), opening);
+        s.setOpening(s.opening());
+        QCOMPARE(edges(), stored);
+        // The top and the right edges one pixel towards the middle.
+        QRect moved = opening;
+        moved.setTop(opening.top() + (opening.top() < 0 ? 1 : -1));
+        moved.setRight(opening.right() + (opening.right() < 0 ? 1 : -1));
+        s.setOpening(moved);
+        QList<int> expected = stored;
+        expected[1] = moved.top();
+        expected[2] = moved.right() + 1;
+        QCOMPARE(edges(), expected);
+        QCOMPARE(s.opening(), moved);
+    }
+
     void profileThatIsADirectory()
     {
         QDir().mkpath(profilePath());

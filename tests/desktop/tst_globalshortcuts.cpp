@@ -2,6 +2,7 @@
 // the desktop portal's way against a portal of the test's own on a private bus (the X server's
 // way is tested end to end).
 #include "app/application.h"
+#include "core/geometry.h"
 #include "desktop/globalshortcuts.h"
 #include "desktop/portalshortcuts.h"
 #include "desktop/x11keygrabber.h"
@@ -218,7 +219,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(window.currentPanel(), window.maskPanel());
-        window.maskPanel()->setOpening(RECT{40, 30, 160, 130}); // frame 5: inner 110 x 90
+        window.maskPanel()->setOpeninggeometry::fromEdges(40, 30, 160,
+                                                          130); // frame 5: inner 110 x 90
 
         GlobalShortcuts shortcuts(app.settings(), std::make_unique<PortalShortcuts>(client));
         QSignalSpy told(&shortcuts, &GlobalShortcuts::unavailableChanged);
@@ -237,9 +239,9 @@ private slots:
         hold.unlock();
 
         portal.activate(QStringLiteral("LigneSuivante"));
-        QTRY_COMPARE(window.maskPanel()->opening(), (RECT{40, 120, 160, 220}));
+        QTRY_COMPARE(window.maskPanel()->opening(), geometry::fromEdges(40, 120, 160, 220));
         portal.activate(QStringLiteral("ColonnePrecedente"));
-        QTRY_COMPARE(window.maskPanel()->opening(), (RECT{0, 120, 120, 220}));
+        QTRY_COMPARE(window.maskPanel()->opening(), geometry::fromEdges(0, 120, 120, 220));
 
         // Another session's presses, unknown names, and a peer that is not the portal saying
         // the same: nothing moves.
@@ -254,7 +256,7 @@ private slots:
         }
         impostor.activate(QStringLiteral("LigneSuivante"));
         QTest::qWait(200);
-        QCOMPARE(window.maskPanel()->opening(), (RECT{0, 120, 120, 220}));
+        QCOMPARE(window.maskPanel()->opening(), geometry::fromEdges(0, 120, 120, 220));
 
         // New keys take a new session; the window learns what is unavailable now.
         {
@@ -266,7 +268,7 @@ private slots:
         QTRY_COMPARE(portal.bindingsSoFar(), 2);
         QTRY_VERIFY(shortcuts.unavailable().isEmpty());
         portal.activate(QStringLiteral("LigneSuivante"));
-        QTRY_COMPARE(window.maskPanel()->opening(), (RECT{0, 210, 120, 310}));
+        QTRY_COMPARE(window.maskPanel()->opening(), geometry::fromEdges(0, 210, 120, 310));
 
         portalBus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
         QDBusConnection::disconnectFromBus(portalBus.name());

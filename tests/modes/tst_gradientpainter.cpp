@@ -1,4 +1,5 @@
 // Gradient strips: the per-strip colour rule, and the fast fill giving the same pixels.
+#include "core/geometry.h"
 #include "modes/gradientpainter.h"
 #include "testmain.h"
 
@@ -6,14 +7,12 @@
 #include <QRandomGenerator>
 #include <cmath>
 
-Q_DECLARE_METATYPE(RECT)
-
 namespace
 {
 // One solid fill per 1-pixel strip, colours straight from the rule.
-void referenceFill(QImage& img, const RECT& r, COLORREF s, COLORREF e, bool vertical)
+void referenceFill(QImage& img, const QRect& r, COLORREF s, COLORREF e, bool vertical)
 {
-    const long long extent = vertical ? r.height() : r.width();
+    const long long extent = vertical ? geometry::height(r) : geometry::width(r);
     const long long n = extent - 2;
     QPainter p(&img);
     for (long long i = 0; i < n; ++i) {
@@ -22,10 +21,10 @@ void referenceFill(QImage& img, const RECT& r, COLORREF s, COLORREF e, bool vert
         auto ch = [&](int a, int b) { return int(std::trunc(b * g)) + int(std::trunc(a * f)); };
         const QColor c(ch(GetRValue(s), GetRValue(e)), ch(GetGValue(s), GetGValue(e)),
                        ch(GetBValue(s), GetBValue(e)));
-        const RECT strip =
-            vertical ? RECT{r.left + 1, int(r.top + i + 1), r.right - 1, int(r.top + i + 2)}
-                     : RECT{int(r.left + i + 1), r.top + 1, int(r.left + i + 2), r.bottom - 1};
-        const QRect q = strip.toQRect();
+        const qint64 l = r.left(), t = r.top();
+        const qint64 rt = geometry::rightEdge(r), b = geometry::bottomEdge(r);
+        const QRect q = vertical ? geometry::paintable(l + 1, t + i + 1, rt - 1, t + i + 2)
+                                 : geometry::paintable(l + i + 1, t + 1, l + i + 2, b - 1);
         if (!q.isEmpty()) p.fillRect(q, c);
     }
 }
@@ -66,14 +65,14 @@ private slots:
         QFETCH(QList<QRgb>, expected);
         QImage img(10, 6, QImage::Format_RGB32);
         img.fill(0);
-        GradientPainter().FillHorizontal(img, RECT{0, 0, width, 6}, start, end);
+        GradientPainter().fillHorizontal(img, QRect(0, 0, width, 6), start, end);
         QCOMPARE(row(img, 2, 0, width), expected);
         QCOMPARE(row(img, 0, 0, width), QList<QRgb>(width, 0)); // top row unpainted
         QCOMPARE(row(img, 5, 0, width), QList<QRgb>(width, 0)); // bottom row unpainted
         // The same along y.
         QImage v(6, 10, QImage::Format_RGB32);
         v.fill(0);
-        GradientPainter().FillVertical(v, RECT{0, 0, 6, width}, start, end);
+        GradientPainter().fillVertical(v, QRect(0, 0, 6, width), start, end);
         QList<QRgb> col;
         for (int y = 0; y < width; ++y)
             col << (v.pixel(2, y) & 0xFFFFFF);
@@ -86,9 +85,9 @@ private slots:
         img.fill(0);
         const QImage before = img;
         GradientPainter g;
-        g.FillHorizontal(img, RECT{15, 0, 5, 20}, 0xFFFFFF, 0xFFFFFF);
-        g.FillVertical(img, RECT{0, 5, 20, 7}, 0xFFFFFF, 0xFFFFFF);
-        g.FillHorizontal(img, RECT{0, 0, 20, 2}, 0xFFFFFF, 0xFFFFFF); // no rows
+        g.fillHorizontal(img, QRect(15, 0, -10, 20), 0xFFFFFF, 0xFFFFFF);
+        g.fillVertical(img, QRect(0, 5, 20, 2), 0xFFFFFF, 0xFFFFFF);
+        g.fillHorizontal(img, QRect(0, 0, 20, 2), 0xFFFFFF, 0xFFFFFF); // no rows
         QCOMPARE(img, before);
     }
 
@@ -112,8 +111,9 @@ private slots:
         QRandomGenerator rng(1234);
         for (int round = 0; round < 200; ++round) {
             const bool vertical = rng.bounded(2);
-            const RECT r{rng.bounded(-10, 60), rng.bounded(-10, 60), rng.bounded(-10, 90),
-                         rng.bounded(-10, 90)};
+            const int left = rng.bounded(-10, 60), top = rng.bounded(-10, 60);
+            const int right = rng.bounded(-10, 90), bottom = rng.bounded(-10, 90);
+            const QRect r(left, top, right - left, bottom - top);
             const COLORREF s = rng.generate() & 0xFFFFFF, e = rng.generate() & 0xFFFFFF;
             QImage ref(70, 70, QImage::Format_RGB32), fast(70, 70, QImage::Format_RGB32);
             ref.fill(0x123456);
@@ -123,11 +123,11 @@ private slots:
                                  QRegion(rng.bounded(0, 40), rng.bounded(0, 40), 25, 12);
             const bool whole = rng.bounded(2);
             if (whole) {
-                vertical ? GradientPainter().FillVertical(fast, r, s, e)
-                         : GradientPainter().FillHorizontal(fast, r, s, e);
+                vertical ? GradientPainter().fillVertical(fast, r, s, e)
+                         : GradientPainter().fillHorizontal(fast, r, s, e);
             } else {
-                vertical ? GradientPainter().FillVertical(fast, r, s, e, clip)
-                         : GradientPainter().FillHorizontal(fast, r, s, e, clip);
+                vertical ? GradientPainter().fillVertical(fast, r, s, e, clip)
+                         : GradientPainter().fillHorizontal(fast, r, s, e, clip);
                 // Outside the clip the reference's pixels are not expected.
                 QPainter p(&ref);
                 p.setClipRegion(QRegion(ref.rect()) - clip);

@@ -1,5 +1,6 @@
 // Pure geometry of the panels: axes and words, mask hit zones and drags, band arithmetic,
 // time-line cells.
+#include "core/geometry.h"
 #include "modes/axes.h"
 #include "modes/axespanel.h"
 #include "modes/maskpanel.h"
@@ -7,8 +8,6 @@
 #include "testmain.h"
 
 #include <climits>
-
-Q_DECLARE_METATYPE(RECT)
 
 class TestModeGeometry : public QObject
 {
@@ -19,26 +18,26 @@ private slots:
         // 301 rows: the horizontal axis and the arrowhead's tip lie on row 150.
         const axes::Shapes s = axes::shapes(AXES_SPACE, 500, 301);
         QCOMPARE(s.lines.size(), 2u);
-        QCOMPARE(s.lines[0], (RECT{249, 25, 252, 281}));
-        QCOMPARE(s.lines[1], (RECT{20, 149, 480, 152}));
+        QCOMPARE(s.lines[0], QRect(249, 25, 3, 256));
+        QCOMPARE(s.lines[1], QRect(20, 149, 460, 3));
         QCOMPARE(s.heads[1][1], QPoint(480, 150));
         QCOMPARE(s.heads[0][1], QPoint(250, 23)); // up: 2 above the shaft's start
 
         // Downward head: tip at H - 23, shaft on to H - 20.
         const axes::Shapes v = axes::shapes(AXES_TIME_VERTICAL, 400, 1100);
         QCOMPARE(v.heads[0][1], QPoint(200, 1077));
-        QCOMPARE(v.lines[0].bottom, 1080);
-        QCOMPARE(v.lines[1], (RECT{134, 549, 266, 552})); // tick W/2 -+ W/6 on H/2
+        QCOMPARE(v.lines[0].bottom(), 1079);
+        QCOMPARE(v.lines[1], QRect(134, 549, 132, 3)); // tick W/2 -+ W/6 on H/2
 
         const axes::Shapes h = axes::shapes(AXES_TIME_HORIZONTAL, 1100, 400);
-        QCOMPARE(h.lines[1], (RECT{549, 134, 552, 266}));
+        QCOMPARE(h.lines[1], QRect(549, 134, 3, 132));
 
         QVERIFY(axes::shapes(0, 500, 500).lines.empty());
         QVERIFY(axes::shapes(AXES_NONE, 500, 500).heads.empty());
         // A tiny area: shafts run backwards, still well formed.
         const axes::Shapes tiny = axes::shapes(AXES_SPACE, 3, 3);
-        for (const RECT& r : tiny.lines)
-            QVERIFY(r.left <= r.right && r.top <= r.bottom);
+        for (const QRect& r : tiny.lines)
+            QVERIFY(r.width() >= 0 && r.height() >= 0);
     }
 
     void words()
@@ -89,12 +88,12 @@ private slots:
 
     void hitZones_data()
     {
-        QTest::addColumn<RECT>("opening");
+        QTest::addColumn<QRect>("opening");
         QTest::addColumn<int>("t");
         QTest::addColumn<QPoint>("p");
         QTest::addColumn<int>("zone");
-        const RECT def{10, 10, 50, 50};
-        const RECT inv{50, 50, 10, 10};
+        const QRect def(10, 10, 40, 40);
+        const QRect inv(50, 50, -40, -40);
         QTest::newRow("top-left square is top") << def << 5 << QPoint(10, 10) << ZONE_TOP;
         QTest::newRow("top") << def << 5 << QPoint(44, 14) << ZONE_TOP;
         QTest::newRow("top right") << def << 5 << QPoint(45, 10) << ZONE_TOPRIGHT;
@@ -115,16 +114,17 @@ private slots:
         QTest::newRow("inverted: shown right") << inv << 5 << QPoint(49, 30) << ZONE_RIGHT;
         QTest::newRow("inverted: handle at shown corner")
             << inv << 5 << QPoint(60, 60) << ZONE_HANDLE;
-        QTest::newRow("extreme edges") << RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << INT_MAX
-                                       << QPoint(0, 0) << ZONE_BOTTOMRIGHT;
+        QTest::newRow("extreme edges")
+            << QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX - 1, INT_MAX - 1)) << INT_MAX
+            << QPoint(0, 0) << ZONE_BOTTOMRIGHT;
     }
     void hitZones()
     {
-        QFETCH(RECT, opening);
+        QFETCH(QRect, opening);
         QFETCH(int, t);
         QFETCH(QPoint, p);
         QFETCH(int, zone);
-        QCOMPARE(mask::HitTest(p, opening, mask::handle(opening), t), zone);
+        QCOMPARE(mask::hitTest(p, opening, mask::handle(opening), t), zone);
     }
 
     void cursors()
@@ -139,81 +139,120 @@ private slots:
 
     void drags_data()
     {
-        QTest::addColumn<RECT>("opening");
+        QTest::addColumn<QRect>("opening");
         QTest::addColumn<int>("zone");
         QTest::addColumn<QPoint>("delta");
-        QTest::addColumn<RECT>("expected");
-        const RECT def{10, 10, 50, 50};
-        QTest::newRow("handle moves") << def << ZONE_HANDLE << QPoint(3, -4) << RECT{13, 6, 53, 46};
-        QTest::newRow("top") << def << ZONE_TOP << QPoint(3, 4) << RECT{10, 14, 50, 50};
+        QTest::addColumn<QRect>("expected");
+        const QRect def(10, 10, 40, 40);
+        QTest::newRow("handle moves")
+            << def << ZONE_HANDLE << QPoint(3, -4) << QRect(13, 6, 40, 40);
+        QTest::newRow("top") << def << ZONE_TOP << QPoint(3, 4) << QRect(10, 14, 40, 36);
         QTest::newRow("top below bottom accepted")
-            << def << ZONE_TOP << QPoint(0, 60) << RECT{10, 70, 50, 50};
+            << def << ZONE_TOP << QPoint(0, 60) << QRect(10, 70, 40, -20);
         QTest::newRow("bottom left")
-            << def << ZONE_BOTTOMLEFT << QPoint(-2, 5) << RECT{8, 10, 50, 55};
-        QTest::newRow("top right") << def << ZONE_TOPRIGHT << QPoint(7, 1) << RECT{10, 11, 57, 50};
+            << def << ZONE_BOTTOMLEFT << QPoint(-2, 5) << QRect(8, 10, 42, 45);
+        QTest::newRow("top right") << def << ZONE_TOPRIGHT << QPoint(7, 1) << QRect(10, 11, 47, 39);
         QTest::newRow("none") << def << ZONE_NONE << QPoint(7, 1) << def;
         QTest::newRow("inverted: shown top is stored bottom")
-            << RECT{50, 50, 10, 10} << ZONE_TOP << QPoint(0, 5) << RECT{50, 50, 10, 15};
+            << QRect(50, 50, -40, -40) << ZONE_TOP << QPoint(0, 5) << QRect(50, 50, -40, -35);
         QTest::newRow("inverted: shown right is stored left")
-            << RECT{50, 50, 10, 10} << ZONE_RIGHT << QPoint(5, 0) << RECT{55, 50, 10, 10};
-        QTest::newRow("saturates") << RECT{INT_MIN, 0, INT_MAX, 10} << ZONE_HANDLE << QPoint(-5, 0)
-                                   << RECT{INT_MIN, 0, INT_MAX - 5, 10};
+            << QRect(50, 50, -40, -40) << ZONE_RIGHT << QPoint(5, 0) << QRect(55, 50, -45, -40);
+        QTest::newRow("saturates")
+            << QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX - 1, 9)) << ZONE_HANDLE << QPoint(-5, 0)
+            << QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX - 6, 9));
+        // An exclusive right edge cannot go below INT_MIN + 1 (the last column INT_MIN).
+        QTest::newRow("right edge held at its limit")
+            << QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN, 9)) << ZONE_RIGHT << QPoint(-5, 0)
+            << QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN, 9));
     }
     void drags()
     {
-        QFETCH(RECT, opening);
+        QFETCH(QRect, opening);
         QFETCH(int, zone);
         QFETCH(QPoint, delta);
-        QFETCH(RECT, expected);
+        QFETCH(QRect, expected);
         const mask::DragEdges e = mask::dragEdges(zone, opening);
         mask::applyDrag(opening, e, delta.x(), delta.y());
         QCOMPARE(opening, expected);
     }
 
+    // The area between the edges, whichever way round they are: swapping the first and the
+    // last pixel (left() and right()) would be one pixel off.
+    void normalised_data()
+    {
+        QTest::addColumn<QRect>("opening");
+        QTest::addColumn<QRect>("expected");
+        const QRect upright(10, 10, 40, 40);
+        QTest::newRow("upright stays") << upright << upright;
+        QTest::newRow("inverted both ways") << QRect(50, 50, -40, -40) << upright;
+        QTest::newRow("inverted across") << QRect(50, 10, -40, 40) << upright;
+        QTest::newRow("inverted down") << QRect(10, 50, 40, -40) << upright;
+        QTest::newRow("inverted by one pixel") << QRect(11, 10, -1, 40) << QRect(10, 10, 1, 40);
+        QTest::newRow("empty stays where it is") << QRect(20, 30, 0, 0) << QRect(20, 30, 0, 0);
+        const QRect plane(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX - 1, INT_MAX - 1));
+        QTest::newRow("whole plane") << plane << plane;
+        QTest::newRow("inverted plane")
+            << QRect(QPoint(INT_MAX, INT_MAX), QPoint(INT_MIN, INT_MIN))
+            << QRect(QPoint(INT_MIN + 1, INT_MIN + 1), QPoint(INT_MAX - 1, INT_MAX - 1));
+    }
+    void normalised()
+    {
+        QFETCH(QRect, opening);
+        QFETCH(QRect, expected);
+        QCOMPARE(mask::normalised(opening), expected);
+        QCOMPARE(mask::normalised(expected), expected);
+    }
+
     void maskShapes()
     {
-        QCOMPARE(mask::handle(RECT{10, 10, 50, 50}), (RECT{48, 48, 68, 68}));
-        QCOMPARE(mask::inner(RECT{10, 10, 50, 50}, 5), (RECT{15, 15, 45, 45}));
-        QVERIFY(mask::inner(RECT{10, 10, 18, 50}, 5).isEmpty()); // frame wider than opening
-        QCOMPARE(mask::inner(RECT{50, 50, 10, 10}, 5), (RECT{15, 15, 45, 45}));
+        QCOMPARE(mask::handle(QRect(10, 10, 40, 40)), QRect(48, 48, 20, 20));
+        QCOMPARE(mask::inner(QRect(10, 10, 40, 40), 5), QRect(15, 15, 30, 30));
+        QVERIFY(mask::inner(QRect(10, 10, 8, 40), 5).isEmpty()); // frame wider than opening
+        QCOMPARE(mask::inner(QRect(50, 50, -40, -40), 5), QRect(15, 15, 30, 30));
     }
 
     // Reading line by line: one step is the see-through height (or width), and the opening
     // never leaves the panel.
     void steps_data()
     {
-        QTest::addColumn<RECT>("opening");
+        QTest::addColumn<QRect>("opening");
         QTest::addColumn<int>("thickness");
         QTest::addColumn<int>("step");
-        QTest::addColumn<RECT>("expected");
-        const RECT o{40, 30, 160, 130}; // inner 110 x 90 with a frame of 5
+        QTest::addColumn<QRect>("expected");
+        const QRect o = geometry::fromEdges(40, 30, 160, 130); // inner 110 x 90 with a frame of 5
         const int down = int(mask::Step::Down), up = int(mask::Step::Up);
         const int right = int(mask::Step::Right), left = int(mask::Step::Left);
-        QTest::newRow("down") << o << 5 << down << RECT{40, 120, 160, 220};
-        QTest::newRow("up, stopped at the top") << o << 5 << up << RECT{40, 0, 160, 100};
-        QTest::newRow("right") << o << 5 << right << RECT{150, 30, 270, 130};
-        QTest::newRow("left, stopped at the edge") << o << 5 << left << RECT{0, 30, 120, 130};
+        QTest::newRow("down") << o << 5 << down << geometry::fromEdges(40, 120, 160, 220);
+        QTest::newRow("up, stopped at the top")
+            << o << 5 << up << geometry::fromEdges(40, 0, 160, 100);
+        QTest::newRow("right") << o << 5 << right << geometry::fromEdges(150, 30, 270, 130);
+        QTest::newRow("left, stopped at the edge")
+            << o << 5 << left << geometry::fromEdges(0, 30, 120, 130);
         QTest::newRow("down, stopped at the bottom")
-            << RECT{40, 250, 160, 350} << 5 << down << RECT{40, 300, 160, 400};
-        QTest::newRow("at the bottom already")
-            << RECT{40, 300, 160, 400} << 5 << down << RECT{40, 300, 160, 400};
-        QTest::newRow("no frame") << o << 0 << down << RECT{40, 130, 160, 230};
-        QTest::newRow("frame fills the opening") << o << 60 << down << RECT{40, 130, 160, 230};
-        QTest::newRow("inverted stays inverted")
-            << RECT{160, 130, 40, 30} << 5 << down << RECT{160, 220, 40, 120};
+            << geometry::fromEdges(40, 250, 160, 350) << 5 << down
+            << geometry::fromEdges(40, 300, 160, 400);
+        QTest::newRow("at the bottom already") << geometry::fromEdges(40, 300, 160, 400) << 5
+                                               << down << geometry::fromEdges(40, 300, 160, 400);
+        QTest::newRow("no frame") << o << 0 << down << geometry::fromEdges(40, 130, 160, 230);
+        QTest::newRow("frame fills the opening")
+            << o << 60 << down << geometry::fromEdges(40, 130, 160, 230);
+        QTest::newRow("inverted stays inverted") << geometry::fromEdges(160, 130, 40, 30) << 5
+                                                 << down << geometry::fromEdges(160, 220, 40, 120);
         QTest::newRow("taller than the panel: top first")
-            << RECT{40, -50, 160, 900} << 5 << up << RECT{40, 0, 160, 950};
-        QTest::newRow("outside, brought back")
-            << RECT{40, 800, 160, 900} << 5 << up << RECT{40, 300, 160, 400};
-        QTest::newRow("extreme edges") << RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << INT_MIN
-                                       << down << RECT{INT_MIN, 0, INT_MAX, INT_MAX};
+            << geometry::fromEdges(40, -50, 160, 900) << 5 << up
+            << geometry::fromEdges(40, 0, 160, 950);
+        QTest::newRow("outside, brought back") << geometry::fromEdges(40, 800, 160, 900) << 5 << up
+                                               << geometry::fromEdges(40, 300, 160, 400);
+        QTest::newRow("extreme edges")
+            << geometry::fromEdges(INT_MIN, INT_MIN, INT_MAX, INT_MAX) << INT_MIN << down
+            << geometry::fromEdges(INT_MIN, 0, INT_MAX, INT_MAX);
     }
     void steps()
     {
-        QFETCH(RECT, opening);
+        QFETCH(QRect, opening);
         QFETCH(int, thickness);
         QFETCH(int, step);
-        QFETCH(RECT, expected);
+        QFETCH(QRect, expected);
         QCOMPARE(mask::stepped(opening, thickness, QSize(500, 400), mask::Step(step)), expected);
     }
 
@@ -261,10 +300,10 @@ private slots:
         QCOMPARE(b[1], QPoint(379, 279));
         QCOMPARE(b[2], QPoint(190, 279));
         const reperes::Layout L = reperes::layout(400, 300, 55, 5);
-        QCOMPARE(L.area, (RECT{0, 0, 400, 279}));
-        QCOMPARE(L.inner, (RECT{60, 60, 340, 219}));
-        QCOMPARE(L.band[0], (RECT{200, 0, 400, 55}));
-        QCOMPARE(L.band[2], (RECT{345, 55, 400, 224}));
+        QCOMPARE(L.area, QRect(0, 0, 400, 279));
+        QCOMPARE(L.inner, QRect(60, 60, 280, 159));
+        QCOMPARE(L.band[0], QRect(200, 0, 200, 55));
+        QCOMPARE(L.band[2], QRect(345, 55, 55, 169));
         QVERIFY(reperes::layout(100, 100, 55, 5).inner.isEmpty());
         const reperes::Layout X = reperes::layout(100, 100, INT_MAX, INT_MAX);
         QVERIFY(X.inner.isEmpty());
@@ -273,32 +312,32 @@ private slots:
     void timelineCells()
     {
         const auto h = timeline::cells(false, 1100, 400);
-        QCOMPARE(h[0].cell, (RECT{0, 0, 400, 100}));
-        QCOMPARE(h[3].cell, (RECT{400, 300, 700, 400}));
-        QCOMPARE(h[4].cell, (RECT{700, 0, 1100, 100}));
+        QCOMPARE(h[0].cell, QRect(0, 0, 400, 100));
+        QCOMPARE(h[3].cell, QRect(400, 300, 300, 100));
+        QCOMPARE(h[4].cell, QRect(700, 0, 400, 100));
         QCOMPARE(h[0].word, QStringLiteral("  Avant"));
         QCOMPARE(h[5].word, QStringLiteral("Futur  "));
         QCOMPARE(h[4].align, Qt::AlignRight | Qt::AlignVCenter);
         const auto v = timeline::cells(true, 400, 1100);
-        QCOMPARE(v[0].cell, (RECT{0, 0, 100, 400}));
-        QCOMPARE(v[3].cell, (RECT{300, 400, 400, 700}));
-        QCOMPARE(v[4].cell, (RECT{0, 700, 100, 1100}));
+        QCOMPARE(v[0].cell, QRect(0, 0, 100, 400));
+        QCOMPARE(v[3].cell, QRect(300, 400, 100, 300));
+        QCOMPARE(v[4].cell, QRect(0, 700, 100, 400));
         QCOMPARE(v[2].word, QStringLiteral("Maintenant"));
         QCOMPARE(v[2].align, Qt::AlignHCenter | Qt::AlignVCenter);
 
         const auto bh = timeline::bands(false, 1100, 400);
-        QCOMPARE(bh[0].rect, (RECT{-2, -2, 552, 100}));
-        QCOMPARE(bh[3].rect, (RECT{550, 300, 1102, 402}));
+        QCOMPARE(bh[0].rect, QRect(-2, -2, 554, 102));
+        QCOMPARE(bh[3].rect, QRect(550, 300, 552, 102));
         const auto bv = timeline::bands(true, 400, 1100);
-        QCOMPARE(bv[1].rect, (RECT{300, -2, 402, 552}));
-        QCOMPARE(bv[2].rect, (RECT{-2, 550, 102, 1102}));
+        QCOMPARE(bv[1].rect, QRect(300, -2, 102, 554));
+        QCOMPARE(bv[2].rect, QRect(-2, 550, 104, 552));
 
-        QCOMPARE(timeline::wordOrigin(RECT{700, 0, 1100, 100}, Qt::AlignRight | Qt::AlignVCenter,
+        QCOMPARE(timeline::wordOrigin(QRect(700, 0, 400, 100), Qt::AlignRight | Qt::AlignVCenter,
                                       50, 20),
                  QPoint(1050, 40));
-        QCOMPARE(timeline::wordOrigin(RECT{400, 0, 700, 100}, Qt::AlignCenter, 50, 20),
+        QCOMPARE(timeline::wordOrigin(QRect(400, 0, 300, 100), Qt::AlignCenter, 50, 20),
                  QPoint(525, 40));
-        QCOMPARE(timeline::wordOrigin(RECT{0, 0, 100, 400}, Qt::AlignCenter, 150, 20),
+        QCOMPARE(timeline::wordOrigin(QRect(0, 0, 100, 400), Qt::AlignCenter, 150, 20),
                  QPoint(-25, 190));
     }
 };

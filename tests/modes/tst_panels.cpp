@@ -2,6 +2,7 @@
 // messages, and above all that keyRegion() always is exactly the key-colour pixels and that
 // partial repaints leave on screen the same picture as a whole one.
 #include "app/application.h"
+#include "core/geometry.h"
 #include "modes/axes.h"
 #include "modes/axespanel.h"
 #include "modes/keypainter.h"
@@ -208,19 +209,19 @@ private slots:
     void labelFont()
     {
         const QString longName = QStringLiteral("A face name that is much longer than thirty-one");
-        QCOMPARE(LabelFont(longName, 20).family(), longName.left(31));
+        QCOMPARE(labelFontFor(longName, 20).family(), longName.left(31));
         for (int size : {INT_MIN, -5, 0, 100000, INT_MAX}) {
-            const QFont f = LabelFont(QStringLiteral("DejaVu Sans"), size);
+            const QFont f = labelFontFor(QStringLiteral("DejaVu Sans"), size);
             QVERIFY(f.pixelSize() >= LABEL_FONT_MIN_PX && f.pixelSize() <= LABEL_FONT_MAX_PX);
         }
-        const QFont f = LabelFont(QStringLiteral("DejaVu Sans"), 20);
+        const QFont f = labelFontFor(QStringLiteral("DejaVu Sans"), 20);
         QVERIFY(f.bold());
         QVERIFY(QFontMetrics(f).height() <= 20); // the size is the character cell
         QVERIFY(QFontMetrics(f).height() >= 17);
         // Exactly the cell whenever some size of the face gives it.
         for (const QString& face : {QStringLiteral("DejaVu Sans"), QStringLiteral("Calibri")})
             for (int cell : {13, 20, 33, 47}) {
-                const QFont fitted = LabelFont(face, cell);
+                const QFont fitted = labelFontFor(face, cell);
                 QFont probe = fitted;
                 bool exists = false;
                 for (int px = 1; px <= cell && !exists; ++px) {
@@ -258,7 +259,7 @@ private slots:
         QCOMPARE(px(p, 67, 67), border);
         QCOMPARE(px(p, 68, 67), fond);
         QCOMPARE(px(p, 67, 68), fond);
-        QCOMPARE(p.handle(), (RECT{48, 48, 68, 68}));
+        QCOMPARE(p.handle(), QRect(48, 48, 20, 20));
         QCOMPARE(p.keyRegion(), QRegion(15, 15, 30, 30));
     }
 
@@ -272,12 +273,12 @@ private slots:
         p->show();
         for (int i = 0; i < 10; ++i)
             key(p, Qt::Key_Left);
-        QCOMPARE(p->opening(), (RECT{0, 10, 40, 50}));
+        QCOMPARE(p->opening(), QRect(0, 10, 40, 40));
         key(p, Qt::Key_Down);
         key(p, Qt::Key_Down, true); // auto-repeat moves on
         key(p, Qt::Key_Up);
         key(p, Qt::Key_Right);
-        QCOMPARE(p->opening(), (RECT{1, 11, 41, 51}));
+        QCOMPARE(p->opening(), QRect(1, 11, 40, 40));
         QCOMPARE(px(*p, 1, 11), rgb(m_app->settings().colour(Settings::BorderColour)));
         QCOMPARE(px(*p, 0, 11), rgb(m_app->settings().colour(Settings::MaskColour)));
         // Enter and Escape change nothing and never reach the dialog.
@@ -286,7 +287,7 @@ private slots:
         key(p, Qt::Key_Enter);
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.result(), 0);
-        QCOMPARE(p->opening(), (RECT{1, 11, 41, 51}));
+        QCOMPARE(p->opening(), QRect(1, 11, 40, 40));
         QVERIFY2(inconsistency(*p).isEmpty(), qPrintable(inconsistency(*p)));
     }
 
@@ -300,12 +301,12 @@ private slots:
         // lands on it, the right edge follows.
         press(&p, QPoint(30, 30));
         drag(&p, QPoint(40, 30));
-        QCOMPARE(p.opening(), (RECT{10, 10, 50, 50}));
+        QCOMPARE(p.opening(), QRect(10, 10, 40, 40));
         drag(&p, QPoint(47, 30));
         QCOMPARE(p.dragZone(), ZONE_RIGHT);
-        QCOMPARE(p.opening(), (RECT{10, 10, 57, 50}));
+        QCOMPARE(p.opening(), QRect(10, 10, 47, 40));
         drag(&p, QPoint(52, 90));
-        QCOMPARE(p.opening(), (RECT{10, 10, 62, 50}));
+        QCOMPARE(p.opening(), QRect(10, 10, 52, 40));
         QVERIFY(changed.count() >= 2);
         QCOMPARE(p.keyRegion(), QRegion(15, 15, 42, 30));
         // A release far outside ends the drag: later moves change nothing.
@@ -313,12 +314,12 @@ private slots:
         QVERIFY(!p.isDragging());
         hover(&p, QPoint(80, 80));
         drag(&p, QPoint(90, 90));
-        QCOMPARE(p.opening(), (RECT{10, 10, 62, 50}));
+        QCOMPARE(p.opening(), QRect(10, 10, 52, 40));
         // A move without the button, after a release that never came, ends it as well.
         press(&p, QPoint(60, 60));
         hover(&p, QPoint(70, 70));
         QVERIFY(!p.isDragging());
-        QCOMPARE(p.opening(), (RECT{10, 10, 62, 50}));
+        QCOMPARE(p.opening(), QRect(10, 10, 52, 40));
         // So does losing the screen.
         press(&p, QPoint(60, 60));
         p.hide();
@@ -329,14 +330,14 @@ private slots:
         press(&p, QPoint(10, 10));
         drag(&p, QPoint(12, 14));
         release(&p, QPoint(12, 14));
-        QCOMPARE(p.opening(), (RECT{10, 14, 62, 50}));
+        QCOMPARE(p.opening(), QRect(10, 14, 52, 36));
         // The handle moves the whole opening.
         // The zone is found where each move lands: small steps, as a hand makes them.
         press(&p, QPoint(62, 52));
         drag(&p, QPoint(61, 51));
         drag(&p, QPoint(52, 47));
         release(&p, QPoint(52, 47));
-        QCOMPARE(p.opening(), (RECT{0, 9, 52, 45}));
+        QCOMPARE(p.opening(), QRect(0, 9, 52, 36));
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
     }
 
@@ -362,7 +363,7 @@ private slots:
         drag(&p, QPoint(20, 11));
         drag(&p, QPoint(20, 80));
         release(&p, QPoint(20, 80));
-        QCOMPARE(p.opening(), (RECT{10, 80, 50, 50}));
+        QCOMPARE(p.opening(), QRect(10, 80, 40, -30));
         // Shown between its edges.
         QCOMPARE(px(p, 30, 52), rgb(m_app->settings().colour(Settings::BorderColour)));
         QCOMPARE(px(p, 30, 60), KEY);
@@ -377,7 +378,7 @@ private slots:
         drag(&p, QPoint(20, 51));
         drag(&p, QPoint(20, 45));
         release(&p, QPoint(20, 45));
-        QCOMPARE(p.opening(), (RECT{10, 80, 50, 45}));
+        QCOMPARE(p.opening(), QRect(10, 80, 40, -35));
         // A frame wider than the opening: all frame, nothing see-through.
         m_app->settings().setInteger(Settings::BorderThickness, 30);
         deliverSettingsChange();
@@ -394,7 +395,7 @@ private slots:
         press(&p, QPoint(10, 10));
         drag(&p, QPoint(15, 15));
         release(&p, QPoint(15, 15));
-        QCOMPARE(p.opening(), (RECT{10, 10, 50, 50}));
+        QCOMPARE(p.opening(), QRect(10, 10, 40, 40));
     }
 
     void maskExtremeStoredEdges_data()
@@ -423,8 +424,10 @@ private slots:
         release(&p, QPoint(0, 0));
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
         p.saveState();
-        QCOMPARE(m_app->settings().integer(Settings::OpeningTop), p.opening().top);
-        QCOMPARE(m_app->settings().integer(Settings::OpeningRight), p.opening().right);
+        QCOMPARE(m_app->settings().integer(Settings::OpeningTop), p.opening().top());
+        // An exclusive edge of INT_MIN has no QRect counterpart: it reads as INT_MIN + 1.
+        QCOMPARE(std::max<qint64>(m_app->settings().integer(Settings::OpeningRight), INT_MIN + 1LL),
+                 geometry::rightEdge(p.opening()));
     }
 
     void maskRandomUse()
@@ -508,14 +511,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage first = p->backingImage().copy();
         p->hide();
-        p->setOpening(RECT{30, 20, 120, 90});
+        p->setOpening(QRect(30, 20, 90, 70));
         p->redraw(false);
         m_app->settings().setColour(Settings::BorderColour, RGB(0, 128, 0));
         deliverSettingsChange();
         p->show();
         MaskPanel ref(m_app->settings());
         ref.resize(300, 200);
-        ref.setOpening(RECT{30, 20, 120, 90});
+        ref.setOpening(QRect(30, 20, 90, 70));
         QCOMPARE(p->backingImage(), ref.backingImage());
         QCOMPARE(p->keyRegion(), ref.keyRegion());
         QVERIFY(p->backingImage() != first);
@@ -541,7 +544,7 @@ private slots:
         QCOMPARE(p.axisKind(), AXES_NONE);
         QCOMPARE(p.backingImage(), before);
         // Nothing moved: saving the state gives back what was loaded.
-        const RECT opening = m_app->settings().opening();
+        const QRect opening = m_app->settings().opening();
         const int marker = m_app->settings().markerWidth();
         p.saveState();
         QCOMPARE(m_app->settings().opening(), opening);

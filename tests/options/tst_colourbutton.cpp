@@ -38,13 +38,11 @@ public:
     }
 };
 
-QPoint centreOf(const RECT& r)
+QPoint centreOf(const QRect& r)
 {
-    return r.toQRect().center();
+    return r.center();
 }
 } // namespace
-
-Q_DECLARE_METATYPE(RECT)
 
 class TestColourButton : public QObject
 {
@@ -109,43 +107,43 @@ private slots:
     {
         QTest::addColumn<QPoint>("topLeft");
         QTest::addColumn<int>("textWidth");
-        QTest::addColumn<RECT>("window");
-        QTest::newRow("room below") << QPoint(100, 100) << 80 << RECT{100, 100, 248, 258};
+        QTest::addColumn<QRect>("window");
+        QTest::newRow("room below") << QPoint(100, 100) << 80 << QRect(100, 100, 148, 158);
         QTest::newRow("bottom edge: above the button")
-            << QPoint(100, 700) << 80 << RECT{100, 519, 248, 677};
+            << QPoint(100, 700) << 80 << QRect(100, 519, 148, 158);
         QTest::newRow("right edge: shifted left")
-            << QPoint(1200, 100) << 80 << RECT{1132, 100, 1280, 258};
+            << QPoint(1200, 100) << 80 << QRect(1132, 100, 148, 158);
         QTest::newRow("left edge: shifted right")
-            << QPoint(-50, 100) << 80 << RECT{0, 100, 148, 258};
+            << QPoint(-50, 100) << 80 << QRect(0, 100, 148, 158);
         QTest::newRow("wide caption widens it")
-            << QPoint(100, 100) << 200 << RECT{100, 100, 304, 258};
+            << QPoint(100, 100) << 200 << QRect(100, 100, 204, 158);
     }
     void layout()
     {
         QFETCH(QPoint, topLeft);
         QFETCH(int, textWidth);
-        QFETCH(RECT, window);
-        const PopupLayout l = LayoutPopup(topLeft, textWidth, 16, 2, RECT{0, 0, 1280, 800}, 23);
+        QFETCH(QRect, window);
+        const PopupLayout l = layoutPopup(topLeft, textWidth, 16, 2, QRect(0, 0, 1280, 800), 23);
         QCOMPARE(l.window, window);
         QCOMPARE(l.boxHeight, 28);
         QCOMPARE(l.height, 158);
-        QCOMPARE(l.defaultBox, (RECT{2, 2, l.width - 2, 30}));
-        QCOMPARE(l.customBox, (RECT{2, 126, l.width - 2, 154}));
-        QCOMPARE(l.cell(0), (RECT{2, 32, 20, 50}));
-        QCOMPARE(l.cell(39), (RECT{128, 104, 146, 122}));
+        QCOMPARE(l.defaultBox, QRect(2, 2, l.width - 4, 28));
+        QCOMPARE(l.customBox, QRect(2, 126, l.width - 4, 28));
+        QCOMPARE(l.cell(0), QRect(2, 32, 18, 18));
+        QCOMPARE(l.cell(39), QRect(128, 104, 18, 18));
         // Every cell centre hits its own cell; the boxes hit themselves.
         for (int i = 0; i < COLOUR_COUNT; ++i)
-            QCOMPARE(PopupEntryAt(l, centreOf(l.cell(i))), std::optional<int>(i));
-        QCOMPARE(PopupEntryAt(l, centreOf(l.defaultBox)), std::optional<int>(ENTRY_DEFAULT));
-        QCOMPARE(PopupEntryAt(l, centreOf(l.customBox)), std::optional<int>(ENTRY_CUSTOM));
-        QCOMPARE(PopupEntryAt(l, QPoint(l.width + 40, 60)), std::nullopt);
-        QCOMPARE(PopupEntryAt(l, QPoint(60, l.height + 40)), std::nullopt);
+            QCOMPARE(popupEntryAt(l, centreOf(l.cell(i))), std::optional<int>(i));
+        QCOMPARE(popupEntryAt(l, centreOf(l.defaultBox)), std::optional<int>(ENTRY_DEFAULT));
+        QCOMPARE(popupEntryAt(l, centreOf(l.customBox)), std::optional<int>(ENTRY_CUSTOM));
+        QCOMPARE(popupEntryAt(l, QPoint(l.width + 40, 60)), std::nullopt);
+        QCOMPARE(popupEntryAt(l, QPoint(60, l.height + 40)), std::nullopt);
     }
 
     void boxSizeFloor()
     {
-        QCOMPARE(PopupBoxSize(2), 18);
-        QCOMPARE(PopupBoxSize(6), 19); // 18 - 12 - 2 leaves no swatch: 2 * 6 + 7
+        QCOMPARE(popupBoxSize(2), 18);
+        QCOMPARE(popupBoxSize(6), 19); // 18 - 12 - 2 leaves no swatch: 2 * 6 + 7
     }
 
     void keys_data()
@@ -181,8 +179,8 @@ private slots:
         QFETCH(int, hot);
         QFETCH(int, key);
         QFETCH(int, target);
-        QCOMPARE(PopupKeyTarget(hot, key), std::optional<int>(target));
-        QCOMPARE(PopupKeyTarget(hot, Qt::Key_A), std::nullopt);
+        QCOMPARE(popupKeyTarget(hot, key), std::optional<int>(target));
+        QCOMPARE(popupKeyTarget(hot, Qt::Key_A), std::nullopt);
     }
 
     void chosenEntry()
@@ -214,7 +212,7 @@ private slots:
         m_button->setColour(colour);
         m_parent->setFocus(); // no focus rectangle
         const QImage img = m_button->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect s = ColourButtonSwatch(m_button->width(), m_button->height()).toQRect();
+        const QRect s = colourButtonSwatch(m_button->width(), m_button->height());
         const QColor fill =
             colour == CLR_DEFAULT ? m_button->palette().color(QPalette::Button) : toQColor(colour);
         QCOMPARE(QColor(img.pixel(s.topLeft())), fill);

@@ -274,7 +274,7 @@ private slots:
                 QTest::mouseClick(first, Qt::LeftButton);
                 ColourPalette* popup = first->popup();
                 QVERIFY(popup);
-                const QPoint at = popup->popupLayout().cell(1).toQRect().center();
+                const QPoint at = popup->popupLayout().cell(1).center();
                 QMouseEvent move(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton,
                                  Qt::NoButton, Qt::NoModifier);
                 QCoreApplication::sendEvent(popup, &move);
@@ -311,7 +311,7 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         ColourPalette* popup = button->popup();
         QVERIFY(popup);
-        const QPoint at = popup->popupLayout().defaultBox.toQRect().center();
+        const QPoint at = popup->popupLayout().defaultBox.center();
         QMouseEvent move(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QCoreApplication::sendEvent(popup, &move);

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "core/geometry.h"
 #include "info/quenorinfo.h"
 #include "modes/axespanel.h"
 #include "modes/maskpanel.h"
@@ -294,11 +295,11 @@ private slots:
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
         dlg.setGeometry(70, 80, 400, 350);
-        dlg.maskPanel()->setOpening(RECT{21, 22, 123, 124});
+        dlg.maskPanel()->setOpening(QRect(21, 22, 102, 102));
         dlg.axesPanel()->setMarkerWidth(77);
         dlg.quit();
         // Both panels put their state into the settings.
-        QCOMPARE(m_app->settings().opening(), (RECT{21, 22, 123, 124}));
+        QCOMPARE(m_app->settings().opening(), QRect(21, 22, 102, 102));
         QCOMPARE(m_app->settings().markerWidth(), 77);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QSettings s(settingsFile(), QSettings::IniFormat);
@@ -352,15 +353,15 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QTRY_COMPARE(dlg.currentPanel(), dlg.maskPanel());
-        dlg.maskPanel()->setOpening(RECT{40, 30, 160, 130}); // frame 5: inner 110 x 90
+        dlg.maskPanel()->setOpeninggeometry::fromEdges(40, 30, 160, 130); // frame 5: inner 110 x 90
         dlg.runShortcut(Settings::LineDownShortcut);
-        QCOMPARE(dlg.maskPanel()->opening(), (RECT{40, 120, 160, 220}));
+        QCOMPARE(dlg.maskPanel()->opening(), geometry::fromEdges(40, 120, 160, 220));
         dlg.runShortcut(Settings::ColumnRightShortcut);
-        QCOMPARE(dlg.maskPanel()->opening(), (RECT{150, 120, 270, 220}));
+        QCOMPARE(dlg.maskPanel()->opening(), geometry::fromEdges(150, 120, 270, 220));
         dlg.runShortcut(Settings::LineUpShortcut);
         dlg.runShortcut(Settings::ColumnLeftShortcut);
         dlg.runShortcut(Settings::LineDownShortcut);
-        QCOMPARE(dlg.maskPanel()->opening(), (RECT{40, 120, 160, 220}));
+        QCOMPARE(dlg.maskPanel()->opening(), geometry::fromEdges(40, 120, 160, 220));
 
         dlg.runShortcut(Settings::NextModeShortcut);
         QCOMPARE(dlg.modeList().currentIndex(), 1);
@@ -368,22 +369,22 @@ private slots:
         QCOMPARE(dlg.currentPanel(), dlg.axesPanel());
         QVERIFY(dlg.axesList().isVisible());
         dlg.runShortcut(Settings::LineDownShortcut); // no opening in this mode
-        QCOMPARE(dlg.maskPanel()->opening(), (RECT{40, 120, 160, 220}));
+        QCOMPARE(dlg.maskPanel()->opening(), geometry::fromEdges(40, 120, 160, 220));
         dlg.runShortcut(Settings::NextModeShortcut);
         QCOMPARE(dlg.modeList().currentIndex(), 0);
         QCOMPARE(dlg.currentPanel(), dlg.maskPanel());
         QVERIFY(!dlg.axesList().isVisible());
 
         dlg.quit();
-        QCOMPARE(m_app->settings().opening(), (RECT{40, 120, 160, 220}));
+        QCOMPARE(m_app->settings().opening(), geometry::fromEdges(40, 120, 160, 220));
     }
 
     void escapeOnControlCancelsWithoutSaving()
     {
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
-        const RECT opening = m_app->settings().opening();
-        dlg.maskPanel()->setOpening(RECT{21, 22, 123, 124});
+        const QRect opening = m_app->settings().opening();
+        dlg.maskPanel()->setOpening(QRect(21, 22, 102, 102));
         dlg.axesPanel()->setMarkerWidth(77);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));

@@ -2,6 +2,7 @@
 // panel paints, the settings dialog opens, it ends both ways, and what it saves reads back
 // as sane values: readable values kept as they were, unreadable ones back to their defaults.
 #include "app/application.h"
+#include "core/geometry.h"
 #include "modes/axespanel.h"
 #include "modes/maskpanel.h"
 #include "modes/timelinepanel.h"
@@ -19,8 +20,6 @@
 #include <QTimer>
 #include <climits>
 #include <unistd.h>
-
-Q_DECLARE_METATYPE(RECT)
 
 namespace
 {
@@ -207,10 +206,10 @@ class TestHostileProfile : public QObject
         // The cover is painted in the mask colour (its high byte ignored) wherever the
         // opening and its handle leave it.
         const MaskPanel& cache = *dlg.maskPanel();
-        const RECT o = mask::normalised(cache.opening());
+        const QRect o = mask::normalised(cache.opening());
         const QPoint corner(cache.width() - 1, cache.height() - 1);
-        if ((long long)o.right + 18 < corner.x() || (long long)o.bottom + 18 < corner.y() ||
-            o.left > corner.x() || o.top > corner.y())
+        if (geometry::rightEdge(o) + 18 < corner.x() || geometry::bottomEdge(o) + 18 < corner.y() ||
+            o.left() > corner.x() || o.top() > corner.y())
             QCOMPARE(cache.backingImage().pixel(corner),
                      toPixel(app.settings().colour(Settings::MaskColour)));
 
@@ -229,7 +228,7 @@ class TestHostileProfile : public QObject
         QCOMPARE(settingsOf(app), before);
 
         const int markerWidth = dlg.axesPanel()->markerWidth();
-        const RECT opening = dlg.maskPanel()->opening();
+        const QRect opening = dlg.maskPanel()->opening();
         if (byQuitter) {
             QTest::mouseClick(&dlg.quitButton(), Qt::LeftButton);
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -452,19 +451,21 @@ private slots:
     void openingInsideFrame_data()
     {
         QTest::addColumn<int>("thickness");
-        QTest::addColumn<RECT>("inside");
-        QTest::newRow("5") << 5 << RECT{15, 15, 45, 45};
-        QTest::newRow("-7") << -7 << RECT{3, 3, 57, 57};
-        QTest::newRow("1000000") << 1000000 << RECT{};
-        QTest::newRow("int-max") << INT_MAX << RECT{};
-        QTest::newRow("int-min") << INT_MIN << RECT{INT_MIN + 10, INT_MIN + 10, INT_MAX, INT_MAX};
+        QTest::addColumn<QRect>("inside");
+        QTest::newRow("5") << 5 << QRect(15, 15, 30, 30);
+        QTest::newRow("-7") << -7 << QRect(3, 3, 54, 54);
+        QTest::newRow("1000000") << 1000000 << QRect();
+        QTest::newRow("int-max") << INT_MAX << QRect();
+        QTest::newRow("int-min") << INT_MIN
+                                 << QRect(QPoint(INT_MIN + 10, INT_MIN + 10),
+                                          QPoint(INT_MAX - 1, INT_MAX - 1));
     }
     void openingInsideFrame()
     {
         QFETCH(int, thickness);
-        QFETCH(RECT, inside);
-        QCOMPARE(mask::inner(RECT{10, 10, 50, 50}, thickness), inside);
-        QCOMPARE(mask::inner(RECT{50, 50, 10, 10}, thickness), inside); // inverted edges
+        QFETCH(QRect, inside);
+        QCOMPARE(mask::inner(QRect(10, 10, 40, 40), thickness), inside);
+        QCOMPARE(mask::inner(QRect(50, 50, -40, -40), thickness), inside); // inverted edges
     }
 
     // Accepted unchanged over extreme values, the settings dialog gives back values of its

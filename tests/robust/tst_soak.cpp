@@ -7,6 +7,7 @@
 // TAVREL_SOAK_ACTIONS sets the number of actions (default 3000; 20000 for the long run),
 // TAVREL_SOAK_SEED the generator's seed (printed, so that a failing run can be replayed).
 #include "app/application.h"
+#include "core/geometry.h"
 #include "modes/axespanel.h"
 #include "modes/maskpanel.h"
 #include "modes/timelinepanel.h"
@@ -83,11 +84,12 @@ class TestSoak : public QObject
     {
         const MaskPanel* cache = m_dlg->maskPanel();
         if (!cache->isVisible()) return anywhere();
-        const RECT o = mask::normalised(cache->opening());
-        const RECT h = mask::handle(cache->opening());
-        const long long xs[] = {o.left, o.right - 1, (o.left + (long long)o.right) / 2,
-                                h.left + 10};
-        const long long ys[] = {o.top, o.bottom - 1, (o.top + (long long)o.bottom) / 2, h.top + 10};
+        const QRect o = mask::normalised(cache->opening());
+        const QRect h = mask::handle(cache->opening());
+        const long long xs[] = {o.left(), o.right(), (o.left() + geometry::rightEdge(o)) / 2,
+                                h.left() + 10LL};
+        const long long ys[] = {o.top(), o.bottom(), (o.top() + geometry::bottomEdge(o)) / 2,
+                                h.top() + 10LL};
         const int i = pick(4);
         const QPoint local(int(std::clamp<long long>(xs[i] + pick(5) - 2, 0, cache->width() - 1)),
                            int(std::clamp<long long>(ys[i == 3 ? 3 : pick(3)] + pick(5) - 2, 0,
@@ -98,7 +100,7 @@ class TestSoak : public QObject
 
     void drag()
     {
-        const RECT before = m_dlg->maskPanel()->opening();
+        const QRect before = m_dlg->maskPanel()->opening();
         const QPoint start = pick(3) ? onOpening() : anywhere();
         QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, start);
         QPoint p = start;
