@@ -219,8 +219,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(window.currentPanel(), window.maskPanel());
-        window.maskPanel()->setOpeninggeometry::fromEdges(40, 30, 160,
-                                                          130); // frame 5: inner 110 x 90
+        window.maskPanel()->setOpening(geometry::fromEdges(40, 30, 160,
+                                                           130)); // frame 5: inner 110 x 90
 
         GlobalShortcuts shortcuts(app.settings(), std::make_unique<PortalShortcuts>(client));
         QSignalSpy told(&shortcuts, &GlobalShortcuts::unavailableChanged);

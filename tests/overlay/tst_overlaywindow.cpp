@@ -353,7 +353,8 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QTRY_COMPARE(dlg.currentPanel(), dlg.maskPanel());
-        dlg.maskPanel()->setOpeninggeometry::fromEdges(40, 30, 160, 130); // frame 5: inner 110 x 90
+        dlg.maskPanel()->setOpening(
+            geometry::fromEdges(40, 30, 160, 130)); // frame 5: inner 110 x 90
         dlg.runShortcut(Settings::LineDownShortcut);
         QCOMPARE(dlg.maskPanel()->opening(), geometry::fromEdges(40, 120, 160, 220));
         dlg.runShortcut(Settings::ColumnRightShortcut);
