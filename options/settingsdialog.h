@@ -2,7 +2,6 @@
 // The settings dialog: edits the eight look settings. The caller copies them into the public
 // fields, runs the dialog, and copies them back; only OK writes the edits into the fields,
 // while closing it any other way leaves them as they were set.
-#include "core/colorref.h"
 #include "core/rect.h"
 #include "core/settings.h"
 

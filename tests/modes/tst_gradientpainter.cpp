@@ -11,7 +11,7 @@ Q_DECLARE_METATYPE(RECT)
 namespace
 {
 // One solid fill per 1-pixel strip, colours straight from the rule.
-void referenceFill(QImage& img, const RECT& r, COLORREF s, COLORREF e, bool vertical)
+void referenceFill(QImage& img, const RECT& r, const QColor& s, const QColor& e, bool vertical)
 {
     const long long extent = vertical ? r.height() : r.width();
     const long long n = extent - 2;
@@ -20,8 +20,7 @@ void referenceFill(QImage& img, const RECT& r, COLORREF s, COLORREF e, bool vert
         const double D = double(extent - 3);
         const double f = D == 0 ? 1.0 : 1.0 - double(i) / D, g = 1.0 - f;
         auto ch = [&](int a, int b) { return int(std::trunc(b * g)) + int(std::trunc(a * f)); };
-        const QColor c(ch(GetRValue(s), GetRValue(e)), ch(GetGValue(s), GetGValue(e)),
-                       ch(GetBValue(s), GetBValue(e)));
+        const QColor c(ch(s.red(), e.red()), ch(s.green(), e.green()), ch(s.blue(), e.blue()));
         const RECT strip =
             vertical ? RECT{r.left + 1, int(r.top + i + 1), r.right - 1, int(r.top + i + 2)}
                      : RECT{int(r.left + i + 1), r.top + 1, int(r.left + i + 2), r.bottom - 1};
@@ -46,23 +45,24 @@ private slots:
     void strips_data()
     {
         QTest::addColumn<int>("width");
-        QTest::addColumn<uint>("start");
-        QTest::addColumn<uint>("end");
+        QTest::addColumn<QColor>("start");
+        QTest::addColumn<QColor>("end");
         QTest::addColumn<QList<QRgb>>("expected"); // columns left .. right - 1, 0 = unpainted
         const QRgb u = 0x000000;
-        QTest::newRow("2 wide: nothing") << 2 << 0xFFFFFFu << 0xFFFFFFu << QList<QRgb>{u, u};
+        const QColor white(255, 255, 255), blue(0, 0, 255), red(255, 0, 0);
+        QTest::newRow("2 wide: nothing") << 2 << white << white << QList<QRgb>{u, u};
         QTest::newRow("3 wide: the start colour")
-            << 3 << 0xFF0000u << 0x0000FFu << QList<QRgb>{u, 0x0000FF, u};
+            << 3 << blue << red << QList<QRgb>{u, 0x0000FF, u};
         QTest::newRow("4 wide: blue to white")
-            << 4 << 0xFF0000u << 0xFFFFFFu << QList<QRgb>{u, 0x0000FF, 0xFFFFFF, u};
+            << 4 << blue << white << QList<QRgb>{u, 0x0000FF, 0xFFFFFF, u};
         QTest::newRow("5 wide: white to white dips")
-            << 5 << 0xFFFFFFu << 0xFFFFFFu << QList<QRgb>{u, 0xFFFFFF, 0xFEFEFE, 0xFFFFFF, u};
+            << 5 << white << white << QList<QRgb>{u, 0xFFFFFF, 0xFEFEFE, 0xFFFFFF, u};
     }
     void strips()
     {
         QFETCH(int, width);
-        QFETCH(uint, start);
-        QFETCH(uint, end);
+        QFETCH(QColor, start);
+        QFETCH(QColor, end);
         QFETCH(QList<QRgb>, expected);
         QImage img(10, 6, QImage::Format_RGB32);
         img.fill(0);
@@ -86,22 +86,24 @@ private slots:
         img.fill(0);
         const QImage before = img;
         GradientPainter g;
-        g.FillHorizontal(img, RECT{15, 0, 5, 20}, 0xFFFFFF, 0xFFFFFF);
-        g.FillVertical(img, RECT{0, 5, 20, 7}, 0xFFFFFF, 0xFFFFFF);
-        g.FillHorizontal(img, RECT{0, 0, 20, 2}, 0xFFFFFF, 0xFFFFFF); // no rows
+        const QColor white(255, 255, 255);
+        g.FillHorizontal(img, RECT{15, 0, 5, 20}, white, white);
+        g.FillVertical(img, RECT{0, 5, 20, 7}, white, white);
+        g.FillHorizontal(img, RECT{0, 0, 20, 2}, white, white); // no rows
         QCOMPARE(img, before);
     }
 
     void endsExactAndNeverAboveTheMix()
     {
+        const QColor from(0x56, 0x34, 0x12), to(0xEF, 0xCD, 0xAB);
         for (int w : {4, 7, 50, 257, 1001}) {
-            QCOMPARE(GradientPainter::StripColour(0, w, 0x123456, 0xABCDEF), COLORREF(0x123456));
-            QCOMPARE(GradientPainter::StripColour(w - 3, w, 0x123456, 0xABCDEF),
-                     COLORREF(0xABCDEF));
+            QCOMPARE(GradientPainter::StripColour(0, w, from, to), from);
+            QCOMPARE(GradientPainter::StripColour(w - 3, w, from, to), to);
             for (int i = 0; i < w - 2; ++i) {
-                const COLORREF c = GradientPainter::StripColour(i, w, 0xFF0000, 0xFFFFFF);
+                const QColor c =
+                    GradientPainter::StripColour(i, w, QColor(0, 0, 255), QColor(255, 255, 255));
                 const double g = double(i) / (w - 3);
-                QVERIFY(GetRValue(c) <= 255.0 * g + 1e-9);
+                QVERIFY(c.red() <= 255.0 * g + 1e-9);
             }
         }
     }
@@ -114,7 +116,7 @@ private slots:
             const bool vertical = rng.bounded(2);
             const RECT r{rng.bounded(-10, 60), rng.bounded(-10, 60), rng.bounded(-10, 90),
                          rng.bounded(-10, 90)};
-            const COLORREF s = rng.generate() & 0xFFFFFF, e = rng.generate() & 0xFFFFFF;
+            const QColor s = QColor::fromRgb(rng.generate()), e = QColor::fromRgb(rng.generate());
             QImage ref(70, 70, QImage::Format_RGB32), fast(70, 70, QImage::Format_RGB32);
             ref.fill(0x123456);
             fast.fill(0x123456);
