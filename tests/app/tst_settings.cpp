@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <climits>
 
 namespace
@@ -204,6 +205,60 @@ private slots:
                      .value(QStringLiteral("Parametres/BordureEpaisseur"))
                      .toInt(),
                  7);
+    }
+
+    // A colour set to what its stored number reads as is no change: the number stays as it
+    // was, high byte and all, and the look is not said to have changed. Another colour is
+    // stored red in the lowest byte, automatic as 0xFF000000.
+    void settingAColour_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("same colour: the high byte stays")
+            << QByteArray("0x12345678") << QColor(0x78, 0x56, 0x34) << QByteArray("0x12345678")
+            << false;
+        QTest::newRow("same colour with an alpha")
+            << QByteArray("0x12345678") << QColor(0x78, 0x56, 0x34, 128) << QByteArray("0x12345678")
+            << false;
+        QTest::newRow("white read from -1")
+            << QByteArray("-1") << QColor(255, 255, 255) << QByteArray("-1") << false;
+        QTest::newRow("automatic stays")
+            << QByteArray("4278190080") << kAutomaticColour << QByteArray("4278190080") << false;
+        QTest::newRow("another colour") << QByteArray("0x12345678") << QColor(0x12, 0x34, 0x56)
+                                        << QByteArray("5649426") << true;
+        QTest::newRow("automatic chosen")
+            << QByteArray("255") << kAutomaticColour << QByteArray("4278190080") << true;
+        QTest::newRow("black is no automatic")
+            << QByteArray("4278190080") << QColor(0, 0, 0) << QByteArray("0") << true;
+    }
+    void settingAColour()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QColor, colour);
+        QFETCH(QByteArray, saved);
+        QFETCH(bool, changed);
+        writeProfile("[Parametres]\nFondCouleur=" + stored + "\n");
+        Application app;
+        app.setProfileName(QStringLiteral("tst_settings"));
+        app.loadSettings();
+        QSignalSpy lookChanges(&app.settings(), &Settings::lookChanged);
+        Settings::Look look = app.settings().look();
+        look.maskColour = colour;
+        app.settings().setLook(look);
+        QCOMPARE(lookChanges.count(), changed ? 1 : 0);
+        app.settings().setColour(Settings::MaskColour, colour); // already so: nothing more
+        QCOMPARE(lookChanges.count(), changed ? 1 : 0);
+        const QColor now = app.settings().colour(Settings::MaskColour);
+        QCOMPARE(isAutomatic(now), isAutomatic(colour));
+        QCOMPARE(now.rgb(), colour.rgb());
+        QCOMPARE(now.alpha(), 255);
+        app.saveSettings();
+        QFile f(profilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll().split('\n').contains("FondCouleur=" + saved),
+                 qPrintable(profilePath()));
     }
 
     void damagedFilesStillLoad_data()

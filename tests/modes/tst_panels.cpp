@@ -262,6 +262,22 @@ private slots:
         QCOMPARE(p.keyRegion(), QRegion(15, 15, 30, 30));
     }
 
+    // Colours left automatic are painted black: the cover, the frame and the axes.
+    void automaticColoursPaintBlack()
+    {
+        for (Settings::Key k : {Settings::MaskColour, Settings::BorderColour, Settings::AxisColour})
+            m_app->settings().setColour(k, kAutomaticColour);
+        MaskPanel mask(m_app->settings());
+        mask.resize(200, 150);
+        QCOMPARE(px(mask, 9, 30), 0u);  // the cover
+        QCOMPARE(px(mask, 10, 10), 0u); // the frame
+        AxesPanel axes(m_app->settings());
+        axes.resize(400, 300);
+        axes.setModeGroup(MODE_AXES);
+        axes.setAxisKind(AXES_SPACE);
+        QCOMPARE(px(axes, 200, 100), 0u); // an axis
+    }
+
     void maskKeys()
     {
         QDialog dlg;
