@@ -45,6 +45,24 @@ constexpr bool declaredInOrder()
     return true;
 }
 static_assert(declaredInOrder(), "the table lists every key once, in the enumeration's order");
+
+// The profile's colour numbers: 0x00BBGGRR, red in the lowest byte, and the automatic marker.
+// Only here do colours take that form.
+constexpr quint32 kStoredAutomatic = 0xFF000000u;
+
+QColor colourFromStored(quint32 number)
+{
+    if (number == kStoredAutomatic) return kAutomaticColour;
+    // Any other high byte is ignored.
+    return QColor(int(number & 0xFFu), int((number >> 8) & 0xFFu), int((number >> 16) & 0xFFu));
+}
+
+quint32 storedFromColour(const QColor& colour)
+{
+    if (isAutomatic(colour)) return kStoredAutomatic;
+    const QRgb rgb = colour.rgb();
+    return quint32(qRed(rgb)) | (quint32(qGreen(rgb)) << 8) | (quint32(qBlue(rgb)) << 16);
+}
 } // namespace
 
 const Settings::Declaration& Settings::declaration(Key key)
@@ -67,7 +85,7 @@ void Settings::load(Profile& p)
         const auto i = std::size_t(d.key);
         switch (d.kind) {
         case Kind::Colour:
-            m_numbers[i] = p.readWord(group, name, COLORREF(d.defaultNumber));
+            m_numbers[i] = p.readWord(group, name, quint32(d.defaultNumber));
             break;
         case Kind::Integer:
             m_numbers[i] = p.readInt(group, name, int(d.defaultNumber));
@@ -95,7 +113,7 @@ bool Settings::save(Profile& p) const
         const auto i = std::size_t(d.key);
         switch (d.kind) {
         case Kind::Colour:
-            ok &= p.writeWord(group, name, COLORREF(m_numbers[i]));
+            ok &= p.writeWord(group, name, quint32(m_numbers[i]));
             break;
         case Kind::Integer:
             ok &= p.writeInt(group, name, int(m_numbers[i]));
@@ -109,10 +127,10 @@ bool Settings::save(Profile& p) const
     return p.sync() && ok; // failures are not reported to the user
 }
 
-COLORREF Settings::colour(Key key) const
+QColor Settings::colour(Key key) const
 {
     Q_ASSERT(declaration(key).kind == Kind::Colour);
-    return COLORREF(m_numbers[std::size_t(key)]);
+    return colourFromStored(quint32(m_numbers[std::size_t(key)]));
 }
 
 int Settings::integer(Key key) const
@@ -152,10 +170,13 @@ void Settings::setMaskOpacity(int percent)
     if (p != maskOpacity()) setNumber(MaskOpacity, p);
 }
 
-void Settings::setColour(Key key, COLORREF value)
+void Settings::setColour(Key key, const QColor& colour)
 {
     Q_ASSERT(declaration(key).kind == Kind::Colour);
-    setNumber(key, value);
+    // The number read keeps its own form (a high byte the colour ignores) while the colour
+    // stays the same.
+    if (sameColour(colour, this->colour(key))) return;
+    setNumber(key, storedFromColour(colour));
 }
 
 void Settings::setInteger(Key key, int value)
@@ -187,7 +208,8 @@ Settings::Look Settings::look() const
 
 void Settings::setLook(const Look& l)
 {
-    if (l == look()) return;
+    const auto numbers = m_numbers;
+    const auto texts = m_texts;
     {
         // One notice for the whole look, however many of its values changed.
         const QSignalBlocker quiet(this);
@@ -200,7 +222,7 @@ void Settings::setLook(const Look& l)
         setColour(LabelColour, l.labelColour);
         setColour(LabelBackground, l.labelBackground);
     }
-    emit lookChanged();
+    if (m_numbers != numbers || m_texts != texts) emit lookChanged();
 }
 
 QRect Settings::opening() const

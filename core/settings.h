@@ -3,7 +3,9 @@
 // declared once in one table (key, kind, default, how a stored value reads), and the one
 // object that holds them while the program runs. Windows are handed that object when they are
 // made; they read it through typed accessors and hear of changes through its signals.
-#include "core/colorref.h"
+#include "core/colours.h"
+
+#include <QColor>
 #include <QKeySequence>
 #include <QObject>
 #include <QRect>
@@ -48,8 +50,11 @@ public:
     };
     // How a value is stored and how a stored value reads.
     enum class Kind {
-        // 0x00BBGGRR, or the "automatic" marker 0xFF000000; a decimal or "0x" number, a
-        // negative one taken as its 32-bit two's complement; anything else: the default.
+        // Stored as 0x00BBGGRR (red in the lowest byte), or 0xFF000000 for "automatic"; a
+        // decimal or "0x" number, a negative one taken as its 32-bit two's complement;
+        // anything else: the default. Any other high byte is ignored when the number is read
+        // as a colour. Inside the program a colour is a QColor, automatic an invalid one
+        // (see core/colours.h).
         Colour,
         // A 32-bit signed number, out-of-range numbers clamped; anything else: the default.
         Integer,
@@ -65,7 +70,7 @@ public:
         const char* group;
         const char* name; // the profile's key name, kept as files have it
         Kind kind;
-        qint64 defaultNumber;    // Colour and Integer
+        qint64 defaultNumber;    // Colour (in its stored form) and Integer
         const char* defaultText; // Text
     };
     // Every stored value, in the order the profile has always listed them.
@@ -73,14 +78,14 @@ public:
 
     // The values the profile names, and the look's fields, as one plain value.
     struct Look {
-        COLORREF maskColour;
-        COLORREF axisColour;
-        COLORREF borderColour;
+        QColor maskColour;
+        QColor axisColour;
+        QColor borderColour;
         int borderThickness;
         QString labelFace;
         int labelSize;
-        COLORREF labelColour;
-        COLORREF labelBackground;
+        QColor labelColour;
+        QColor labelBackground;
         friend bool operator==(const Look&, const Look&) = default;
     };
 
@@ -91,18 +96,20 @@ public:
     // Writes every value; a value the user did not change stays in the file as it was read.
     bool save(Profile& profile) const;
 
-    COLORREF colour(Key key) const;
+    // A colour as its stored number reads: opaque, or automatic (an invalid QColor).
+    QColor colour(Key key) const;
     int integer(Key key) const;
     QString text(Key key) const;
-    // A change to a value of the look tells lookChanged().
-    void setColour(Key key, COLORREF value);
+    // A change to a value of the look tells lookChanged(). A colour that reads the same as the
+    // stored number (see sameColour()) is no change: the number stays as it was read.
+    void setColour(Key key, const QColor& colour);
     void setInteger(Key key, int value);
     void setText(Key key, const QString& value);
 
     Look look() const;
     // The look every value's default gives.
     static Look defaultLook();
-    // Takes new look values; lookChanged() once when any of them differs.
+    // Takes new look values; lookChanged() once when any of them changes.
     void setLook(const Look& look);
 
     // The mask's opening in panel coordinates. The profile keeps its edges, right and bottom

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/storedplacement.h"
 #include "core/placement.h"
+#include "core/profile.h"
 
 #include "check.h"
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 
 #include <cstdio>
@@ -29,14 +31,26 @@ struct World {
 };
 World* g_world = nullptr;
 
+constexpr std::array<Settings::Key, 5> kColourKeys = {
+    Settings::MaskColour, Settings::AxisColour, Settings::BorderColour, Settings::LabelBackground,
+    Settings::LabelColour};
+
 struct Values {
-    COLORREF fond, axe, bordure, carFond, carCouleur;
+    QColor fond, axe, bordure, carFond, carCouleur;
     int epaisseur, taille, x, y, cx, cy, reperes;
     QString police;
+    // The colours' numbers as the file has them: a colour saved unchanged keeps its number.
+    std::array<quint32, kColourKeys.size()> stored;
     bool operator==(const Values&) const = default;
 };
-Values capture(const Application& a)
+Values capture(Application& a)
 {
+    std::array<quint32, kColourKeys.size()> stored{};
+    for (std::size_t i = 0; i < kColourKeys.size(); ++i) {
+        const Settings::Declaration& d = Settings::declaration(kColourKeys[i]);
+        stored[i] = a.profile().readWord(QString::fromLatin1(d.group), QString::fromLatin1(d.name),
+                                         quint32(d.defaultNumber));
+    }
     return {a.settings().colour(Settings::MaskColour),
             a.settings().colour(Settings::AxisColour),
             a.settings().colour(Settings::BorderColour),
@@ -49,7 +63,8 @@ Values capture(const Application& a)
             a.settings().integer(Settings::OpeningBottom),
             a.settings().integer(Settings::OpeningRight),
             a.settings().integer(Settings::MarkerWidth),
-            a.settings().text(Settings::LabelFace)};
+            a.settings().text(Settings::LabelFace),
+            stored};
 }
 
 // QSettings keeps what it read of a file while the file's size and time look unchanged, so

@@ -49,8 +49,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     // White face, every text dark blue, the links included.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, toQColor(kTextColour));
-    pal.setColor(QPalette::Text, toQColor(kTextColour));
+    pal.setColor(QPalette::WindowText, kTextColour);
+    pal.setColor(QPalette::Text, kTextColour);
     setPalette(pal);
     setAutoFillBackground(true);
 

@@ -14,7 +14,7 @@ class AboutBox : public QDialog
     Q_OBJECT
 public:
     // Text colour of every text of the box, links included, on white.
-    static constexpr COLORREF kTextColour = 0x630000;
+    static constexpr QColor kTextColour{0x00, 0x00, 0x63};
 
     explicit AboutBox(QWidget* parent = nullptr);
 

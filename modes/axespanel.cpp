@@ -143,9 +143,9 @@ void AxesPanel::buildScene(Scene& scene, const Look& look)
     const reperes::Layout L =
         reperes::layout(width(), height(), m_markerWidth, look.borderThickness);
     // The strip behind and between the buttons is white, like the main window's strip.
-    scene.push_back(SceneItem::fill(L.strip, RGB(255, 255, 255)));
+    scene.push_back(SceneItem::fill(L.strip, QColor(255, 255, 255)));
     scene.push_back(SceneItem::fill(L.area, look.borderColour));
-    scene.push_back(SceneItem::fill(L.inner, KEY_COLOUR));
+    scene.push_back(SceneItem::fill(L.inner, kKeyColour));
     for (const QRect& b : L.band)
         scene.push_back(SceneItem::fill(b, look.maskColour));
     drawAxes(scene, L.area, look);

@@ -1,5 +1,6 @@
 #include "modes/gradientpainter.h"
 
+#include "core/colours.h"
 #include "core/geometry.h"
 #include "modes/keypainter.h"
 
@@ -7,7 +8,10 @@
 #include <cmath>
 #include <vector>
 
-COLORREF GradientPainter::StripColour(long long i, long long extent, COLORREF start, COLORREF end)
+namespace
+{
+// The pixel of strip i, from the pixels of the two ends.
+QRgb stripPixel(long long i, long long extent, QRgb start, QRgb end)
 {
     const double D = double(extent - 3);
     const double f = D == 0.0 ? 1.0 : 1.0 - double(i) / D;
@@ -17,8 +21,15 @@ COLORREF GradientPainter::StripColour(long long i, long long extent, COLORREF st
         const int v = int(std::trunc(e * g)) + int(std::trunc(s * f));
         return std::clamp(v, 0, 255);
     };
-    return RGB(mix(GetRValue(start), GetRValue(end)), mix(GetGValue(start), GetGValue(end)),
-               mix(GetBValue(start), GetBValue(end)));
+    return qRgb(mix(qRed(start), qRed(end)), mix(qGreen(start), qGreen(end)),
+                mix(qBlue(start), qBlue(end)));
+}
+} // namespace
+
+QColor GradientPainter::StripColour(long long i, long long extent, const QColor& start,
+                                    const QColor& end)
+{
+    return QColor::fromRgb(stripPixel(i, extent, paintedPixel(start), paintedPixel(end)));
 }
 
 QRect GradientPainter::paintedArea(const QRect& r)
@@ -27,28 +38,28 @@ QRect GradientPainter::paintedArea(const QRect& r)
                                geometry::rightEdge(r) - 1, geometry::bottomEdge(r) - 1);
 }
 
-bool GradientPainter::fillHorizontal(QImage& image, const QRect& r, COLORREF start,
-                                     COLORREF end) const
+bool GradientPainter::fillHorizontal(QImage& image, const QRect& r, const QColor& start,
+                                     const QColor& end) const
 {
     return paint(image, QPoint(), r, start, end, nullptr, false);
 }
-bool GradientPainter::fillHorizontal(QImage& image, const QRect& r, COLORREF start, COLORREF end,
-                                     const QRegion& clip) const
+bool GradientPainter::fillHorizontal(QImage& image, const QRect& r, const QColor& start,
+                                     const QColor& end, const QRegion& clip) const
 {
     return paint(image, QPoint(), r, start, end, &clip, false);
 }
-bool GradientPainter::fillVertical(QImage& image, const QRect& r, COLORREF start,
-                                   COLORREF end) const
+bool GradientPainter::fillVertical(QImage& image, const QRect& r, const QColor& start,
+                                   const QColor& end) const
 {
     return paint(image, QPoint(), r, start, end, nullptr, true);
 }
-bool GradientPainter::fillVertical(QImage& image, const QRect& r, COLORREF start, COLORREF end,
-                                   const QRegion& clip) const
+bool GradientPainter::fillVertical(QImage& image, const QRect& r, const QColor& start,
+                                   const QColor& end, const QRegion& clip) const
 {
     return paint(image, QPoint(), r, start, end, &clip, true);
 }
-bool GradientPainter::fill(QImage& image, QPoint origin, const QRect& r, COLORREF start,
-                           COLORREF end, const QRegion& clip, bool vertical) const
+bool GradientPainter::fill(QImage& image, QPoint origin, const QRect& r, const QColor& start,
+                           const QColor& end, const QRegion& clip, bool vertical) const
 {
     return paint(image, origin, r, start, end, &clip, vertical);
 }
@@ -57,34 +68,34 @@ namespace
 {
 // The pixels of the strips that cross `span`, first to last, and whether one has the key
 // colour.
-bool stripPixels(const QRect& r, COLORREF start, COLORREF end, const QRect& span, bool vertical,
-                 std::vector<quint32>* out)
+bool stripPixels(const QRect& r, const QColor& start, const QColor& end, const QRect& span,
+                 bool vertical, std::vector<quint32>* out)
 {
     const qint64 extent = vertical ? geometry::height(r) : geometry::width(r);
     const qint64 first = vertical ? span.top() : span.left();
     const qint64 zero = qint64(vertical ? r.top() : r.left()) + 1;
     const int count = vertical ? span.height() : span.width();
     if (out) out->assign(std::size_t(count), 0);
+    const QRgb from = paintedPixel(start), to = paintedPixel(end);
     bool key = false;
     for (int k = 0; k < count; ++k) {
-        const quint32 c =
-            toPixel(GradientPainter::StripColour(first + k - zero, extent, start, end));
+        const quint32 c = stripPixel(first + k - zero, extent, from, to);
         if (out) (*out)[std::size_t(k)] = c;
-        key = key || c == toPixel(KEY_COLOUR);
+        key = key || c == kKeyPixel;
     }
     return key;
 }
 } // namespace
 
-bool GradientPainter::hasKey(const QRect& r, COLORREF start, COLORREF end, const QRegion& clip,
-                             bool vertical)
+bool GradientPainter::hasKey(const QRect& r, const QColor& start, const QColor& end,
+                             const QRegion& clip, bool vertical)
 {
     const QRegion where = clip & paintedArea(r);
     return !where.isEmpty() && stripPixels(r, start, end, where.boundingRect(), vertical, nullptr);
 }
 
-bool GradientPainter::paint(QImage& image, QPoint origin, const QRect& r, COLORREF start,
-                            COLORREF end, const QRegion* clip, bool vertical)
+bool GradientPainter::paint(QImage& image, QPoint origin, const QRect& r, const QColor& start,
+                            const QColor& end, const QRegion* clip, bool vertical)
 {
     Q_ASSERT(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
              image.format() == QImage::Format_ARGB32_Premultiplied);

@@ -15,20 +15,17 @@
 
 namespace
 {
-constexpr quint32 kKeyPixel = toPixel(KEY_COLOUR);
-
-bool isKey(COLORREF c)
+bool isKey(QRgb c)
 {
-    return toPixel(c) == kKeyPixel;
+    return c == kKeyPixel;
 }
 
 // A colour whose blends with another colour could round to the key colour. Text edges are
 // blended between the text and its box; two colours both at least this far from the key
 // colour in some channel never blend into it.
-bool nearKey(COLORREF c)
+bool nearKey(QRgb c)
 {
-    const int d =
-        std::max({std::abs(GetRValue(c) - 255), GetGValue(c), std::abs(GetBValue(c) - 255)});
+    const int d = std::max({std::abs(qRed(c) - 255), qGreen(c), std::abs(qBlue(c) - 255)});
     return d < 16;
 }
 } // namespace
@@ -56,12 +53,12 @@ void fillPixels(quint32* dst, qsizetype n, quint32 pixel)
         dst[i] = pixel;
 }
 
-SceneItem SceneItem::fill(const QRect& r, COLORREF c)
+SceneItem SceneItem::fill(const QRect& r, const QColor& c)
 {
     SceneItem it;
     it.kind = Fill;
     it.rect = geometry::paintable(r);
-    it.colour = c;
+    it.colour = paintedPixel(c);
     it.area = it.rect;
     return it;
 }
@@ -82,8 +79,8 @@ QRegion polygonPixels(const QPolygon& polygon)
     picture.fill(Qt::white);
     {
         QPainter p(&picture);
-        p.setPen(QPen(toQColor(KEY_COLOUR), 0));
-        p.setBrush(toQColor(KEY_COLOUR));
+        p.setPen(QPen(kKeyColour, 0));
+        p.setBrush(kKeyColour);
         p.drawPolygon(local);
     }
     const QRegion shape = scanKeyRegion(picture, picture.rect());
@@ -93,26 +90,26 @@ QRegion polygonPixels(const QPolygon& polygon)
 }
 } // namespace
 
-SceneItem SceneItem::poly(const QPolygon& p, COLORREF c)
+SceneItem SceneItem::poly(const QPolygon& p, const QColor& c)
 {
     SceneItem it;
     it.kind = Polygon;
     it.polygon = p;
-    it.colour = c;
+    it.colour = paintedPixel(c);
     it.shape = polygonPixels(p);
     it.area = it.shape.boundingRect();
     return it;
 }
 
 SceneItem SceneItem::text(const QString& words, const QFont& font, QPoint topLeft, QRect clip,
-                          COLORREF fg, COLORREF bg)
+                          const QColor& fg, const QColor& bg)
 {
     SceneItem it;
     it.kind = Text;
     it.words = words;
     it.font = font;
-    it.colour = fg;
-    it.colour2 = bg;
+    it.colour = paintedPixel(fg);
+    it.colour2 = paintedPixel(bg);
     it.clip = clip;
     const QFontMetrics fm(font);
     QRect box(topLeft, QSize(fm.horizontalAdvance(words), fm.height()));
@@ -128,13 +125,13 @@ SceneItem SceneItem::text(const QString& words, const QFont& font, QPoint topLef
     return it;
 }
 
-SceneItem SceneItem::gradient(const QRect& r, COLORREF start, COLORREF end, bool vertical)
+SceneItem SceneItem::gradient(const QRect& r, const QColor& start, const QColor& end, bool vertical)
 {
     SceneItem it;
     it.kind = Gradient;
     it.grect = r;
-    it.colour = start;
-    it.colour2 = end;
+    it.colour = paintedPixel(start);
+    it.colour2 = paintedPixel(end);
     it.vertical = vertical;
     it.area = GradientPainter::paintedArea(r);
     return it;
@@ -159,16 +156,16 @@ bool operator==(const SceneItem& a, const SceneItem& b)
     if (a.kind != b.kind || a.area != b.area) return false;
     switch (a.kind) {
     case SceneItem::Fill:
-        return a.rect == b.rect && toPixel(a.colour) == toPixel(b.colour);
+        return a.rect == b.rect && a.colour == b.colour;
     case SceneItem::Polygon:
-        return a.polygon == b.polygon && toPixel(a.colour) == toPixel(b.colour);
+        return a.polygon == b.polygon && a.colour == b.colour;
     case SceneItem::Text:
         return a.rect == b.rect && a.words == b.words && a.font == b.font &&
-               a.baseline == b.baseline && a.clip == b.clip &&
-               toPixel(a.colour) == toPixel(b.colour) && toPixel(a.colour2) == toPixel(b.colour2);
+               a.baseline == b.baseline && a.clip == b.clip && a.colour == b.colour &&
+               a.colour2 == b.colour2;
     case SceneItem::Gradient:
-        return a.grect == b.grect && a.vertical == b.vertical &&
-               toPixel(a.colour) == toPixel(b.colour) && toPixel(a.colour2) == toPixel(b.colour2);
+        return a.grect == b.grect && a.vertical == b.vertical && a.colour == b.colour &&
+               a.colour2 == b.colour2;
     }
     return false;
 }
@@ -181,8 +178,7 @@ QRegion sceneDamage(const Scene& before, const Scene& after, const QRect& all)
         const SceneItem& a = before[i];
         const SceneItem& b = after[i];
         if (a == b) continue;
-        if (a.kind == SceneItem::Fill && b.kind == SceneItem::Fill &&
-            toPixel(a.colour) == toPixel(b.colour)) {
+        if (a.kind == SceneItem::Fill && b.kind == SceneItem::Fill && a.colour == b.colour) {
             // Same colour: only pixels that entered or left the rectangle can change.
             damage |= QRegion(a.rect & all).xored(QRegion(b.rect & all));
         } else {
@@ -272,9 +268,8 @@ public:
         return *m_own;
     }
 
-    void fill(const QRegion& where, COLORREF c)
+    void fill(const QRegion& where, QRgb pixel)
     {
-        const quint32 pixel = toPixel(c);
         for (const QRect& r : where) {
             // One detach for the whole picture, not one per row: rows of narrow strips are
             // many.
@@ -319,7 +314,7 @@ void paintScene(QImage& target, QPoint origin, const Scene& scene, const QRegion
     QRegion open;
     const std::vector<QRegion> shows = visibleParts(scene, damage, open);
     Target t(target, origin, painter);
-    if (!open.isEmpty()) t.fill(open, RGB(255, 255, 255));
+    if (!open.isEmpty()) t.fill(open, qRgb(255, 255, 255));
 
     for (std::size_t i = 0; i < scene.size(); ++i) {
         const SceneItem& it = scene[i];
@@ -330,8 +325,8 @@ void paintScene(QImage& target, QPoint origin, const Scene& scene, const QRegion
             t.fill(where, it.colour);
             break;
         case SceneItem::Gradient:
-            GradientPainter().fill(target, origin, it.grect, it.colour, it.colour2, where,
-                                   it.vertical);
+            GradientPainter().fill(target, origin, it.grect, QColor::fromRgb(it.colour),
+                                   QColor::fromRgb(it.colour2), where, it.vertical);
             break;
         case SceneItem::Polygon:
             t.fill(where & it.shape, it.colour);
@@ -341,7 +336,7 @@ void paintScene(QImage& target, QPoint origin, const Scene& scene, const QRegion
             QPainter& p = t.painter();
             plainPainter(p, where);
             p.setFont(it.font);
-            p.setPen(toQColor(it.colour));
+            p.setPen(QColor::fromRgb(it.colour));
             p.drawText(it.baseline, it.words);
             break;
         }
@@ -357,7 +352,7 @@ void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage0, c
     const std::vector<QRegion> shows = visibleParts(scene, damage, open);
     key -= open;
     // Pixels painted in one known colour.
-    const auto paintedIn = [&key](const QRegion& r, COLORREF c) {
+    const auto paintedIn = [&key](const QRegion& r, QRgb c) {
         if (isKey(c))
             key |= r;
         else
@@ -374,7 +369,8 @@ void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage0, c
             paintedIn(where, it.colour);
             break;
         case SceneItem::Gradient:
-            if (GradientPainter::hasKey(it.grect, it.colour, it.colour2, where, it.vertical))
+            if (GradientPainter::hasKey(it.grect, QColor::fromRgb(it.colour),
+                                        QColor::fromRgb(it.colour2), where, it.vertical))
                 look.push_back(where.boundingRect());
             else
                 key -= where;

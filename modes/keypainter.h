@@ -9,8 +9,9 @@
 // paints only where no later opaque item covers it. The key region is kept up to date the
 // same way: fills and polygons add or remove their pixels; words have their bounding
 // rectangle painted apart and scanned when their colours could blend into the key colour.
-#include "core/colorref.h"
+#include "core/colours.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPolygon>
@@ -26,8 +27,9 @@ struct SceneItem {
     // Fill: the rectangle. Text: the opaque box (already cut to the cell). Polygon, Gradient:
     // unused.
     QRect rect;
-    COLORREF colour = 0;  // fill, polygon, text colour; gradient start
-    COLORREF colour2 = 0; // text box; gradient end
+    // The opaque pixels the item paints (see paintedPixel()).
+    QRgb colour = 0;  // fill, polygon, text colour; gradient start
+    QRgb colour2 = 0; // text box; gradient end
     QPolygon polygon;
     // Polygon: exactly the pixels it paints, worked out once whatever the clip.
     QRegion shape;
@@ -44,11 +46,12 @@ struct SceneItem {
 
     // An empty or inverted rectangle fills nothing; one beyond any picture is cut to the
     // paintable range.
-    static SceneItem fill(const QRect& r, COLORREF c);
-    static SceneItem poly(const QPolygon& p, COLORREF c);
+    static SceneItem fill(const QRect& r, const QColor& c);
+    static SceneItem poly(const QPolygon& p, const QColor& c);
     static SceneItem text(const QString& words, const QFont& font, QPoint topLeft, QRect clip,
-                          COLORREF fg, COLORREF bg);
-    static SceneItem gradient(const QRect& r, COLORREF start, COLORREF end, bool vertical);
+                          const QColor& fg, const QColor& bg);
+    static SceneItem gradient(const QRect& r, const QColor& start, const QColor& end,
+                              bool vertical);
 
     QRect bounds() const { return area; }
     // Pixels the item fully decides, whatever lies below.

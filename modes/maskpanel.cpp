@@ -185,7 +185,7 @@ void MaskPanel::buildScene(Scene& scene, const Look& look)
     scene.push_back(SceneItem::fill(rect(), look.maskColour));
     drawAxes(scene, rect(), look);
     scene.push_back(SceneItem::fill(mask::normalised(m_opening), look.borderColour));
-    scene.push_back(SceneItem::fill(mask::inner(m_opening, look.borderThickness), KEY_COLOUR));
+    scene.push_back(SceneItem::fill(mask::inner(m_opening, look.borderThickness), kKeyColour));
     m_handle = mask::handle(m_opening);
     scene.push_back(SceneItem::fill(m_handle, look.borderColour));
 }

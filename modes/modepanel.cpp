@@ -104,7 +104,7 @@ void ModePanel::render(bool whole, bool toScreen, bool notify)
 
 void ModePanel::buildScene(Scene& scene, const Look& look)
 {
-    scene.push_back(SceneItem::fill(rect(), RGB(255, 255, 255)));
+    scene.push_back(SceneItem::fill(rect(), QColor(255, 255, 255)));
     drawAxes(scene, rect(), look);
 }
 

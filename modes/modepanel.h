@@ -15,7 +15,7 @@
 // A panel's picture is described by buildScene() (see modes/keypainter.h); the panel knows at
 // every moment which of its pixels have the key colour, and a repaint paints only the pixels
 // that differ from the picture on screen, straight into the window's buffer.
-#include "core/colorref.h"
+#include "core/colours.h"
 #include "core/settings.h"
 #include "modes/keypainter.h"
 

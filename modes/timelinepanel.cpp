@@ -74,7 +74,7 @@ void TimelinePanel::buildScene(Scene& scene, const Look& look)
 {
     const bool vertical = m_axisKind == AXES_TIME_VERTICAL;
     const int W = width(), H = height();
-    scene.push_back(SceneItem::fill(rect(), KEY_COLOUR));
+    scene.push_back(SceneItem::fill(rect(), kKeyColour));
     for (const timeline::Band& b : timeline::bands(vertical, W, H))
         scene.push_back(SceneItem::gradient(b.rect, b.start, b.end, vertical));
     const QFont& font = labelFont();

@@ -9,13 +9,13 @@
 
 namespace timeline
 {
-constexpr COLORREF BLUE = 0x00FF0000;
-constexpr COLORREF WHITE = 0x00FFFFFF;
-constexpr COLORREF RED = 0x000000FF;
+constexpr QColor BLUE(0, 0, 255);
+constexpr QColor WHITE(255, 255, 255);
+constexpr QColor RED(255, 0, 0);
 
 struct Band {
     QRect rect;
-    COLORREF start, end;
+    QColor start, end;
 };
 // The four bands in painting order; each reaches 2 pixels past the panel edges it touches.
 std::array<Band, 4> bands(bool vertical, int W, int H);

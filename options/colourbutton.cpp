@@ -9,9 +9,10 @@
 #include <algorithm>
 #include <qdrawutil.h>
 
-int Brightness(COLORREF colour)
+int Brightness(const QColor& colour)
 {
-    const int v = std::max({GetRValue(colour), GetGValue(colour), GetBValue(colour)});
+    const QRgb rgb = paintedPixel(colour);
+    const int v = std::max({qRed(rgb), qGreen(rgb), qBlue(rgb)});
     if (v == 0) return 0;
     return int(double(v) / 255.0 * 100.0);
 }
@@ -32,8 +33,8 @@ QRect colourButtonSwatch(int width, int height)
 ColourButton::ColourButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent), m_defaultText(QStringLiteral("Automatique")),
       m_customText(QStringLiteral("Autres couleurs...")),
-      m_colour(fromQColor(QApplication::palette().color(QPalette::Button))),
-      m_captionColour(fromQColor(QApplication::palette().color(QPalette::ButtonText)))
+      m_colour(opaqueColour(QApplication::palette().color(QPalette::Button))),
+      m_captionColour(opaqueColour(QApplication::palette().color(QPalette::ButtonText)))
 {
     setMinimumSize(COLOURBTN_MIN_WIDTH, COLOURBTN_MIN_HEIGHT);
     // Inside a dialog a focused push button would become the default one and take Return
@@ -42,9 +43,9 @@ ColourButton::ColourButton(const QString& caption, QWidget* parent)
     connect(this, &QPushButton::clicked, this, &ColourButton::openPalette);
 }
 
-void ColourButton::setColour(COLORREF colour)
+void ColourButton::setColour(const QColor& colour)
 {
-    m_colour = colour;
+    m_colour = opaqueColour(colour);
     if (isVisible()) repaint();
 }
 
@@ -69,13 +70,13 @@ void ColourButton::paintEvent(QPaintEvent*)
     qDrawWinPanel(&p, rect(), pal, true, nullptr);
 
     const QRect s = geometry::paintable(colourButtonSwatch(width(), height()));
-    p.fillRect(s, m_colour == CLR_DEFAULT ? pal.color(QPalette::Button) : toQColor(m_colour));
+    p.fillRect(s, isAutomatic(m_colour) ? pal.color(QPalette::Button) : m_colour);
 
     if (!text().isEmpty()) {
-        const COLORREF captionColour = Brightness(m_colour) < 70        ? RGB(255, 255, 255)
-                                       : m_captionColour == CLR_DEFAULT ? RGB(0, 0, 0)
-                                                                        : m_captionColour;
-        p.setPen(toQColor(captionColour));
+        const QColor captionColour = Brightness(m_colour) < 70      ? QColor(255, 255, 255)
+                                     : isAutomatic(m_captionColour) ? QColor(0, 0, 0)
+                                                                    : m_captionColour;
+        p.setPen(captionColour);
         p.setFont(font());
         p.drawText(s, Qt::AlignCenter | Qt::TextSingleLine, text());
     }
@@ -121,14 +122,14 @@ void ColourButton::openPalette()
     m_popup = popup;
     connect(popup, &ColourPalette::colourTracked, this, &ColourButton::colourTracked);
     connect(popup, &ColourPalette::colourChosen, this,
-            [this](COLORREF colour) { popupEnded(true, colour); });
+            [this](const QColor& colour) { popupEnded(true, colour); });
     connect(popup, &ColourPalette::choiceCancelled, this,
-            [this](COLORREF colour) { popupEnded(false, colour); });
+            [this](const QColor& colour) { popupEnded(false, colour); });
     update();
     emit popupOpened(m_colour);
 }
 
-void ColourButton::popupEnded(bool accepted, COLORREF colour)
+void ColourButton::popupEnded(bool accepted, const QColor& colour)
 {
     m_popupOpen = false;
     setColour(colour);

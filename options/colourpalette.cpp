@@ -19,46 +19,46 @@
 #include <qdrawutil.h>
 
 const std::array<ColourTableEntry, COLOUR_COUNT> g_colourTable = {{
-    {0x00000000, "Noir"},
-    {0x00002AA5, "Marron"},
-    {0x00404000, "Vert Olive foncé"},
-    {0x00005500, "Vert foncé"},
-    {0x005E0000, "Bleu marine foncé"},
-    {0x008B0000, "Bleu foncé"},
-    {0x0082004B, "Indigo"},
-    {0x00282828, "Gris foncé"},
-    {0x0000008B, "Rouge focné"},
-    {0x002068FF, "Orange"},
-    {0x00008B8B, "Jaune foncé"},
-    {0x00009300, "Vert"},
-    {0x008E8E38, "Bleu marine"},
-    {0x00FF0000, "Bleu"},
-    {0x00C07B7B, "Bleu-gris"},
-    {0x00666666, "Gris 40%"},
-    {0x000000FF, "Rouge"},
-    {0x005BADFF, "Orange clair"},
-    {0x0032CD32, "Vert citron"},
-    {0x0071B33C, "Vert océan"},
-    {0x00D4FF7F, "Bleu eau"},
-    {0x00C09E7D, "Bleu clair"},
-    {0x00800080, "Violet"},
-    {0x007F7F7F, "Gris 50%"},
-    {0x00CBC0FF, "Rose"},
-    {0x0000D7FF, "Or"},
-    {0x0000FFFF, "Jaune"},
-    {0x0000FF00, "Vert vif"},
-    {0x00D0E040, "Turquoise"},
-    {0x00FFFFC0, "Bleu ciel"},
-    {0x00480048, "Prune"},
-    {0x00C0C0C0, "Gris clair"},
-    {0x00E1E4FF, "Rose clair"},
-    {0x008CB4D2, "Brun clair"},
-    {0x00E0FFFF, "Jaune clair"},
-    {0x0098FB98, "Vert pale"},
-    {0x00EEEEAF, "Turquoise pale"},
-    {0x008B8368, "Bleu pale"},
-    {0x00FAE6E6, "Lavande"},
-    {0x00FFFFFF, "Blanc"},
+    {QColor(0x00, 0x00, 0x00), "Noir"},
+    {QColor(0xA5, 0x2A, 0x00), "Marron"},
+    {QColor(0x00, 0x40, 0x40), "Vert Olive foncé"},
+    {QColor(0x00, 0x55, 0x00), "Vert foncé"},
+    {QColor(0x00, 0x00, 0x5E), "Bleu marine foncé"},
+    {QColor(0x00, 0x00, 0x8B), "Bleu foncé"},
+    {QColor(0x4B, 0x00, 0x82), "Indigo"},
+    {QColor(0x28, 0x28, 0x28), "Gris foncé"},
+    {QColor(0x8B, 0x00, 0x00), "Rouge focné"},
+    {QColor(0xFF, 0x68, 0x20), "Orange"},
+    {QColor(0x8B, 0x8B, 0x00), "Jaune foncé"},
+    {QColor(0x00, 0x93, 0x00), "Vert"},
+    {QColor(0x38, 0x8E, 0x8E), "Bleu marine"},
+    {QColor(0x00, 0x00, 0xFF), "Bleu"},
+    {QColor(0x7B, 0x7B, 0xC0), "Bleu-gris"},
+    {QColor(0x66, 0x66, 0x66), "Gris 40%"},
+    {QColor(0xFF, 0x00, 0x00), "Rouge"},
+    {QColor(0xFF, 0xAD, 0x5B), "Orange clair"},
+    {QColor(0x32, 0xCD, 0x32), "Vert citron"},
+    {QColor(0x3C, 0xB3, 0x71), "Vert océan"},
+    {QColor(0x7F, 0xFF, 0xD4), "Bleu eau"},
+    {QColor(0x7D, 0x9E, 0xC0), "Bleu clair"},
+    {QColor(0x80, 0x00, 0x80), "Violet"},
+    {QColor(0x7F, 0x7F, 0x7F), "Gris 50%"},
+    {QColor(0xFF, 0xC0, 0xCB), "Rose"},
+    {QColor(0xFF, 0xD7, 0x00), "Or"},
+    {QColor(0xFF, 0xFF, 0x00), "Jaune"},
+    {QColor(0x00, 0xFF, 0x00), "Vert vif"},
+    {QColor(0x40, 0xE0, 0xD0), "Turquoise"},
+    {QColor(0xC0, 0xFF, 0xFF), "Bleu ciel"},
+    {QColor(0x48, 0x00, 0x48), "Prune"},
+    {QColor(0xC0, 0xC0, 0xC0), "Gris clair"},
+    {QColor(0xFF, 0xE4, 0xE1), "Rose clair"},
+    {QColor(0xD2, 0xB4, 0x8C), "Brun clair"},
+    {QColor(0xFF, 0xFF, 0xE0), "Jaune clair"},
+    {QColor(0x98, 0xFB, 0x98), "Vert pale"},
+    {QColor(0xAF, 0xEE, 0xEE), "Turquoise pale"},
+    {QColor(0x68, 0x83, 0x8B), "Bleu pale"},
+    {QColor(0xE6, 0xE6, 0xFA), "Lavande"},
+    {QColor(0xFF, 0xFF, 0xFF), "Blanc"},
 }};
 
 namespace
@@ -77,11 +77,11 @@ QRect inset(const QRect& r, int d)
 }
 } // namespace
 
-int ChosenEntryFor(COLORREF colour)
+int ChosenEntryFor(const QColor& colour)
 {
-    if (colour == CLR_DEFAULT) return ENTRY_DEFAULT;
+    if (isAutomatic(colour)) return ENTRY_DEFAULT;
     for (int i = 0; i < COLOUR_COUNT; ++i)
-        if (g_colourTable[size_t(i)].colour == colour) return i;
+        if (sameColour(g_colourTable[size_t(i)].colour, colour)) return i;
     return ENTRY_CUSTOM;
 }
 
@@ -185,11 +185,11 @@ std::optional<int> popupKeyTarget(int hot, int key)
     }
 }
 
-ColourPalette::ColourPalette(QPoint topLeft, COLORREF colour, ColourButton* owner,
+ColourPalette::ColourPalette(QPoint topLeft, const QColor& colour, ColourButton* owner,
                              const QString& defaultText, const QString& customText)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_defaultText(defaultText), m_customText(customText), m_owner(owner), m_opening(colour),
-      m_result(colour)
+      m_defaultText(defaultText), m_customText(customText), m_owner(owner),
+      m_opening(opaqueColour(colour)), m_result(m_opening)
 {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     setMouseTracking(true);
@@ -294,7 +294,7 @@ void ColourPalette::drawCell(QPainter& p, int index) const
     if (!s.isEmpty()) {
         // Outline on the swatch's edge pixels, colour inside.
         p.fillRect(s, pal.color(QPalette::Dark));
-        p.fillRect(s.adjusted(1, 1, -1, -1), toQColor(g_colourTable[size_t(index)].colour));
+        p.fillRect(s.adjusted(1, 1, -1, -1), g_colourTable[size_t(index)].colour);
     }
 }
 
@@ -354,12 +354,12 @@ void ColourPalette::changeHot(int entry)
     if (previous != ENTRY_NONE) update(m_layout.entryRect(previous));
     update(m_layout.entryRect(entry));
 
-    COLORREF colour = m_opening;
+    QColor colour = m_opening;
     if (entry >= 0 && entry < COLOUR_COUNT) {
         colour = g_colourTable[size_t(entry)].colour;
         m_result = colour;
     } else if (entry == ENTRY_DEFAULT) {
-        colour = CLR_DEFAULT;
+        colour = kAutomaticColour;
         m_result = colour;
     }
     emit colourTracked(colour);
@@ -443,11 +443,13 @@ void ColourPalette::endWithAccept()
     if (m_hot == ENTRY_CUSTOM) {
         m_dialogShown = true;
         const QPointer<ColourPalette> self(this);
-        QColorDialog dialog(toQColor(m_opening), this);
+        // Automatic opens the dialog on black, the colour it paints as.
+        QColorDialog dialog(QColor::fromRgb(paintedPixel(m_opening)), this);
         const int rc = dialog.exec();
         if (!self) return; // the button went away meanwhile
         if (rc == QDialog::Accepted) {
-            m_result = fromQColor(dialog.selectedColor());
+            // Always a real colour: the dialog never hands back automatic.
+            m_result = QColor::fromRgb(dialog.selectedColor().rgb());
         } else {
             m_result = m_opening;
             accepted = false;

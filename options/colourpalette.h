@@ -4,7 +4,9 @@
 // the arrow keys and tells what happens through its signals.
 // Layout, hit testing and keyboard moves are free functions so that they can be checked
 // without a window.
-#include "core/colorref.h"
+#include "core/colours.h"
+
+#include <QColor>
 #include <QFont>
 #include <QPointer>
 #include <QRect>
@@ -24,14 +26,14 @@ constexpr int COLOUR_COLUMNS = 8;
 constexpr int COLOUR_ROWS = (COLOUR_COUNT + COLOUR_COLUMNS - 1) / COLOUR_COLUMNS;
 
 struct ColourTableEntry {
-    COLORREF colour;
+    QColor colour;
     const char* name; // UTF-8, shown as the cell's tooltip
 };
 extern const std::array<ColourTableEntry, COLOUR_COUNT> g_colourTable;
 
-// The entry that matches an opening colour: the automatic box for CLR_DEFAULT, the first
-// cell of exactly that colour, else the more-colours box.
-int ChosenEntryFor(COLORREF colour);
+// The entry that matches an opening colour: the automatic box for automatic, the first cell
+// of exactly that colour, else the more-colours box.
+int ChosenEntryFor(const QColor& colour);
 
 // Side of one cell for a given spacing unit.
 int popupBoxSize(int margin);
@@ -70,24 +72,24 @@ class ColourPalette : public QWidget
 public:
     // Creates, lays out and shows the pop-up at topLeft (screen coordinates) and takes the
     // mouse and the keyboard. It deletes itself once it has reported its outcome.
-    ColourPalette(QPoint topLeft, COLORREF colour, ColourButton* owner, const QString& defaultText,
-                  const QString& customText);
+    ColourPalette(QPoint topLeft, const QColor& colour, ColourButton* owner,
+                  const QString& defaultText, const QString& customText);
 
     // False when no window could be shown; the pop-up then reports nothing.
     bool isCreated() const { return m_created; }
     int hotEntry() const { return m_hot; }
     int chosenEntry() const { return m_chosen; }
-    COLORREF resultColour() const { return m_result; }
+    QColor resultColour() const { return m_result; }
     const PopupLayout& popupLayout() const { return m_layout; }
     // The tooltip text of the cell under a client point, empty outside the cells.
     QString toolTipAt(QPoint client) const;
 
 signals:
     // The hot entry moved to a colour (the pointer or an arrow key), before any choice.
-    void colourTracked(COLORREF colour);
+    void colourTracked(const QColor& colour);
     // The pop-up ended with a choice, or without one (then with the opening colour).
-    void colourChosen(COLORREF colour);
-    void choiceCancelled(COLORREF colour);
+    void colourChosen(const QColor& colour);
+    void choiceCancelled(const QColor& colour);
 
 protected:
     bool event(QEvent* e) override;
@@ -114,8 +116,8 @@ private:
     QString m_defaultText;
     QString m_customText;
     QPointer<ColourButton> m_owner;
-    COLORREF m_opening = 0;
-    COLORREF m_result = 0;
+    QColor m_opening;
+    QColor m_result;
     int m_hot = ENTRY_NONE;
     int m_chosen = ENTRY_NONE;
     bool m_created = false;

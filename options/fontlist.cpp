@@ -1,6 +1,6 @@
 #include "options/fontlist.h"
 
-#include "core/colorref.h"
+#include "core/colours.h"
 #include "core/resources.h"
 
 #include <QApplication>
@@ -29,10 +29,9 @@ const QImage& markImage()
         if (strip.isNull()) return QImage();
         QImage m = strip.copy(kMarkImage * kMarkWidth, 0, kMarkWidth, strip.height())
                        .convertToFormat(QImage::Format_ARGB32);
-        const QRgb key = toQColor(KEY_COLOUR).rgb();
         for (int y = 0; y < m.height(); ++y)
             for (int x = 0; x < m.width(); ++x)
-                if (m.pixel(x, y) == key) m.setPixel(x, y, qRgba(0, 0, 0, 0));
+                if (m.pixel(x, y) == kKeyPixel) m.setPixel(x, y, qRgba(0, 0, 0, 0));
         return m;
     }();
     return mark;

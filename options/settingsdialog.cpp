@@ -22,7 +22,7 @@
 namespace
 {
 // Dark blue of every text in the dialog.
-constexpr COLORREF kTextColour = 0x00630000;
+constexpr QColor kTextColour(0x00, 0x00, 0x63);
 
 // The dialog's layout, in dialog units; size 366 x 264, the shortcuts and the display under
 // the rest.
@@ -55,8 +55,8 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::WindowText, toQColor(kTextColour));
-    pal.setColor(QPalette::Text, toQColor(kTextColour));
+    pal.setColor(QPalette::WindowText, kTextColour);
+    pal.setColor(QPalette::Text, kTextColour);
     setPalette(pal);
 
     const QFontMetrics fm(font());
@@ -317,10 +317,10 @@ void SettingsDialog::paintEvent(QPaintEvent*)
             const QRect caption(s.rect.left() + gap, s.rect.top(), fm.horizontalAdvance(s.text),
                                 fm.height());
             p.fillRect(caption, Qt::white);
-            p.setPen(toQColor(kTextColour));
+            p.setPen(kTextColour);
             p.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
         } else {
-            p.setPen(toQColor(kTextColour));
+            p.setPen(kTextColour);
             p.drawText(s.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.text);
         }
     }

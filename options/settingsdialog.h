@@ -3,7 +3,6 @@
 // and the mask's opacity. The caller copies them into
 // the public fields, runs the dialog, and copies them back; only OK writes the edits into the
 // fields, while closing it any other way leaves them as they were set.
-#include "core/colorref.h"
 #include "core/settings.h"
 
 #include <QDialog>

@@ -4,7 +4,6 @@
 
 #include "info/quenorinfo.h"
 
-#include "core/colorref.h"
 #include "core/placement.h"
 #include "core/resources.h"
 #include "core/settings.h"
@@ -26,9 +25,9 @@
 
 namespace
 {
-constexpr COLORREF kStripColour = 0x00FFFFFF;
-constexpr COLORREF kCreditColour = 0x007D7D7D;
-constexpr COLORREF kBorderColour = 0x00A0A0A0;
+constexpr QColor kStripColour(0xFF, 0xFF, 0xFF);
+constexpr QColor kCreditColour(0x7D, 0x7D, 0x7D);
+constexpr QColor kBorderColour(0xA0, 0xA0, 0xA0);
 constexpr QSize kStartSize(300, 300);
 constexpr int kFirstSelectionMs = 500;
 
@@ -98,7 +97,7 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
                           this);
     m_credit->setFont(m_creditFont);
     QPalette creditPalette = m_credit->palette();
-    creditPalette.setColor(QPalette::WindowText, toQColor(kCreditColour));
+    creditPalette.setColor(QPalette::WindowText, kCreditColour);
     m_credit->setPalette(creditPalette);
     m_credit->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -244,8 +243,8 @@ void OverlayWindow::paintEvent(QPaintEvent*)
     // Translucent (Wayland), what lies outside the shape must stay transparent.
     if (testAttribute(Qt::WA_TranslucentBackground) && !m_shape->shape().isEmpty())
         p.setClipRegion(m_shape->shape());
-    p.fillRect(rect(), toQColor(kBorderColour));
-    p.fillRect(clientRect(), toQColor(kStripColour));
+    p.fillRect(rect(), kBorderColour);
+    p.fillRect(clientRect(), kStripColour);
 }
 
 void OverlayWindow::resizeEvent(QResizeEvent* e)

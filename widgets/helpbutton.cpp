@@ -5,10 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-QImage MapWhite(const QImage& source, COLORREF colour)
+QImage MapWhite(const QImage& source, const QColor& colour)
 {
     QImage out = source.convertToFormat(QImage::Format_RGB32);
-    const QRgb to = toQColor(colour).rgb();
+    const QRgb to = colour.rgb();
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x)
@@ -39,7 +39,7 @@ void HelpButton::preparePictures()
     // Kept at the picture's own density, so a doubled picture stays sharp.
     const qreal dpr = source.devicePixelRatio();
     const int side = qRound(30 * dpr);
-    const auto build = [&](COLORREF back) {
+    const auto build = [&](const QColor& back) {
         QPixmap pm = QPixmap::fromImage(
             MapWhite(source, back)
                 .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -55,12 +55,12 @@ void HelpButton::paintEvent(QPaintEvent*)
     // A disabled button paints nothing at all, not even its frame.
     if (!isEnabled()) return;
     QPainter p(this);
-    const COLORREF back = !m_hover ? m_normalBack : (m_pressed ? m_pressedBack : kHoverBack);
+    const QColor back = !m_hover ? m_normalBack : (m_pressed ? m_pressedBack : kHoverBack);
     const QPixmap& picture = m_hover ? m_hotPicture : m_normalPicture;
     const QRect r = rect();
 
-    p.fillRect(r, toQColor(back));
-    p.setPen(QPen(toQColor(kFrameColour), 1));
+    p.fillRect(r, back);
+    p.setPen(QPen(kFrameColour, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0, 0, -1, -1));
 
@@ -74,7 +74,7 @@ void HelpButton::paintEvent(QPaintEvent*)
     t.setTop((r.height() - textHeight - 3) / 2);
     t.setLeft(r.left() + m_pictureColumn);
     p.setFont(m_captionFont);
-    p.setPen(toQColor(kCaptionColour));
+    p.setPen(kCaptionColour);
     p.drawText(t, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text());
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Framed push button with a small picture at its left and its caption beside it; its
 // background lights up while the pointer is over it. Clicks are the ordinary clicked().
-#include "core/colorref.h"
-
 #include "widgets/pressbutton.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
@@ -13,9 +12,9 @@ class HelpButton : public PressButton
 {
     Q_OBJECT
 public:
-    static constexpr COLORREF kHoverBack = 0x9BE6FF;
-    static constexpr COLORREF kFrameColour = 0x320000;
-    static constexpr COLORREF kCaptionColour = 0x630000;
+    static constexpr QColor kHoverBack{0xFF, 0xE6, 0x9B};
+    static constexpr QColor kFrameColour{0x00, 0x00, 0x32};
+    static constexpr QColor kCaptionColour{0x00, 0x00, 0x63};
     // Bitmap both pictures are made from.
     static constexpr int kPictureBitmap = 135;
 
@@ -50,8 +49,8 @@ private:
     int m_pictureSize = 30;
     int m_pictureColumn = 5;
     QFont m_captionFont;
-    COLORREF m_normalBack = 0xFFFFFF;
-    COLORREF m_pressedBack = 0xFFFFFF;
+    QColor m_normalBack{0xFF, 0xFF, 0xFF};
+    QColor m_pressedBack{0xFF, 0xFF, 0xFF};
     QPixmap m_normalPicture;
     QPixmap m_hotPicture;
     bool m_hover = false;
@@ -59,4 +58,4 @@ private:
 };
 
 // `source` with every pure white pixel replaced by `colour`.
-QImage MapWhite(const QImage& source, COLORREF colour);
+QImage MapWhite(const QImage& source, const QColor& colour);

@@ -5,7 +5,7 @@
 #include <QBitmap>
 #include <QPainter>
 
-bool ImageStrip::load(int bitmapId, int cellWidth, int /*grow*/, COLORREF maskColour)
+bool ImageStrip::load(int bitmapId, int cellWidth, int /*grow*/, const QColor& maskColour)
 {
     m_images.clear();
     const QPixmap strip = LoadBitmap(bitmapId);
@@ -16,7 +16,7 @@ bool ImageStrip::load(int bitmapId, int cellWidth, int /*grow*/, COLORREF maskCo
     const int count = strip.width() / cell;
     if (count < 1) return false;
     const QImage all = strip.toImage().convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = toPixel(maskColour);
+    const QRgb key = maskColour.rgb();
     for (int i = 0; i < count; ++i) {
         QImage img = all.copy(i * cell, 0, cell, all.height());
         // Exact matches only: a near-magenta pixel is a real colour.

@@ -1,8 +1,7 @@
 #pragma once
 // A row of equally wide pictures cut from one bitmap, with a colour that is see-through
 // when a picture is drawn.
-#include "core/colorref.h"
-
+#include <QColor>
 #include <QList>
 #include <QPixmap>
 
@@ -14,7 +13,7 @@ public:
     // Cuts bitmap `bitmapId` into pictures `cellWidth` pixels wide; pixels of `maskColour`
     // become transparent. False (and an empty list) when the bitmap is missing or narrower
     // than one cell. `grow` is accepted for the callers' sake; the list never grows.
-    bool load(int bitmapId, int cellWidth, int grow, COLORREF maskColour);
+    bool load(int bitmapId, int cellWidth, int grow, const QColor& maskColour);
     void clear() { m_images.clear(); }
     int count() const { return int(m_images.size()); }
     // Draws picture `index` with its top-left corner at `topLeft`; nothing for a bad index.

@@ -1,5 +1,6 @@
 #include "widgets/picturelist.h"
 
+#include "core/colours.h"
 #include "core/fontfit.h"
 
 #include <QAbstractItemView>
@@ -65,7 +66,7 @@ void PictureList::changeEvent(QEvent* e)
 bool PictureList::setPictureStrip(int bitmapId)
 {
     m_pictures.clear();
-    m_hasPictures = m_pictures.load(bitmapId, 20, 1, KEY_COLOUR);
+    m_hasPictures = m_pictures.load(bitmapId, 20, 1, kKeyColour);
     update();
     return m_hasPictures;
 }

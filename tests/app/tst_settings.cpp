@@ -1,5 +1,6 @@
 // Shared settings: names, defaults, order-independent round trips, hostile values.
 #include "app/application.h"
+#include "core/profile.h"
 #include "testmain.h"
 
 #include <QFile>
@@ -30,20 +31,33 @@ const Field kFields[] = {
     {"ReperesLargeur", false, 55},
 };
 
-long long member(const Application& a, const QString& name)
+// How a stored colour number reads: red in the lowest byte, the high byte ignored, except for
+// 0xFF000000, which is automatic.
+QColor readsAs(long long stored)
 {
-    if (name == u"FondCouleur") return a.settings().colour(Settings::MaskColour);
-    if (name == u"AxeCouleur") return a.settings().colour(Settings::AxisColour);
-    if (name == u"BordureCouleur") return a.settings().colour(Settings::BorderColour);
-    if (name == u"BordureEpaisseur") return a.settings().integer(Settings::BorderThickness);
-    if (name == u"CaracteresTaille") return a.settings().integer(Settings::LabelSize);
-    if (name == u"CaracteresCouleur") return a.settings().colour(Settings::LabelColour);
-    if (name == u"CaracteresFond") return a.settings().colour(Settings::LabelBackground);
-    if (name == u"CacheX") return a.settings().integer(Settings::OpeningTop);
-    if (name == u"CacheY") return a.settings().integer(Settings::OpeningLeft);
-    if (name == u"CacheCX") return a.settings().integer(Settings::OpeningBottom);
-    if (name == u"CacheCY") return a.settings().integer(Settings::OpeningRight);
-    if (name == u"ReperesLargeur") return a.settings().integer(Settings::MarkerWidth);
+    if (stored == 0xFF000000LL) return kAutomaticColour;
+    return QColor(int(stored & 0xFF), int((stored >> 8) & 0xFF), int((stored >> 16) & 0xFF));
+}
+
+// A colour as the program holds it, any other value as a number.
+QVariant member(const Application& a, const QString& name)
+{
+    const auto colour = [&](Settings::Key key) { return QVariant(a.settings().colour(key)); };
+    const auto number = [&](Settings::Key key) {
+        return QVariant(qlonglong(a.settings().integer(key)));
+    };
+    if (name == u"FondCouleur") return colour(Settings::MaskColour);
+    if (name == u"AxeCouleur") return colour(Settings::AxisColour);
+    if (name == u"BordureCouleur") return colour(Settings::BorderColour);
+    if (name == u"BordureEpaisseur") return number(Settings::BorderThickness);
+    if (name == u"CaracteresTaille") return number(Settings::LabelSize);
+    if (name == u"CaracteresCouleur") return colour(Settings::LabelColour);
+    if (name == u"CaracteresFond") return colour(Settings::LabelBackground);
+    if (name == u"CacheX") return number(Settings::OpeningTop);
+    if (name == u"CacheY") return number(Settings::OpeningLeft);
+    if (name == u"CacheCX") return number(Settings::OpeningBottom);
+    if (name == u"CacheCY") return number(Settings::OpeningRight);
+    if (name == u"ReperesLargeur") return number(Settings::MarkerWidth);
     qFatal("unknown field");
 }
 } // namespace
@@ -72,7 +86,8 @@ private slots:
         app.setProfileName(QStringLiteral("tst_settings"));
         app.loadSettings();
         for (const Field& f : kFields)
-            QCOMPARE(member(app, QString::fromLatin1(f.name)), f.def);
+            QCOMPARE(member(app, QString::fromLatin1(f.name)),
+                     f.colour ? QVariant(readsAs(f.def)) : QVariant(qlonglong(f.def)));
         QCOMPARE(app.settings().text(Settings::LabelFace), QStringLiteral("Calibri"));
         app.saveSettings();
 
@@ -95,9 +110,9 @@ private slots:
             Application app;
             app.setProfileName(QStringLiteral("tst_settings"));
             app.loadSettings();
-            QCOMPARE(app.settings().colour(Settings::MaskColour), CLR_DEFAULT);
-            QCOMPARE(app.settings().colour(Settings::AxisColour), CLR_DEFAULT);
-            QCOMPARE(app.settings().colour(Settings::LabelBackground), CLR_DEFAULT);
+            QCOMPARE(app.settings().colour(Settings::MaskColour), kAutomaticColour);
+            QCOMPARE(app.settings().colour(Settings::AxisColour), kAutomaticColour);
+            QCOMPARE(app.settings().colour(Settings::LabelBackground), kAutomaticColour);
             QCOMPARE(app.settings().integer(Settings::BorderThickness), -7);
             QCOMPARE(app.settings().integer(Settings::OpeningTop), 100); // top edge of the opening
             QCOMPARE(app.settings().integer(Settings::OpeningLeft), 20); // left edge
@@ -114,7 +129,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<long long>("expected"); // for BordureEpaisseur
-        QTest::addColumn<long long>("colour");   // for FondCouleur
+        QTest::addColumn<long long>("colour");   // for FondCouleur, as a 32-bit number
         QTest::newRow("non-numeric") << QByteArray("abc") << 5LL << 0x00FF0000LL;
         QTest::newRow("empty") << QByteArray("") << 5LL << 0x00FF0000LL;
         QTest::newRow("trailing junk") << QByteArray("12px") << 5LL << 0x00FF0000LL;
@@ -138,7 +153,10 @@ private slots:
         app.setProfileName(QStringLiteral("tst_settings"));
         app.loadSettings();
         QCOMPARE((long long)app.settings().integer(Settings::BorderThickness), expected);
-        QCOMPARE((long long)app.settings().colour(Settings::MaskColour), colour);
+        QCOMPARE((long long)app.profile().readWord(QStringLiteral("Parametres"),
+                                                   QStringLiteral("FondCouleur"), 0x00FF0000),
+                 colour);
+        QCOMPARE(app.settings().colour(Settings::MaskColour), readsAs(colour));
     }
 
     // A value read and not changed goes back exactly as the user wrote it by hand.
@@ -177,8 +195,8 @@ private slots:
         app.loadSettings();
         app.settings().setText(Settings::LabelFace, QStringLiteral("Autre"));
         app.settings().setInteger(Settings::BorderThickness, 7);
-        app.settings().setColour(Settings::MaskColour, 0x00123456);
-        app.settings().setColour(Settings::AxisColour, 0x00654321);
+        app.settings().setColour(Settings::MaskColour, QColor(0x56, 0x34, 0x12));
+        app.settings().setColour(Settings::AxisColour, QColor(0x21, 0x43, 0x65));
         app.settings().setInteger(Settings::OpeningTop, 43);
         app.settings().setInteger(Settings::MarkerWidth, 56);
         app.saveSettings();
@@ -314,6 +332,60 @@ private slots:
         QCOMPARE(told.count(), 2);
         QVERIFY(settings.shortcut(Settings::ToggleShownShortcut).isEmpty());
         QCOMPARE(look.count(), 0);
+    }
+
+    // A colour set to what its stored number reads as is no change: the number stays as it
+    // was, high byte and all, and the look is not said to have changed. Another colour is
+    // stored red in the lowest byte, automatic as 0xFF000000.
+    void settingAColour_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("same colour: the high byte stays")
+            << QByteArray("0x12345678") << QColor(0x78, 0x56, 0x34) << QByteArray("0x12345678")
+            << false;
+        QTest::newRow("same colour with an alpha")
+            << QByteArray("0x12345678") << QColor(0x78, 0x56, 0x34, 128) << QByteArray("0x12345678")
+            << false;
+        QTest::newRow("white read from -1")
+            << QByteArray("-1") << QColor(255, 255, 255) << QByteArray("-1") << false;
+        QTest::newRow("automatic stays")
+            << QByteArray("4278190080") << kAutomaticColour << QByteArray("4278190080") << false;
+        QTest::newRow("another colour") << QByteArray("0x12345678") << QColor(0x12, 0x34, 0x56)
+                                        << QByteArray("5649426") << true;
+        QTest::newRow("automatic chosen")
+            << QByteArray("255") << kAutomaticColour << QByteArray("4278190080") << true;
+        QTest::newRow("black is no automatic")
+            << QByteArray("4278190080") << QColor(0, 0, 0) << QByteArray("0") << true;
+    }
+    void settingAColour()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QColor, colour);
+        QFETCH(QByteArray, saved);
+        QFETCH(bool, changed);
+        writeProfile("[Parametres]\nFondCouleur=" + stored + "\n");
+        Application app;
+        app.setProfileName(QStringLiteral("tst_settings"));
+        app.loadSettings();
+        QSignalSpy lookChanges(&app.settings(), &Settings::lookChanged);
+        Settings::Look look = app.settings().look();
+        look.maskColour = colour;
+        app.settings().setLook(look);
+        QCOMPARE(lookChanges.count(), changed ? 1 : 0);
+        app.settings().setColour(Settings::MaskColour, colour); // already so: nothing more
+        QCOMPARE(lookChanges.count(), changed ? 1 : 0);
+        const QColor now = app.settings().colour(Settings::MaskColour);
+        QCOMPARE(isAutomatic(now), isAutomatic(colour));
+        QCOMPARE(now.rgb(), colour.rgb());
+        QCOMPARE(now.alpha(), 255);
+        app.saveSettings();
+        QFile f(profilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll().split('\n').contains("FondCouleur=" + saved),
+                 qPrintable(profilePath()));
     }
 
     void damagedFilesStillLoad_data()

@@ -5,7 +5,7 @@
 //
 // The test executable doubles as that window: started with "--underneath <file>" it shows a
 // plain green window over the whole screen and appends "x y" for every press it gets.
-#include "core/colorref.h"
+#include "core/colours.h"
 #include "overlay/overlaylayout.h"
 #include "testmain.h"
 
@@ -35,10 +35,16 @@ namespace e2e
 constexpr QRgb kUnderneath = 0xFF20A040;
 // The overlay's colours as a screenshot shows them: the default mask and border colours, the
 // white strip, and the key colour (cut out, so never seen).
-constexpr QRgb kMaskBlue = toPixel(0x00FF0000);
-constexpr QRgb kFrameRed = toPixel(0x000000FF);
+constexpr QRgb kMaskBlue = qRgb(0, 0, 255);
+constexpr QRgb kFrameRed = qRgb(255, 0, 0);
 constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kKey = toPixel(KEY_COLOUR);
+constexpr QRgb kKey = kKeyPixel;
+
+// How a colour stored in the profile (0x00BBGGRR, red in the lowest byte) shows on screen.
+constexpr QRgb storedColourPixel(uint stored)
+{
+    return qRgb(int(stored & 0xFF), int((stored >> 8) & 0xFF), int((stored >> 16) & 0xFF));
+}
 
 // The overlay's layout, from the program's own layout code: the sizing border around the
 // client area, the panel's top and the axis list, in client coordinates.

@@ -77,7 +77,7 @@ class TestE2ESettings : public QObject
             [&] { return m_x.windows(QStringLiteral("^Options - Tavrel Quenor$")).isEmpty(); });
     }
 
-    bool writeProfile(COLORREF mask) const
+    bool writeProfile(uint mask) const // as stored, 0x00BBGGRR
     {
         return writeStartProfile(m_x, kWindow, [mask](QSettings& s) {
             s.setValue("Parametres/FondCouleur", uint(mask));
@@ -283,13 +283,13 @@ private slots:
     {
         QTest::addColumn<QPoint>("dialogAt"); // client top-left; (-1, -1) where it opens
         QTest::addColumn<Placement>("placement");
-        QTest::addColumn<uint>("opening");
+        QTest::addColumn<uint>("opening"); // the mask colour as stored, 0x00BBGGRR
         QTest::addColumn<int>("openingCell");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<int>("hot");
         QTest::addColumn<QString>("ending");
         QTest::addColumn<QString>("closing");
-        QTest::addColumn<uint>("result");
+        QTest::addColumn<uint>("result"); // as stored
 
         // None hot -> Left: automatic box -> Up: more colours -> Up: 39 -> 31 -> 23 -> 15
         // -> Right: 16 (next row) -> 17 "Orange clair".
@@ -333,7 +333,7 @@ private slots:
         const QPoint maskPoint = panel(300, 100); // outside the opening
         QVERIFY2(waitFor([&] {
                      const QImage img = m_x.screenshot();
-                     return !img.isNull() && img.pixel(maskPoint) == toPixel(opening);
+                     return !img.isNull() && img.pixel(maskPoint) == storedColourPixel(opening);
                  }),
                  "the mask never showed in its stored colour");
 
@@ -355,7 +355,7 @@ private slots:
         QImage img;
         QVERIFY2(waitFor([&] {
                      img = m_x.screenshot();
-                     return !img.isNull() && img.pixel(swatch) == toPixel(opening);
+                     return !img.isNull() && img.pixel(swatch) == storedColourPixel(opening);
                  }),
                  "the mask colour's button does not show the mask colour");
 
@@ -387,7 +387,7 @@ private slots:
         img = m_x.screenshot();
         for (int i = 0; i < COLOUR_COUNT; ++i)
             QVERIFY2(img.pixel(cellRect(popup, i).center()) ==
-                         toPixel(g_colourTable[size_t(i)].colour),
+                         g_colourTable[size_t(i)].colour.rgb(),
                      qPrintable(QStringLiteral("cell %1 is not \"%2\"")
                                     .arg(i)
                                     .arg(QString::fromUtf8(g_colourTable[size_t(i)].name))));
@@ -428,11 +428,11 @@ private slots:
                  "the settings window closed with the pop-up");
         QVERIFY2(waitFor([&] {
                      img = m_x.screenshot();
-                     return !img.isNull() && img.pixel(swatch) == toPixel(result);
+                     return !img.isNull() && img.pixel(swatch) == storedColourPixel(result);
                  }),
                  qPrintable(QStringLiteral("the button shows %1, not %2")
                                 .arg(img.pixel(swatch) & 0xFFFFFF, 6, 16, QChar(u'0'))
-                                .arg(toPixel(result) & 0xFFFFFF, 6, 16, QChar(u'0'))));
+                                .arg(storedColourPixel(result) & 0xFFFFFF, 6, 16, QChar(u'0'))));
 
         if (closing == QStringLiteral("Return")) {
             m_x.key(QStringLiteral("Return"));
@@ -445,7 +445,7 @@ private slots:
         }
         QVERIFY2(waitFor([&] {
                      img = m_x.screenshot();
-                     return !img.isNull() && img.pixel(maskPoint) == toPixel(result);
+                     return !img.isNull() && img.pixel(maskPoint) == storedColourPixel(result);
                  }),
                  "the mask is not painted in the colour taken");
         QCOMPARE(img.pixel(panel(100, 80)), kUnderneath); // the opening still shows below

@@ -10,7 +10,7 @@
 namespace
 {
 // One solid fill per 1-pixel strip, colours straight from the rule.
-void referenceFill(QImage& img, const QRect& r, COLORREF s, COLORREF e, bool vertical)
+void referenceFill(QImage& img, const QRect& r, const QColor& s, const QColor& e, bool vertical)
 {
     const long long extent = vertical ? geometry::height(r) : geometry::width(r);
     const long long n = extent - 2;
@@ -19,8 +19,7 @@ void referenceFill(QImage& img, const QRect& r, COLORREF s, COLORREF e, bool ver
         const double D = double(extent - 3);
         const double f = D == 0 ? 1.0 : 1.0 - double(i) / D, g = 1.0 - f;
         auto ch = [&](int a, int b) { return int(std::trunc(b * g)) + int(std::trunc(a * f)); };
-        const QColor c(ch(GetRValue(s), GetRValue(e)), ch(GetGValue(s), GetGValue(e)),
-                       ch(GetBValue(s), GetBValue(e)));
+        const QColor c(ch(s.red(), e.red()), ch(s.green(), e.green()), ch(s.blue(), e.blue()));
         const qint64 l = r.left(), t = r.top();
         const qint64 rt = geometry::rightEdge(r), b = geometry::bottomEdge(r);
         const QRect q = vertical ? geometry::paintable(l + 1, t + i + 1, rt - 1, t + i + 2)
@@ -45,23 +44,24 @@ private slots:
     void strips_data()
     {
         QTest::addColumn<int>("width");
-        QTest::addColumn<uint>("start");
-        QTest::addColumn<uint>("end");
+        QTest::addColumn<QColor>("start");
+        QTest::addColumn<QColor>("end");
         QTest::addColumn<QList<QRgb>>("expected"); // columns left .. right - 1, 0 = unpainted
         const QRgb u = 0x000000;
-        QTest::newRow("2 wide: nothing") << 2 << 0xFFFFFFu << 0xFFFFFFu << QList<QRgb>{u, u};
+        const QColor white(255, 255, 255), blue(0, 0, 255), red(255, 0, 0);
+        QTest::newRow("2 wide: nothing") << 2 << white << white << QList<QRgb>{u, u};
         QTest::newRow("3 wide: the start colour")
-            << 3 << 0xFF0000u << 0x0000FFu << QList<QRgb>{u, 0x0000FF, u};
+            << 3 << blue << red << QList<QRgb>{u, 0x0000FF, u};
         QTest::newRow("4 wide: blue to white")
-            << 4 << 0xFF0000u << 0xFFFFFFu << QList<QRgb>{u, 0x0000FF, 0xFFFFFF, u};
+            << 4 << blue << white << QList<QRgb>{u, 0x0000FF, 0xFFFFFF, u};
         QTest::newRow("5 wide: white to white dips")
-            << 5 << 0xFFFFFFu << 0xFFFFFFu << QList<QRgb>{u, 0xFFFFFF, 0xFEFEFE, 0xFFFFFF, u};
+            << 5 << white << white << QList<QRgb>{u, 0xFFFFFF, 0xFEFEFE, 0xFFFFFF, u};
     }
     void strips()
     {
         QFETCH(int, width);
-        QFETCH(uint, start);
-        QFETCH(uint, end);
+        QFETCH(QColor, start);
+        QFETCH(QColor, end);
         QFETCH(QList<QRgb>, expected);
         QImage img(10, 6, QImage::Format_RGB32);
         img.fill(0);
@@ -85,22 +85,24 @@ private slots:
         img.fill(0);
         const QImage before = img;
         GradientPainter g;
-        g.fillHorizontal(img, QRect(15, 0, -10, 20), 0xFFFFFF, 0xFFFFFF);
-        g.fillVertical(img, QRect(0, 5, 20, 2), 0xFFFFFF, 0xFFFFFF);
-        g.fillHorizontal(img, QRect(0, 0, 20, 2), 0xFFFFFF, 0xFFFFFF); // no rows
+        const QColor white(255, 255, 255);
+        g.fillHorizontal(img, QRect(15, 0, -10, 20), white, white);
+        g.fillVertical(img, QRect(0, 5, 20, 2), white, white);
+        g.fillHorizontal(img, QRect(0, 0, 20, 2), white, white); // no rows
         QCOMPARE(img, before);
     }
 
     void endsExactAndNeverAboveTheMix()
     {
+        const QColor from(0x56, 0x34, 0x12), to(0xEF, 0xCD, 0xAB);
         for (int w : {4, 7, 50, 257, 1001}) {
-            QCOMPARE(GradientPainter::StripColour(0, w, 0x123456, 0xABCDEF), COLORREF(0x123456));
-            QCOMPARE(GradientPainter::StripColour(w - 3, w, 0x123456, 0xABCDEF),
-                     COLORREF(0xABCDEF));
+            QCOMPARE(GradientPainter::StripColour(0, w, from, to), from);
+            QCOMPARE(GradientPainter::StripColour(w - 3, w, from, to), to);
             for (int i = 0; i < w - 2; ++i) {
-                const COLORREF c = GradientPainter::StripColour(i, w, 0xFF0000, 0xFFFFFF);
+                const QColor c =
+                    GradientPainter::StripColour(i, w, QColor(0, 0, 255), QColor(255, 255, 255));
                 const double g = double(i) / (w - 3);
-                QVERIFY(GetRValue(c) <= 255.0 * g + 1e-9);
+                QVERIFY(c.red() <= 255.0 * g + 1e-9);
             }
         }
     }
@@ -114,7 +116,7 @@ private slots:
             const int left = rng.bounded(-10, 60), top = rng.bounded(-10, 60);
             const int right = rng.bounded(-10, 90), bottom = rng.bounded(-10, 90);
             const QRect r(left, top, right - left, bottom - top);
-            const COLORREF s = rng.generate() & 0xFFFFFF, e = rng.generate() & 0xFFFFFF;
+            const QColor s = QColor::fromRgb(rng.generate()), e = QColor::fromRgb(rng.generate());
             QImage ref(70, 70, QImage::Format_RGB32), fast(70, 70, QImage::Format_RGB32);
             ref.fill(0x123456);
             fast.fill(0x123456);

@@ -22,13 +22,13 @@
 
 namespace
 {
-QRgb rgb(COLORREF c)
+QRgb rgb(const QColor& c)
 {
-    return toPixel(c) & 0xFFFFFF;
+    return paintedPixel(c) & 0xFFFFFF;
 }
-bool isKeyColour(COLORREF c)
+bool isKeyColour(const QColor& c)
 {
-    return toPixel(c) == toPixel(KEY_COLOUR);
+    return paintedPixel(c) == kKeyPixel;
 }
 QRgb px(const ModePanel& p, int x, int y)
 {
@@ -133,8 +133,9 @@ QString inconsistency(ModePanel& p)
     return {};
 }
 
-const COLORREF kColours[] = {KEY_COLOUR, 0x000000FF,  0x00FF0000, 0x00FFFFFF,
-                             0x00000000, CLR_DEFAULT, 0x00FE00FF, 0x0000FF00};
+const QColor kColours[] = {
+    kKeyColour,      QColor(255, 0, 0), QColor(0, 0, 255),   QColor(255, 255, 255),
+    QColor(0, 0, 0), kAutomaticColour,  QColor(255, 0, 254), QColor(0, 255, 0)};
 } // namespace
 
 class TestPanels : public QObject
@@ -146,7 +147,7 @@ class TestPanels : public QObject
     {
         auto colour = [&] {
             return rng.bounded(3) ? kColours[rng.bounded(int(std::size(kColours)))]
-                                  : COLORREF(rng.generate() & 0xFFFFFF);
+                                  : QColor::fromRgb(rng.generate());
         };
         const int thick[] = {-3, 0, 1, 5, 30};
         const int sizes[] = {0, 10, 20, 45, 100000};
@@ -177,10 +178,10 @@ private slots:
         const QRect all(origin, QSize(48, 6));
         QImage image(all.size(), QImage::Format_RGB32);
         QRegion key;
-        const Scene under{SceneItem::fill(all, RGB(10, 20, 30))};
+        const Scene under{SceneItem::fill(all, QColor(10, 20, 30))};
         paintScene(image, origin, under, all);
         updateKeyRegion(key, under, all, all);
-        for (COLORREF colour : {KEY_COLOUR, RGB(200, 100, 50)})
+        for (const QColor& colour : {kKeyColour, QColor(200, 100, 50)})
             for (int width = 1; width <= 40; ++width)
                 for (int left = 0; left + width <= 48; left += 3) {
                     const QRect r = QRect(left, 1, width, 4).translated(origin);
@@ -190,9 +191,8 @@ private slots:
                     updateKeyRegion(key, scene, r, all);
                     for (int y = 0; y < 6; ++y)
                         for (int x = 0; x < 48; ++x) {
-                            const QRgb want = r.contains(QPoint(x, y) + origin)
-                                                  ? toPixel(colour)
-                                                  : toPixel(RGB(10, 20, 30));
+                            const QRgb want =
+                                r.contains(QPoint(x, y) + origin) ? colour.rgb() : qRgb(10, 20, 30);
                             if (image.pixel(x, y) != want)
                                 QFAIL(qPrintable(QStringLiteral("width %1 at %2: pixel %3,%4")
                                                      .arg(width)
@@ -261,6 +261,22 @@ private slots:
         QCOMPARE(px(p, 67, 68), fond);
         QCOMPARE(p.handle(), QRect(48, 48, 20, 20));
         QCOMPARE(p.keyRegion(), QRegion(15, 15, 30, 30));
+    }
+
+    // Colours left automatic are painted black: the cover, the frame and the axes.
+    void automaticColoursPaintBlack()
+    {
+        for (Settings::Key k : {Settings::MaskColour, Settings::BorderColour, Settings::AxisColour})
+            m_app->settings().setColour(k, kAutomaticColour);
+        MaskPanel mask(m_app->settings());
+        mask.resize(200, 150);
+        QCOMPARE(px(mask, 9, 30), 0u);  // the cover
+        QCOMPARE(px(mask, 10, 10), 0u); // the frame
+        AxesPanel axes(m_app->settings());
+        axes.resize(400, 300);
+        axes.setModeGroup(MODE_AXES);
+        axes.setAxisKind(AXES_SPACE);
+        QCOMPARE(px(axes, 200, 100), 0u); // an axis
     }
 
     void maskKeys()
@@ -513,7 +529,7 @@ private slots:
         p->hide();
         p->setOpening(QRect(30, 20, 90, 70));
         p->redraw(false);
-        m_app->settings().setColour(Settings::BorderColour, RGB(0, 128, 0));
+        m_app->settings().setColour(Settings::BorderColour, QColor(0, 128, 0));
         deliverSettingsChange();
         p->show();
         MaskPanel ref(m_app->settings());
@@ -589,7 +605,7 @@ private slots:
     void rightWordEndsAtTheEdge()
     {
         QFETCH(int, kind);
-        m_app->settings().setColour(Settings::LabelBackground, 0x0000FF00); // green boxes
+        m_app->settings().setColour(Settings::LabelBackground, QColor(0, 255, 0)); // green boxes
         AxesPanel p(m_app->settings());
         p.resize(400, 321);
         p.setModeGroup(MODE_AXES);
@@ -652,17 +668,18 @@ private slots:
     // pixels exactly, whole and after the band moved them.
     void wordsNearTheKeyColour_data()
     {
-        QTest::addColumn<COLORREF>("words");
-        QTest::addColumn<COLORREF>("box");
-        QTest::newRow("black on key") << COLORREF(0) << KEY_COLOUR;
-        QTest::newRow("key on white") << KEY_COLOUR << COLORREF(0xFFFFFF);
-        QTest::newRow("near key on white") << COLORREF(0xF800FF) << COLORREF(0xFFFFFF);
-        QTest::newRow("black on near key") << COLORREF(0) << COLORREF(0xFF00F4);
+        QTest::addColumn<QColor>("words");
+        QTest::addColumn<QColor>("box");
+        const QColor black(0, 0, 0), white(255, 255, 255);
+        QTest::newRow("black on key") << black << kKeyColour;
+        QTest::newRow("key on white") << kKeyColour << white;
+        QTest::newRow("near key on white") << QColor(0xFF, 0x00, 0xF8) << white;
+        QTest::newRow("black on near key") << black << QColor(0xF4, 0x00, 0xFF);
     }
     void wordsNearTheKeyColour()
     {
-        QFETCH(COLORREF, words);
-        QFETCH(COLORREF, box);
+        QFETCH(QColor, words);
+        QFETCH(QColor, box);
         m_app->settings().setColour(Settings::LabelColour, words);
         m_app->settings().setColour(Settings::LabelBackground, box);
         m_app->settings().setInteger(Settings::LabelSize, 30);
@@ -742,7 +759,7 @@ private slots:
 
         // The words follow the settings; the bands never change.
         const QRgb band = px(p, 300, 5);
-        m_app->settings().setColour(Settings::LabelBackground, 0x0000FF00);
+        m_app->settings().setColour(Settings::LabelBackground, QColor(0, 255, 0));
         deliverSettingsChange();
         QCOMPARE(px(p, 300, 5), band);
         int green = 0;
@@ -754,7 +771,7 @@ private slots:
     void timelineVerticalCutsWordsAtCells()
     {
         m_app->settings().setInteger(Settings::LabelSize, 70);
-        m_app->settings().setColour(Settings::LabelBackground, 0x0000FF00);
+        m_app->settings().setColour(Settings::LabelBackground, QColor(0, 255, 0));
         TimelinePanel p(m_app->settings());
         p.resize(400, 1100);
         p.setModeGroup(MODE_TIME);

@@ -16,7 +16,7 @@ namespace
 enum Told { Opened, Tracked, Closed, Accepted, Cancelled };
 struct Note {
     int told;
-    COLORREF colour;
+    QColor colour;
     bool operator==(const Note&) const = default;
 };
 
@@ -28,7 +28,7 @@ public:
     void listenTo(ColourButton* button)
     {
         const auto record = [this](Told told) {
-            return [this, told](COLORREF colour) { notes.append({told, colour}); };
+            return [this, told](const QColor& colour) { notes.append({told, colour}); };
         };
         connect(button, &ColourButton::popupOpened, this, record(Opened));
         connect(button, &ColourButton::colourTracked, this, record(Tracked));
@@ -51,7 +51,7 @@ class TestColourButton : public QObject
     Recorder* m_parent = nullptr;
     ColourButton* m_button = nullptr;
 
-    ColourPalette* openPopup(COLORREF colour)
+    ColourPalette* openPopup(const QColor& colour)
     {
         m_button->setColour(colour);
         QTest::mouseClick(m_button, Qt::LeftButton);
@@ -86,19 +86,19 @@ private slots:
 
     void brightness_data()
     {
-        QTest::addColumn<uint>("colour");
+        QTest::addColumn<QColor>("colour");
         QTest::addColumn<int>("expected");
-        QTest::newRow("red 178 just below the threshold") << uint(RGB(178, 0, 0)) << 69;
-        QTest::newRow("blue 179 reaches it") << uint(RGB(0, 0, 179)) << 70;
-        QTest::newRow("largest byte counts, not the sum") << uint(RGB(100, 178, 50)) << 69;
-        QTest::newRow("automatic counts as black") << uint(CLR_DEFAULT) << 0;
-        QTest::newRow("black") << uint(0) << 0;
-        QTest::newRow("white") << uint(0x00FFFFFF) << 100;
-        QTest::newRow("Bleu fonce") << uint(0x008B0000) << 54;
+        QTest::newRow("red 178 just below the threshold") << QColor(178, 0, 0) << 69;
+        QTest::newRow("blue 179 reaches it") << QColor(0, 0, 179) << 70;
+        QTest::newRow("largest byte counts, not the sum") << QColor(100, 178, 50) << 69;
+        QTest::newRow("automatic counts as black") << kAutomaticColour << 0;
+        QTest::newRow("black") << QColor(0, 0, 0) << 0;
+        QTest::newRow("white") << QColor(255, 255, 255) << 100;
+        QTest::newRow("Bleu fonce") << QColor(0, 0, 0x8B) << 54;
     }
     void brightness()
     {
-        QFETCH(uint, colour);
+        QFETCH(QColor, colour);
         QFETCH(int, expected);
         QCOMPARE(Brightness(colour), expected);
     }
@@ -185,10 +185,10 @@ private slots:
 
     void chosenEntry()
     {
-        QCOMPARE(ChosenEntryFor(0x000000FF), 16);
-        QCOMPARE(ChosenEntryFor(CLR_DEFAULT), ENTRY_DEFAULT);
-        QCOMPARE(ChosenEntryFor(0x00123456), ENTRY_CUSTOM);
-        ColourPalette* popup = openPopup(0x000000FF);
+        QCOMPARE(ChosenEntryFor(QColor(255, 0, 0)), 16);
+        QCOMPARE(ChosenEntryFor(kAutomaticColour), ENTRY_DEFAULT);
+        QCOMPARE(ChosenEntryFor(QColor(0x56, 0x34, 0x12)), ENTRY_CUSTOM);
+        ColourPalette* popup = openPopup(QColor(255, 0, 0));
         QVERIFY(popup);
         QCOMPARE(popup->chosenEntry(), 16);
         QCOMPARE(popup->size(), QSize(popup->popupLayout().width, popup->popupLayout().height));
@@ -199,22 +199,21 @@ private slots:
 
     void swatchPainting_data()
     {
-        QTest::addColumn<uint>("colour");
+        QTest::addColumn<QColor>("colour");
         QTest::addColumn<bool>("whiteCaption");
-        QTest::newRow("dark swatch, white caption") << uint(0x008B0000) << true;
-        QTest::newRow("bright swatch, dark caption") << uint(0x00FF0000) << false;
-        QTest::newRow("automatic: button face, white caption") << uint(CLR_DEFAULT) << true;
+        QTest::newRow("dark swatch, white caption") << QColor(0, 0, 0x8B) << true;
+        QTest::newRow("bright swatch, dark caption") << QColor(0, 0, 255) << false;
+        QTest::newRow("automatic: button face, white caption") << kAutomaticColour << true;
     }
     void swatchPainting()
     {
-        QFETCH(uint, colour);
+        QFETCH(QColor, colour);
         QFETCH(bool, whiteCaption);
         m_button->setColour(colour);
         m_parent->setFocus(); // no focus rectangle
         const QImage img = m_button->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect s = colourButtonSwatch(m_button->width(), m_button->height());
-        const QColor fill =
-            colour == CLR_DEFAULT ? m_button->palette().color(QPalette::Button) : toQColor(colour);
+        const QColor fill = colour.isValid() ? colour : m_button->palette().color(QPalette::Button);
         QCOMPARE(QColor(img.pixel(s.topLeft())), fill);
         QCOMPARE(QColor(img.pixel(s.bottomRight())), fill);
         // The caption's pixels (antialiased) all lie on the caption colour's side of the fill.
@@ -255,21 +254,21 @@ private slots:
 
     void hoverThenEscapeCancels()
     {
-        ColourPalette* popup = openPopup(0x00FFFFFF);
+        const QColor white(255, 255, 255);
+        ColourPalette* popup = openPopup(white);
         QVERIFY(popup && m_button->isPopupOpen());
-        QCOMPARE(m_parent->notes, (QList<Note>{{Opened, 0x00FFFFFF}}));
+        QCOMPARE(m_parent->notes, (QList<Note>{{Opened, white}}));
         hover(popup, 0);
         hover(popup, 1);
         QCOMPARE(m_parent->notes.mid(1),
-                 (QList<Note>{{Tracked, 0x00000000}, {Tracked, 0x00002AA5}}));
-        QCOMPARE(m_button->colour(), COLORREF(0x00FFFFFF)); // tracking never changes it
+                 (QList<Note>{{Tracked, QColor(0, 0, 0)}, {Tracked, QColor(0xA5, 0x2A, 0x00)}}));
+        QCOMPARE(m_button->colour(), white); // tracking never changes it
         QCOMPARE(popup->hotEntry(), 1);
         const QPointer<ColourPalette> guard(popup);
         QTest::keyClick(popup, Qt::Key_Escape);
-        QCOMPARE(m_parent->notes.mid(3),
-                 (QList<Note>{{Closed, 0x00FFFFFF}, {Cancelled, 0x00FFFFFF}}));
+        QCOMPARE(m_parent->notes.mid(3), (QList<Note>{{Closed, white}, {Cancelled, white}}));
         QVERIFY(!m_button->isPopupOpen());
-        QCOMPARE(m_button->colour(), COLORREF(0x00FFFFFF));
+        QCOMPARE(m_button->colour(), white);
         QTRY_VERIFY(guard.isNull()); // deletes itself
     }
 
@@ -277,24 +276,24 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("outcome");
-        QTest::addColumn<uint>("colour");
+        QTest::addColumn<QColor>("colour");
+        const QColor brown(0xA5, 0x2A, 0x00), opening(0x56, 0x34, 0x12);
         QTest::newRow("release inside accepts the hot cell")
-            << "release-in" << int(Accepted) << uint(0x00002AA5);
-        QTest::newRow("release outside cancels")
-            << "release-out" << int(Cancelled) << uint(0x00123456);
-        QTest::newRow("Return accepts") << "return" << int(Accepted) << uint(0x00002AA5);
-        QTest::newRow("Space accepts") << "space" << int(Accepted) << uint(0x00002AA5);
+            << "release-in" << int(Accepted) << brown;
+        QTest::newRow("release outside cancels") << "release-out" << int(Cancelled) << opening;
+        QTest::newRow("Return accepts") << "return" << int(Accepted) << brown;
+        QTest::newRow("Space accepts") << "space" << int(Accepted) << brown;
         QTest::newRow("losing the application cancels")
-            << "deactivate" << int(Cancelled) << uint(0x00123456);
-        QTest::newRow("Automatique hands back the marker")
-            << "automatic" << int(Accepted) << uint(CLR_DEFAULT);
+            << "deactivate" << int(Cancelled) << opening;
+        QTest::newRow("Automatique hands back automatic")
+            << "automatic" << int(Accepted) << kAutomaticColour;
     }
     void endings()
     {
         QFETCH(QString, how);
         QFETCH(int, outcome);
-        QFETCH(uint, colour);
-        ColourPalette* popup = openPopup(0x00123456);
+        QFETCH(QColor, colour);
+        ColourPalette* popup = openPopup(QColor(0x56, 0x34, 0x12));
         QVERIFY(popup);
         QCOMPARE(popup->chosenEntry(), ENTRY_CUSTOM);
         hover(popup, how == u"automatic" ? ENTRY_DEFAULT : 1);
@@ -311,13 +310,13 @@ private slots:
             emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         const QList<Note> tail = m_parent->notes.mid(m_parent->notes.size() - 2);
         QCOMPARE(tail, (QList<Note>{{Closed, colour}, {outcome, colour}}));
-        QCOMPARE(m_button->colour(), COLORREF(colour));
+        QCOMPARE(m_button->colour(), colour);
         QVERIFY(!m_button->isPopupOpen());
     }
 
     void keyboardTracking()
     {
-        ColourPalette* popup = openPopup(0);
+        ColourPalette* popup = openPopup(QColor(0, 0, 0));
         QVERIFY(popup);
         QTest::keyClick(popup, Qt::Key_Down); // nothing hot: more colours
         QCOMPARE(popup->hotEntry(), ENTRY_CUSTOM);
@@ -330,11 +329,11 @@ private slots:
         // More colours reports the opening colour and leaves the result alone.
         QTest::keyClick(popup, Qt::Key_Up);
         QCOMPARE(popup->hotEntry(), ENTRY_DEFAULT);
-        QCOMPARE(popup->resultColour(), CLR_DEFAULT);
+        QCOMPARE(popup->resultColour(), kAutomaticColour);
         QTest::keyClick(popup, Qt::Key_Up);
         QCOMPARE(popup->hotEntry(), ENTRY_CUSTOM);
-        QCOMPARE(popup->resultColour(), CLR_DEFAULT);
-        QCOMPARE(m_parent->notes.last(), (Note{Tracked, 0}));
+        QCOMPARE(popup->resultColour(), kAutomaticColour);
+        QCOMPARE(m_parent->notes.last(), (Note{Tracked, QColor(0, 0, 0)}));
         QTest::keyClick(popup, Qt::Key_Escape);
     }
 
@@ -347,7 +346,7 @@ private slots:
     void moreColours()
     {
         QFETCH(bool, acceptDialog);
-        ColourPalette* popup = openPopup(0x000000FF);
+        ColourPalette* popup = openPopup(QColor(255, 0, 0));
         QVERIFY(popup);
         hover(popup, ENTRY_CUSTOM);
         bool seen = false;
@@ -369,7 +368,7 @@ private slots:
         poll.start();
         QTest::keyClick(popup, Qt::Key_Return);
         QVERIFY(seen);
-        const COLORREF expected = acceptDialog ? RGB(10, 20, 30) : COLORREF(0x000000FF);
+        const QColor expected = acceptDialog ? QColor(10, 20, 30) : QColor(255, 0, 0);
         const int outcome = acceptDialog ? Accepted : Cancelled;
         QCOMPARE(m_parent->notes.mid(m_parent->notes.size() - 2),
                  (QList<Note>{{Closed, expected}, {outcome, expected}}));
@@ -378,7 +377,7 @@ private slots:
 
     void tooltips()
     {
-        ColourPalette* popup = openPopup(0);
+        ColourPalette* popup = openPopup(QColor(0, 0, 0));
         QVERIFY(popup);
         const QPoint inCell8 = centreOf(popup->popupLayout().cell(8));
         QCOMPARE(popup->toolTipAt(inCell8), QStringLiteral("Rouge focné"));
@@ -395,11 +394,11 @@ private slots:
         // The names are the tooltips and are kept exactly, accents and all.
         QCOMPARE(QString::fromUtf8(g_colourTable[2].name), QStringLiteral("Vert Olive foncé"));
         QCOMPARE(QString::fromUtf8(g_colourTable[19].name), QStringLiteral("Vert océan"));
-        QCOMPARE(g_colourTable[1].colour, COLORREF(0x00002AA5));
-        QCOMPARE(g_colourTable[39].colour, COLORREF(0x00FFFFFF));
-        QSet<COLORREF> distinct;
+        QCOMPARE(g_colourTable[1].colour, QColor(0xA5, 0x2A, 0x00));
+        QCOMPARE(g_colourTable[39].colour, QColor(0xFF, 0xFF, 0xFF));
+        QSet<QRgb> distinct;
         for (const auto& e : g_colourTable)
-            distinct.insert(e.colour);
+            distinct.insert(e.colour.rgb());
         QCOMPARE(distinct.size(), COLOUR_COUNT);
     }
 };

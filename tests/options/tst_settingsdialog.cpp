@@ -18,12 +18,12 @@
 namespace
 {
 struct Values {
-    COLORREF cache, border;
+    QColor cache, border;
     int thickness;
-    COLORREF axis;
+    QColor axis;
     QString font;
     int size;
-    COLORREF text, back;
+    QColor text, back;
     bool operator==(const Values&) const = default;
 };
 void put(SettingsDialog& d, const Values& v)
@@ -37,17 +37,18 @@ Values get(const SettingsDialog& d)
             d.look().axisColour,  d.look().labelFace,      d.look().labelSize,
             d.look().labelColour, d.look().labelBackground};
 }
+QString name(const QColor& c)
+{
+    return c.isValid() ? c.name() : QStringLiteral("automatic");
+}
 char* toString(const Values& v)
 {
     return qstrdup(QStringLiteral("%1 %2 %3 %4 '%5' %6 %7 %8")
-                       .arg(v.cache, 0, 16)
-                       .arg(v.border, 0, 16)
+                       .arg(name(v.cache), name(v.border))
                        .arg(v.thickness)
-                       .arg(v.axis, 0, 16)
-                       .arg(v.font)
+                       .arg(name(v.axis), v.font)
                        .arg(v.size)
-                       .arg(v.text, 0, 16)
-                       .arg(v.back, 0, 16)
+                       .arg(name(v.text), name(v.back))
                        .toUtf8()
                        .constData());
 }
@@ -153,14 +154,15 @@ private slots:
     void closingKeepsValues()
     {
         QFETCH(QString, how);
-        const Values before{0x00123456,     CLR_DEFAULT, 45,         0x000000FF,
-                            "Nowhere Font", 5,           0x00FFFFFF, CLR_DEFAULT};
+        const Values before{QColor(0x56, 0x34, 0x12), kAutomaticColour, 45,
+                            QColor(255, 0, 0),        "Nowhere Font",   5,
+                            QColor(255, 255, 255),    kAutomaticColour};
         SettingsDialog d;
         put(d, before);
         showAndWait(d);
         // Edit everything first: none of it may come back.
-        d.colourButton(SettingsDialog::Colour::Mask)->setColour(0);
-        d.colourButton(SettingsDialog::Colour::TextBackground)->setColour(0x00ABCDEF);
+        d.colourButton(SettingsDialog::Colour::Mask)->setColour(QColor(0, 0, 0));
+        d.colourButton(SettingsDialog::Colour::TextBackground)->setColour(QColor(0xEF, 0xCD, 0xAB));
         d.thicknessBox()->setValue(3);
         d.sizeBox()->setValue(40);
         if (d.fontList()->count() > 0) d.fontList()->setCurrentIndex(0);
@@ -178,17 +180,18 @@ private slots:
     void okHandsBackEdits()
     {
         SettingsDialog d;
-        put(d, {0x00FFFFFF, 0, 1, 0, "Nowhere Font", 20, 0, 0x00FFFFFF});
+        const QColor white(255, 255, 255), black(0, 0, 0);
+        put(d, {white, black, 1, black, "Nowhere Font", 20, black, white});
         showAndWait(d);
         QCOMPARE(d.fontList()->currentIndex(), -1); // no family begins with that name
-        d.colourButton(SettingsDialog::Colour::Border)->setColour(0x00002AA5);
-        d.colourButton(SettingsDialog::Colour::Axis)->setColour(0x00404000);
-        d.colourButton(SettingsDialog::Colour::Text)->setColour(0x00800080);
+        d.colourButton(SettingsDialog::Colour::Border)->setColour(QColor(0xA5, 0x2A, 0x00));
+        d.colourButton(SettingsDialog::Colour::Axis)->setColour(QColor(0x00, 0x40, 0x40));
+        d.colourButton(SettingsDialog::Colour::Text)->setColour(QColor(0x80, 0x00, 0x80));
         d.sizeBox()->setValue(44);
         d.accept();
         // The list showed nothing and was not touched: the saved name stays.
-        QCOMPARE(get(d), (Values{0x00FFFFFF, 0x00002AA5, 1, 0x00404000, "Nowhere Font", 44,
-                                 0x00800080, 0x00FFFFFF}));
+        QCOMPARE(get(d), (Values{white, QColor(0xA5, 0x2A, 0x00), 1, QColor(0x00, 0x40, 0x40),
+                                 "Nowhere Font", 44, QColor(0x80, 0x00, 0x80), white}));
     }
 
     void savedFontSelected()
@@ -264,7 +267,7 @@ private slots:
         showAndWait(d);
         ColourButton* first = d.colourButton(SettingsDialog::Colour::Mask);
         QCOMPARE(d.focusWidget(), first);
-        COLORREF picked = d.look().maskColour;
+        QColor picked = d.look().maskColour;
         for (const QString& step : steps) {
             if (step == u"Return" || step == u"Space") {
                 QWidget* to = d.focusWidget();
@@ -302,12 +305,12 @@ private slots:
         SettingsDialog d;
         d.setLook([&] {
             Settings::Look l = d.look();
-            l.maskColour = 0x000000FF;
+            l.maskColour = QColor(255, 0, 0);
             return l;
         }());
         showAndWait(d);
         ColourButton* button = d.colourButton(SettingsDialog::Colour::Mask);
-        QCOMPARE(button->colour(), COLORREF(0x000000FF));
+        QCOMPARE(button->colour(), QColor(255, 0, 0));
         QTest::mouseClick(button, Qt::LeftButton);
         ColourPalette* popup = button->popup();
         QVERIFY(popup);
@@ -316,10 +319,10 @@ private slots:
                          Qt::NoModifier);
         QCoreApplication::sendEvent(popup, &move);
         QTest::mouseRelease(popup, Qt::LeftButton, {}, at);
-        QCOMPARE(button->colour(), CLR_DEFAULT);
+        QCOMPARE(button->colour(), kAutomaticColour);
         QVERIFY(d.isVisible()); // the pop-up's keys and clicks never end the dialog
         QTest::mouseClick(d.okButton(), Qt::LeftButton);
-        QCOMPARE(d.look().maskColour, CLR_DEFAULT);
+        QCOMPARE(d.look().maskColour, kAutomaticColour);
     }
 
     // Shortcut fields take a combination as it is pressed; a combination another action has,
@@ -429,7 +432,8 @@ private slots:
     {
         SettingsDialog d;
         // Before its owner gives it values, the dialog holds the settings' own defaults.
-        QCOMPARE(get(d), (Values{0x00FF0000, 0x000000FF, 5, 0, "Calibri", 20, 0, 0x00FFFFFF}));
+        QCOMPARE(get(d), (Values{QColor(0, 0, 255), QColor(255, 0, 0), 5, QColor(0, 0, 0),
+                                 "Calibri", 20, QColor(0, 0, 0), QColor(255, 255, 255)}));
         showAndWait(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("Options - Tavrel Quenor"));
         QCOMPARE(d.focusWidget(), d.colourButton(SettingsDialog::Colour::Mask));

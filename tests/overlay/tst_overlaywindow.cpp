@@ -39,7 +39,7 @@ protected:
     {
         scene.push_back(SceneItem::fill(rect(), look.maskColour));
         for (const QRect& hole : m_holes)
-            scene.push_back(SceneItem::fill(hole, KEY_COLOUR));
+            scene.push_back(SceneItem::fill(hole, kKeyColour));
     }
 
 private:
@@ -400,7 +400,7 @@ private slots:
 
     void reglagesCopiesBackWhateverTheOutcome()
     {
-        m_app->settings().setColour(Settings::MaskColour, 0x00123456);
+        m_app->settings().setColour(Settings::MaskColour, QColor(0x56, 0x34, 0x12));
         m_app->settings().setText(Settings::LabelFace, QStringLiteral("Avant"));
         OverlayWindow dlg(m_app->settings());
         const std::initializer_list<ModePanel*> panels{dlg.maskPanel(), dlg.axesPanel(),
@@ -409,7 +409,7 @@ private slots:
             QCOMPARE(p->labelFont().family(), QStringLiteral("Avant"));
         QSignalSpy lookChanged(&m_app->settings(), &Settings::lookChanged);
         QString seenFont;
-        COLORREF seenColour = 0;
+        QColor seenColour;
         QTimer::singleShot(0, [&] {
             auto* opt = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
             QVERIFY(opt);
@@ -427,17 +427,17 @@ private slots:
             }());
             opt->setLook([&] {
                 Settings::Look l = opt->look();
-                l.labelBackground = 0xFF000000;
+                l.labelBackground = kAutomaticColour;
                 return l;
             }());
             opt->reject();
         });
         dlg.editSettings();
         QCOMPARE(seenFont, QStringLiteral("Avant"));
-        QCOMPARE(seenColour, COLORREF(0x00123456));
+        QCOMPARE(seenColour, QColor(0x56, 0x34, 0x12));
         QCOMPARE(m_app->settings().text(Settings::LabelFace), QStringLiteral("Apres"));
         QCOMPARE(m_app->settings().integer(Settings::BorderThickness), 9);
-        QCOMPARE(m_app->settings().colour(Settings::LabelBackground), COLORREF(0xFF000000));
+        QCOMPARE(m_app->settings().colour(Settings::LabelBackground), kAutomaticColour);
         QCOMPARE(lookChanged.count(), 1);
         // The panels hear of it once the dialog's handling is over, every one of them.
         for (ModePanel* p : panels)

@@ -49,16 +49,33 @@ QVariantMap defaults()
             {"ReperesLargeur", 55LL}};
 }
 
+// How a stored colour number reads: red in the lowest byte, the high byte ignored, except for
+// 0xFF000000, which is automatic.
+QColor readsAs(qlonglong stored)
+{
+    if (stored == 0xFF000000LL) return kAutomaticColour;
+    return QColor(int(stored & 0xFF), int((stored >> 8) & 0xFF), int((stored >> 16) & 0xFF));
+}
+
+// Stored values as the program reads them: the colours' numbers as colours.
+QVariantMap asRead(QVariantMap stored)
+{
+    for (const QString& k : kDwordKeys)
+        if (stored.value(k).typeId() == QMetaType::LongLong)
+            stored[k] = readsAs(stored.value(k).toLongLong());
+    return stored;
+}
+
 QVariantMap settingsOf(const Application& a)
 {
-    return {{"FondCouleur", qlonglong(a.settings().colour(Settings::MaskColour))},
-            {"AxeCouleur", qlonglong(a.settings().colour(Settings::AxisColour))},
-            {"BordureCouleur", qlonglong(a.settings().colour(Settings::BorderColour))},
+    return {{"FondCouleur", a.settings().colour(Settings::MaskColour)},
+            {"AxeCouleur", a.settings().colour(Settings::AxisColour)},
+            {"BordureCouleur", a.settings().colour(Settings::BorderColour)},
             {"BordureEpaisseur", qlonglong(a.settings().integer(Settings::BorderThickness))},
             {"CaracteresPolice", a.settings().text(Settings::LabelFace)},
             {"CaracteresTaille", qlonglong(a.settings().integer(Settings::LabelSize))},
-            {"CaracteresCouleur", qlonglong(a.settings().colour(Settings::LabelColour))},
-            {"CaracteresFond", qlonglong(a.settings().colour(Settings::LabelBackground))},
+            {"CaracteresCouleur", a.settings().colour(Settings::LabelColour)},
+            {"CaracteresFond", a.settings().colour(Settings::LabelBackground)},
             {"CacheX", qlonglong(a.settings().integer(Settings::OpeningTop))},
             {"CacheY", qlonglong(a.settings().integer(Settings::OpeningLeft))},
             {"CacheCX", qlonglong(a.settings().integer(Settings::OpeningBottom))},
@@ -211,7 +228,7 @@ class TestHostileProfile : public QObject
         if (geometry::rightEdge(o) + 18 < corner.x() || geometry::bottomEdge(o) + 18 < corner.y() ||
             o.left() > corner.x() || o.top() > corner.y())
             QCOMPARE(cache.backingImage().pixel(corner),
-                     toPixel(app.settings().colour(Settings::MaskColour)));
+                     paintedPixel(app.settings().colour(Settings::MaskColour)));
 
         // The settings dialog shows the values and paints; cancelled, it changes nothing.
         const QVariantMap before = settingsOf(app);
@@ -402,14 +419,14 @@ private slots:
             app->setProfileName(appName);
             app->openProfile(organisation);
             app->loadSettings();
-            QCOMPARE(settingsOf(*app), want);
+            QCOMPARE(settingsOf(*app), asRead(want));
 
             session(*app, byQuitter);
             if (QTest::currentTestFailed()) return;
             app->saveSettings();
             // Ending by "Quitter" asks the panels for their state; with nothing moved it is
             // the loaded state.
-            QCOMPARE(settingsOf(*app), want);
+            QCOMPARE(settingsOf(*app), asRead(want));
 
             if (writable) {
                 // Saved, it reads back exactly: plain numbers of their range, or the values the
@@ -469,39 +486,46 @@ private slots:
     }
 
     // Accepted unchanged over extreme values, the settings dialog gives back values of its
-    // own ranges and the colours as they were.
+    // own ranges and the colours as they were: their stored numbers stay as they were read.
     void settingsDialogAcceptedOverExtremes_data()
     {
         QTest::addColumn<int>("thickness");
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("font");
-        QTest::addColumn<COLORREF>("colour");
+        QTest::addColumn<qlonglong>("colour"); // stored for every colour
         QTest::newRow("int-min") << INT_MIN << INT_MIN << QString("-2147483648")
-                                 << COLORREF(0x80000000);
+                                 << qlonglong(0x80000000);
         QTest::newRow("int-max") << INT_MAX << INT_MAX << QString("2147483647")
-                                 << COLORREF(0x7FFFFFFF);
+                                 << qlonglong(0x7FFFFFFF);
         QTest::newRow("huge") << 1000000 << 100000 << QString(100000, QChar('W'))
-                              << COLORREF(0xFFFFFFFF);
-        QTest::newRow("zero") << 0 << 0 << QString() << COLORREF(CLR_DEFAULT);
+                              << qlonglong(0xFFFFFFFF);
+        QTest::newRow("zero") << 0 << 0 << QString() << qlonglong(0xFF000000); // automatic
         QTest::newRow("control-chars")
-            << -1 << -1 << QString::fromUtf8("A\x01\t\n\x1b") + QChar(0) << COLORREF(0x01FF00FF);
+            << -1 << -1 << QString::fromUtf8("A\x01\t\n\x1b") + QChar(0) << qlonglong(0x01FF00FF);
     }
     void settingsDialogAcceptedOverExtremes()
     {
         QFETCH(int, thickness);
         QFETCH(int, size);
         QFETCH(QString, font);
-        QFETCH(COLORREF, colour);
+        QFETCH(qlonglong, colour);
+        QVariantMap colours;
+        for (const QString& k : kDwordKeys)
+            colours[k] = colour;
+        const QString appName = QStringLiteral("hostile-dialog-") + QTest::currentDataTag();
+        QDir().mkpath(tavrel_test::sandbox->config + "/Quenor");
+        {
+            QFile f(tavrel_test::sandbox->config + "/Quenor/" + appName + ".conf");
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(profileOf(colours));
+        }
         Application app;
-        app.setProfileName(QStringLiteral("hostile-dialog-") + QTest::currentDataTag());
+        app.setProfileName(appName);
         app.openProfile(QStringLiteral("Quenor"));
+        app.loadSettings();
         app.settings().setInteger(Settings::BorderThickness, thickness);
         app.settings().setInteger(Settings::LabelSize, size);
         app.settings().setText(Settings::LabelFace, font);
-        for (Settings::Key key :
-             {Settings::MaskColour, Settings::AxisColour, Settings::BorderColour,
-              Settings::LabelColour, Settings::LabelBackground})
-            app.settings().setColour(key, colour);
         OverlayWindow dlg(app.settings());
         app.attachMainWindow(dlg);
         app.setMainWindow(&dlg);
@@ -522,17 +546,20 @@ private slots:
                 app.settings().integer(Settings::BorderThickness) <= 30);
         QVERIFY(app.settings().integer(Settings::LabelSize) >= 10 &&
                 app.settings().integer(Settings::LabelSize) <= 70);
-        for (COLORREF c : {app.settings().colour(Settings::MaskColour),
-                           app.settings().colour(Settings::AxisColour),
-                           app.settings().colour(Settings::BorderColour),
-                           app.settings().colour(Settings::LabelColour),
-                           app.settings().colour(Settings::LabelBackground)})
-            QCOMPARE(c, colour);
+        for (const QColor& c : {app.settings().colour(Settings::MaskColour),
+                                app.settings().colour(Settings::AxisColour),
+                                app.settings().colour(Settings::BorderColour),
+                                app.settings().colour(Settings::LabelColour),
+                                app.settings().colour(Settings::LabelBackground)})
+            QCOMPARE(c, readsAs(colour));
         QCoreApplication::processEvents(); // the panels repaint on the new values
         dlg.close();
         app.setMainWindow(nullptr);
         app.saveSettings();
-        QCOMPARE(savedIn(app.profile().fileName()), settingsOf(app));
+        QVariantMap saved = settingsOf(app);
+        for (const QString& k : kDwordKeys)
+            saved[k] = colour;
+        QCOMPARE(savedIn(app.profile().fileName()), saved);
     }
 };
 

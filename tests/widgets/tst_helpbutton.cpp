@@ -55,8 +55,8 @@ private slots:
         const QImage hot = f.button.hotPicture().toImage();
         const QImage normal = f.button.normalPicture().toImage();
         // White became the hover colour in one and stayed the normal background in the other.
-        QCOMPARE(hot.pixel(0, 0), toPixel(HelpButton::kHoverBack));
-        QCOMPARE(normal.pixel(0, 0), toPixel(0xFFFFFF));
+        QCOMPARE(hot.pixel(0, 0), HelpButton::kHoverBack.rgb());
+        QCOMPARE(normal.pixel(0, 0), qRgb(255, 255, 255));
         // The question mark itself is navy in both.
         bool navy = false;
         for (int y = 0; y < 30; ++y)
@@ -72,7 +72,7 @@ private slots:
         QTest::addColumn<bool>("pressed");
         QTest::addColumn<QRgb>("back");
         QTest::addColumn<QRgb>("pictureCorner");
-        const QRgb white = toPixel(0xFFFFFF), hover = toPixel(HelpButton::kHoverBack);
+        const QRgb white = qRgb(255, 255, 255), hover = HelpButton::kHoverBack.rgb();
         QTest::newRow("rest") << false << false << white << white;
         QTest::newRow("hover") << true << false << hover << hover;
         QTest::newRow("hover and pressed") << true << true << white << hover;
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(f.button.isHovered(), hover);
         QCOMPARE(f.button.isPressed(), pressed);
         const QImage img = render(f.button);
-        const QRgb frame = toPixel(HelpButton::kFrameColour);
+        const QRgb frame = HelpButton::kFrameColour.rgb();
         QCOMPARE(img.pixel(0, 0), frame);
         QCOMPARE(img.pixel(219, 39), frame);
         QCOMPARE(img.pixel(219, 20), frame);
@@ -104,7 +104,7 @@ private slots:
         bool caption = false;
         for (int y = 1; y < 39; ++y)
             for (int x = 70; x < 219; ++x)
-                caption |= img.pixel(x, y) == toPixel(HelpButton::kCaptionColour);
+                caption |= img.pixel(x, y) == HelpButton::kCaptionColour.rgb();
         QVERIFY(caption);
     }
 
@@ -126,11 +126,11 @@ private slots:
         QSignalSpy clicks(&f.button, &QAbstractButton::clicked);
         mouse(f.button, QEvent::MouseMove, QPoint(100, 20));
         QVERIFY(f.button.isHovered());
-        QCOMPARE(render(f.button).pixel(200, 37), toPixel(HelpButton::kHoverBack));
+        QCOMPARE(render(f.button).pixel(200, 37), HelpButton::kHoverBack.rgb());
 
         mouse(f.button, QEvent::MouseButtonPress, QPoint(100, 20), Qt::LeftButton);
         QVERIFY(f.button.isPressed());
-        QCOMPARE(render(f.button).pixel(200, 37), toPixel(0xFFFFFF));
+        QCOMPARE(render(f.button).pixel(200, 37), qRgb(255, 255, 255));
 
         // Dragged out: the press ends without a click, at rest.
         mouse(f.button, QEvent::MouseMove, QPoint(300, 20), Qt::LeftButton);

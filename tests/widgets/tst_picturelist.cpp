@@ -1,4 +1,4 @@
-#include "core/colorref.h"
+#include "core/colours.h"
 #include "core/resources.h"
 #include "testmain.h"
 #include "widgets/picturelist.h"
@@ -75,7 +75,7 @@ private slots:
         for (int y = 0; y < 14; ++y)
             for (int x = 0; x < 20; ++x) {
                 const QRgb src = pic.pixel(x, y);
-                const bool key = src == toPixel(KEY_COLOUR);
+                const bool key = src == kKeyPixel;
                 opaque += !key;
                 QCOMPARE(img.pixel(x, y + 4), key ? back : src);
             }
@@ -144,7 +144,7 @@ private slots:
                 const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
                 for (int y = 0; y < rgb.height(); ++y)
                     for (int x = 0; x < rgb.width(); ++x)
-                        QVERIFY2(rgb.pixel(x, y) != toPixel(KEY_COLOUR), qPrintable(path));
+                        QVERIFY2(rgb.pixel(x, y) != kKeyPixel, qPrintable(path));
             }
         }
         QCOMPARE(QImage(BitmapPath(168)).size(), QSize(60, 14));
