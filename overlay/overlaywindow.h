@@ -52,6 +52,16 @@ public:
     // The size commands as the window's own queue delivers them.
     void applySizeCommand(SizeCommand command);
 
+    // Hides the window altogether (unmapped: the program underneath is seen and clicked
+    // everywhere) or shows it again where it was, in the same mode and size state. Hiding
+    // ends nothing: the window lives on until "Quitter" or a close.
+    void setOverlayHidden(bool hidden);
+    bool isOverlayHidden() const { return m_overlayHidden; }
+    // Shows a hidden or minimised window, hides a shown one.
+    void toggleOverlayHidden();
+    // Shows the window, restores it when minimised, raises it and gives it the keyboard.
+    void bringToFront();
+
     // Puts the window where `placement` says; a restore comes back there until the first
     // minimise or maximise.
     void applyPlacement(const WINDOWPLACEMENT& placement);
@@ -130,6 +140,10 @@ private:
     QTimer m_firstSelection;
     KeyShape* m_shape = nullptr;
     bool m_started = false;
+    bool m_overlayHidden = false;
+    // Where the hidden window comes back to: a window manager may place a re-mapped window
+    // anywhere. Invalid while nothing is to be put back.
+    QRect m_shownGeometry;
     // Moving or sizing by hand, where the window manager cannot do it.
     enum class Drag { None, Move, Size } m_drag = Drag::None;
     Qt::Edges m_dragEdges;
