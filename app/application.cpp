@@ -1,11 +1,14 @@
 #include "app/application.h"
 
+#include "app/singleinstance.h"
+#include "app/trayicon.h"
 #include "core/shell.h"
 #include "info/announcement.h"
 #include "overlay/overlaywindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QSettings>
@@ -73,6 +76,10 @@ Profile& Application::profile()
 
 int Application::run()
 {
+    // One running copy per user and display: a later start shows it and ends, before it has
+    // asked for an announcement or read the profile.
+    SingleInstance instance;
+    if (instance.claim() == SingleInstance::Claim::OtherShown) return 0;
 
     // Platform initialisation is the QApplication the caller made.
     m_helpKeyFilter = std::make_unique<HelpKeyFilter>(this);
@@ -91,9 +98,19 @@ int Application::run()
         OverlayWindow dlg(m_settings);
         attachMainWindow(dlg);
         m_mainWindow = &dlg;
-        dlg.exec();
+        QObject::connect(&instance, &SingleInstance::showRequested, &dlg,
+                         &OverlayWindow::bringToFront);
+        TrayIcon tray(dlg, [this] { openHelp(); });
+        // Not exec(): its loop would end when the window is hidden, and the window would be
+        // modal, out of reach of the tray icon's menu. The window ends through done().
+        QEventLoop loop;
+        QObject::connect(&dlg, &QDialog::finished, &loop, &QEventLoop::quit);
+        dlg.show();
+        loop.exec();
         m_mainWindow = nullptr;
     }
+    // A start from now on waits for the lock, and then reads what is saved here.
+    instance.stopListening();
     saveSettings();
     return 0;
 }
