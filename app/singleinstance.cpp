@@ -152,7 +152,12 @@ SingleInstance::Claim SingleInstance::claim()
     QElapsedTimer waited;
     waited.start();
     while (true) {
-        if (m_lock->tryLock(0)) return listen() ? Claim::Running : Claim::Unsettled;
+        if (m_lock->tryLock(0)) {
+            if (listen()) return Claim::Running;
+            // Unreachable, the lock would only hold later starts up.
+            m_lock->unlock();
+            return Claim::Unsettled;
+        }
         if (m_lock->error() != QLockFile::LockFailedError) return Claim::Unsettled;
         if (sendShow(socketPath(), 500)) return Claim::OtherShown;
         if (waited.elapsed() > kSettleMs) return Claim::Unsettled;
