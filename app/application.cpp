@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QSettings>
+#include <optional>
 
 namespace
 {
@@ -100,7 +101,12 @@ int Application::run()
         m_mainWindow = &dlg;
         QObject::connect(&instance, &SingleInstance::showRequested, &dlg,
                          &OverlayWindow::bringToFront);
-        TrayIcon tray(dlg, [this] { openHelp(); });
+        // Made once the window is on its way: asking the desktop for its notification area
+        // takes a few milliseconds that the window need not wait for.
+        std::optional<TrayIcon> tray;
+        QMetaObject::invokeMethod(
+            &dlg, [this, &dlg, &tray] { tray.emplace(dlg, [this] { openHelp(); }); },
+            Qt::QueuedConnection);
         // Not exec(): its loop would end when the window is hidden, and the window would be
         // modal, out of reach of the tray icon's menu. The window ends through done().
         QEventLoop loop;
