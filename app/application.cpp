@@ -1,6 +1,8 @@
 #include "app/application.h"
 
+#include "app/singleinstance.h"
 #include "app/storedplacement.h"
+#include "app/trayicon.h"
 #include "core/shell.h"
 #include "desktop/globalshortcuts.h"
 #include "info/announcement.h"
@@ -8,9 +10,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QSettings>
+#include <optional>
 
 namespace
 {
@@ -85,6 +89,10 @@ Profile& Application::profile()
 
 int Application::run()
 {
+    // One running copy per user and display: a later start shows it and ends, before it has
+    // asked for an announcement or read the profile.
+    SingleInstance instance;
+    if (instance.claim() == SingleInstance::Claim::OtherShown) return 0;
 
     // Platform initialisation is the QApplication the caller made.
     m_helpKeyFilter = std::make_unique<HelpKeyFilter>(this);
@@ -104,9 +112,24 @@ int Application::run()
         connectShortcuts(shortcuts, dlg);
         attachMainWindow(dlg);
         m_mainWindow = &dlg;
-        dlg.exec();
+        QObject::connect(&instance, &SingleInstance::showRequested, &dlg,
+                         &OverlayWindow::bringToFront);
+        // Made once the window is on its way: asking the desktop for its notification area
+        // takes a few milliseconds that the window need not wait for.
+        std::optional<TrayIcon> tray;
+        QMetaObject::invokeMethod(
+            &dlg, [this, &dlg, &tray] { tray.emplace(dlg, [this] { openHelp(); }); },
+            Qt::QueuedConnection);
+        // Not exec(): its loop would end when the window is hidden, and the window would be
+        // modal, out of reach of the tray icon's menu. The window ends through done().
+        QEventLoop loop;
+        QObject::connect(&dlg, &QDialog::finished, &loop, &QEventLoop::quit);
+        dlg.show();
+        loop.exec();
         m_mainWindow = nullptr;
     }
+    // A start from now on waits for the lock, and then reads what is saved here.
+    instance.stopListening();
     saveSettings();
     return 0;
 }

@@ -148,7 +148,7 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     m_shortcutNotice = new QLabel(this);
     m_shortcutNotice->setObjectName(QStringLiteral("shortcutNotice"));
     m_shortcutNotice->setWordWrap(true);
-    place(m_shortcutNotice, 15, 198, 336, 14);
+    place(m_shortcutNotice, 15, 197, 336, 16);
 
     group(" Affichage ", 7, 220, 352, 38);
     label("Agrandir sur : ", 15, 237, 50, 8);
@@ -161,10 +161,10 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
         return b;
     };
     m_windowScreenButton = screenChoice(QStringLiteral("l'\u00E9cran de la fen\u00EAtre"),
-                                        "maximiseOnWindowScreen", 68, 74);
+                                        "maximiseOnWindowScreen", 66, 84);
     m_allScreensButton =
-        screenChoice(QStringLiteral("tous les \u00E9crans"), "maximiseOnAllScreens", 144, 48);
-    label("Opacit\u00E9 du cache : ", 195, 237, 80, 8);
+        screenChoice(QStringLiteral("tous les \u00E9crans"), "maximiseOnAllScreens", 152, 66);
+    label("Opacit\u00E9 du cache : ", 225, 237, 70, 8);
     m_opacityBox = new QSpinBox(this);
     m_opacityBox->setObjectName(QStringLiteral("maskOpacity"));
     m_opacityBox->setRange(Settings::kMinMaskOpacity, 100);
@@ -173,7 +173,7 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     m_opacityBox->setAccessibleName(QStringLiteral("Opacit\u00E9 du cache"));
     m_opacityBox->setAccessibleDescription(QStringLiteral(
         "100 % : le cache cache tout ; moins : on devine ce qu'il couvre (avec un compositeur)"));
-    place(m_opacityBox, 277, 234, 50, 14);
+    place(m_opacityBox, 297, 234, 50, 14);
 
     // The labels are painted, not widgets: each control carries its own spoken name (two
     // buttons both read "Fond").
@@ -278,8 +278,8 @@ void SettingsDialog::showShortcutNotice(const QString& refusal)
         QStringList names;
         for (Settings::Key key : std::as_const(m_unavailable))
             names << QStringLiteral("« %1 »").arg(shortcutName(key));
-        text = QStringLiteral("Indisponible (déjà pris par un autre programme, ou "
-                              "le bureau ne le permet pas) : %1.")
+        text = QStringLiteral("Indisponible (pris par un autre programme ou refus\u00E9 par le "
+                              "bureau) : %1.")
                    .arg(names.join(QStringLiteral(", ")));
     }
     m_shortcutNotice->setText(text);

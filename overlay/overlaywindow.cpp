@@ -329,6 +329,25 @@ void OverlayWindow::showPanel(int group)
 void OverlayWindow::runShortcut(Settings::Key action)
 {
     switch (action) {
+    case Settings::ToggleShownShortcut:
+        if (isOverlayHidden()) {
+            // Back without the keyboard focus, which stays with the program in use: mapped
+            // as a window that takes no focus, so that the window manager gives it none, and
+            // one that does again once it shows.
+            QWindow* window = windowHandle();
+            if (window) window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+            setAttribute(Qt::WA_ShowWithoutActivating, true);
+            setOverlayHidden(false);
+            setAttribute(Qt::WA_ShowWithoutActivating, false);
+            raise();
+            if (window)
+                QTimer::singleShot(250, window, [window] {
+                    window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+                });
+        } else {
+            toggleOverlayHidden();
+        }
+        return;
     case Settings::NextModeShortcut:
         // As if the other entry were chosen in the first list.
         m_modeList.setCurrentIndex(m_modeList.currentIndex() == 1 ? 0 : 1);

@@ -49,9 +49,9 @@ public:
     void modeChosen();
     void axesChosen();
     void showPanel(int group);
-    // What a shortcut setting's keys do, pressed wherever the keyboard focus is: the next
-    // display mode, or a step of the mask's opening (in the mask mode only). The window is
-    // not activated: the focus stays where it was.
+    // What a shortcut setting's keys do, pressed wherever the keyboard focus is: hide or show
+    // the window, the next display mode, or a step of the mask's opening (in the mask mode
+    // only). The window is not activated: the focus stays where it was.
     void runShortcut(Settings::Key action);
     // The shortcuts the program could not have, named in the settings dialog.
     void setUnavailableShortcuts(const QList<Settings::Key>& keys)
@@ -60,6 +60,16 @@ public:
     }
     // The size commands as the window's own queue delivers them.
     void applySizeCommand(SizeCommand command);
+
+    // Hides the window altogether (unmapped: the program underneath is seen and clicked
+    // everywhere) or shows it again where it was, in the same mode and size state. Hiding
+    // ends nothing: the window lives on until "Quitter" or a close.
+    void setOverlayHidden(bool hidden);
+    bool isOverlayHidden() const { return m_overlayHidden; }
+    // Shows a hidden or minimised window, hides a shown one.
+    void toggleOverlayHidden();
+    // Shows the window, restores it when minimised, raises it and gives it the keyboard.
+    void bringToFront();
 
     // Puts the window where `placement` says; a restore comes back there until the first
     // minimise or maximise.
@@ -143,6 +153,10 @@ private:
     QTimer m_firstSelection;
     KeyShape* m_shape = nullptr;
     bool m_started = false;
+    bool m_overlayHidden = false;
+    // Where the hidden window comes back to: a window manager may place a re-mapped window
+    // anywhere. Invalid while nothing is to be put back.
+    QRect m_shownGeometry;
     // Moving or sizing by hand, where the window manager cannot do it.
     enum class Drag { None, Move, Size } m_drag = Drag::None;
     Qt::Edges m_dragEdges;

@@ -6,7 +6,7 @@ TAVREL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
   qt6-webengine-dev qt6-webengine-dev-tools
   libbenchmark-dev
-  xvfb xauth openbox xdotool imagemagick x11-utils x11-xserver-utils
+  xvfb xauth openbox xdotool imagemagick x11-utils x11-xserver-utils trayer
   fontconfig fonts-dejavu-core fonts-crosextra-carlito qt6-translations-l10n python3
   desktop-file-utils weston qt6-wayland dpkg-dev fakeroot
   libxcb1-dev dbus-daemon

@@ -3,6 +3,9 @@
 // Lock, the focus left where it was; and a combination the window manager already holds.
 #include "e2e.h"
 
+#include "options/settingsdialog.h"
+
+#include <QLabel>
 #include <QRegularExpression>
 
 using namespace e2e;
@@ -72,22 +75,40 @@ class TestE2EShortcuts : public QObject
         QCOMPARE(m_x.geometry(m_win), kWindow);
         QVERIFY2(openingTopIs(30), "the mask and its opening never showed");
     }
+    // A framed window's inside on the screen (xdotool counts a frame's offset twice).
+    QRect clientGeometry(qulonglong id) const
+    {
+        QByteArray out;
+        m_x.run(QStringLiteral("xwininfo"), {"-id", QString::number(id)}, &out);
+        const auto value = [&](const char* name) {
+            const qsizetype at = out.indexOf(name);
+            return at < 0 ? -1 : out.mid(at + qstrlen(name)).trimmed().split('\n').first().toInt();
+        };
+        return QRect(value("Absolute upper-left X:"), value("Absolute upper-left Y:"),
+                     value("Width:"), value("Height:"));
+    }
     // Text drawn in the band of the settings dialog where it names unavailable shortcuts.
     bool noticeShows()
     {
         m_x.click(kLayout.center() + client(0, 0));
         const qulonglong dialog = m_x.waitForWindow(QStringLiteral("^Options - Tavrel Quenor$"));
         if (!dialog) return false;
-        const QRect g = m_x.geometry(dialog);
+        // Where the notice is, from the dialog's own layout, scaled to the dialog on the
+        // screen (its faces may be measured at another resolution here).
+        const SettingsDialog probe;
+        const QRect n = probe.shortcutNotice()->geometry();
+        const QRect g = clientGeometry(dialog);
+        const auto sx = [&](int x) { return g.left() + x * g.width() / probe.width(); };
+        const auto sy = [&](int y) { return g.top() + y * g.height() / probe.height(); };
+        const QRect notice(QPoint(sx(n.left()) + 2, sy(n.top()) + 2),
+                           QPoint(sx(n.right()) - 2, sy(n.bottom()) - 2));
         bool drawn = false;
         waitFor(
             [&] {
                 const QImage img = m_x.screenshot();
                 if (img.isNull()) return false;
-                for (int y = g.top() + g.height() * 199 / 222; y < g.top() + g.height() * 211 / 222;
-                     ++y)
-                    for (int x = g.left() + g.width() * 16 / 366;
-                         x < g.left() + g.width() * 350 / 366; ++x)
+                for (int y = notice.top(); y <= notice.bottom(); ++y)
+                    for (int x = notice.left(); x <= notice.right(); ++x)
                         drawn = drawn || qBlue(img.pixel(x, y)) > qRed(img.pixel(x, y)) + 60;
                 return drawn;
             },
@@ -158,6 +179,47 @@ private slots:
         QCOMPARE(s.value("Parametres/CacheCX").toInt(), 310);
         QCOMPARE(s.value("Parametres/CacheY").toInt(), 40);
         if (numLockOn()) m_x.key(QStringLiteral("Num_Lock"));
+    }
+
+    // Ctrl+Alt+H hides the window: the program underneath is seen and clicked everywhere;
+    // again, it comes back as it was, and the focus stays with the other program throughout.
+    void hideAndShowAgain()
+    {
+        App app;
+        launch(app);
+        m_x.xdotool({"windowactivate", "--sync", QString::number(m_win)});
+        m_x.key(QStringLiteral("Down Down")); // the opening moved as the user left it
+        QVERIFY(openingTopIs(32));
+        focusUnderneath();
+        m_x.key(QStringLiteral("ctrl+alt+Next"));
+        QVERIFY(openingTopIs(122));
+        const QImage before = m_x.screenshot();
+        const QPoint masked = panel(300, 250);
+        QCOMPARE(before.pixel(masked), kMaskBlue);
+
+        m_x.key(QStringLiteral("ctrl+alt+h"));
+        QVERIFY2(waitFor([&] {
+                     const QImage img = m_x.screenshot();
+                     return !img.isNull() && img.pixel(masked) == kUnderneath &&
+                            img.pixel(client(10, 10)) == kUnderneath;
+                 }),
+                 "Ctrl+Alt+H did not hide the window");
+        QCOMPARE(activeWindow(), QByteArray::number(m_under));
+        const QString log = m_x.path(QStringLiteral("clicks.log"));
+        const int clicks = recordedClicks(log).size();
+        m_x.click(masked);
+        QVERIFY2(waitFor([&] { return recordedClicks(log).size() > clicks; }),
+                 "a click where the mask was did not reach the program underneath");
+        QCOMPARE(recordedClicks(log).last(), masked);
+
+        focusUnderneath(); // the other program again (the click gave the focus away)
+        m_x.key(QStringLiteral("ctrl+alt+h"));
+        QVERIFY2(openingTopIs(122), "Ctrl+Alt+H did not show the window again");
+        QCOMPARE(m_x.geometry(m_win), kWindow);
+        QVERIFY(waitFor([&] { return m_x.screenshot().pixel(masked) == kMaskBlue; }));
+        QCOMPARE(activeWindow(), QByteArray::number(m_under));
+        m_x.key(QStringLiteral("ctrl+alt+Next")); // and the shortcuts still work
+        QVERIFY(openingTopIs(212));
     }
 
     // The window manager's own binding is really there: the combination switches desktops.

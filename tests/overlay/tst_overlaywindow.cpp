@@ -262,6 +262,108 @@ private slots:
         QCOMPARE(dlg.geometry(), movedAgain);
     }
 
+    // Hidden and shown again, the window is as it was: mode, opening, size state and place. A
+    // window hidden while minimised comes back restored, as from the taskbar.
+    void hideShowKeepsModeOpeningAndPlacement_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("showBy");
+        QTest::newRow("normal, shown again") << "normal"
+                                             << "setOverlayHidden";
+        QTest::newRow("normal, toggled") << "normal"
+                                         << "toggle";
+        QTest::newRow("own maximised, shown again") << "maximised"
+                                                    << "setOverlayHidden";
+        QTest::newRow("own maximised, brought to front") << "maximised"
+                                                         << "bringToFront";
+        QTest::newRow("minimised, shown again") << "minimised"
+                                                << "setOverlayHidden";
+        QTest::newRow("minimised, toggled") << "minimised"
+                                            << "toggle";
+        QTest::newRow("minimised, not hidden, brought to front") << "minimised"
+                                                                 << "";
+    }
+    void hideShowKeepsModeOpeningAndPlacement()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, showBy);
+        OverlayWindow dlg(m_app->settings());
+        dlg.show();
+        dlg.firstSelectionTimer().stop();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect normal(60, 50, 420, 330);
+        dlg.setGeometry(normal);
+        dlg.maskPanel()->setOpening(geometry::fromEdges(21, 22, 123, 124));
+        dlg.modeList().setCurrentIndex(1);
+        dlg.axesList().setCurrentIndex(2);
+        dlg.modeChosen();
+        QCoreApplication::processEvents();
+        if (state == u"maximised") dlg.applySizeCommand(SizeCommand::Maximise);
+        if (state == u"minimised") dlg.applySizeCommand(SizeCommand::Minimise);
+        QCoreApplication::processEvents();
+        const QRect expected =
+            state == u"maximised" ? QGuiApplication::primaryScreen()->availableGeometry() : normal;
+
+        if (!showBy.isEmpty()) {
+            dlg.setOverlayHidden(true);
+            QVERIFY(dlg.isOverlayHidden());
+            QVERIFY(!dlg.isVisible());
+            QCoreApplication::processEvents();
+            dlg.setOverlayHidden(true); // twice is once
+            QVERIFY(!dlg.isVisible());
+        }
+        if (showBy == u"setOverlayHidden")
+            dlg.setOverlayHidden(false);
+        else if (showBy == u"toggle")
+            dlg.toggleOverlayHidden();
+        else
+            dlg.bringToFront();
+        QCoreApplication::processEvents();
+        QVERIFY(!dlg.isOverlayHidden());
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!dlg.isMinimized());
+        QCOMPARE(dlg.geometry(), expected);
+        QCOMPARE(dlg.isOwnMaximised(), state == u"maximised");
+        QCOMPARE(dlg.restoreButton().isHidden(), state != u"maximised");
+        QCOMPARE(dlg.currentPanel(), dlg.timelinePanel());
+        QCOMPARE(dlg.modeList().currentIndex(), 1);
+        QCOMPARE(dlg.axesList().currentIndex(), 2);
+        QVERIFY(dlg.axesList().isVisible());
+        QCOMPARE(dlg.maskPanel()->opening(), (geometry::fromEdges(21, 22, 123, 124)));
+        QCOMPARE(dlg.result(), int(QDialog::Rejected)); // nothing ended it
+
+        // Shown, the toggle hides it.
+        dlg.toggleOverlayHidden();
+        QVERIFY(dlg.isOverlayHidden());
+        QVERIFY(!dlg.isVisible());
+    }
+
+    // The running program outlives its window's hiding, and ends through "Quitter" all the same.
+    void hidingDoesNotEndTheRunningProgram()
+    {
+        Application app;
+        bool stillRunning = false, shownAgain = false;
+        QTimer poll;
+        poll.callOnTimeout([&] {
+            auto* main = qobject_cast<OverlayWindow*>(app.mainWindow());
+            if (!main || !main->isVisible()) return;
+            poll.stop();
+            main->setOverlayHidden(true);
+            // Not fired if the window went with a run that ended.
+            QTimer::singleShot(200, main, [&, main] {
+                stillRunning = app.mainWindow() == main && main->isOverlayHidden();
+                main->setOverlayHidden(false);
+                shownAgain = main->isVisible();
+                main->quit();
+            });
+        });
+        poll.start(20);
+        QCOMPARE(app.run(), 0);
+        QVERIFY(stillRunning);
+        QVERIFY(shownAgain);
+        QVERIFY(!app.mainWindow());
+    }
+
     // The maximise and restore buttons hide themselves when clicked; the keyboard focus they
     // had must not fall to "Quitter", where Space or Return would end the program.
     void keysAfterMaximiseOrRestoreDoNotQuit()

@@ -1,0 +1,77 @@
+#pragma once
+// One running copy per user and display. The first start holds a lock file and listens on a
+// local socket beside it, in the user's runtime folder; a later start finds the lock taken,
+// asks the running copy through the socket to show itself, and ends.
+//
+// Plain POSIX sockets rather than QLocalServer: the program does not load the network
+// library unless it has an announcement to fetch.
+#include <QByteArray>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    // The lock and the socket go in `folder`, named after `name` (".lock", ".socket").
+    SingleInstance(const QString& folder, const QString& name, QObject* parent = nullptr);
+    // In defaultFolder(), named defaultName().
+    explicit SingleInstance(QObject* parent = nullptr);
+    ~SingleInstance() override;
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    enum class Claim {
+        // This is the one running copy; it listens for later starts.
+        Running,
+        // Another copy runs and was asked to show itself: this start ends.
+        OtherShown,
+        // Neither could be settled (no usable folder, a copy that holds the lock but does not
+        // answer): this start runs all the same, without listening.
+        Unsettled,
+    };
+    // Takes the lock or hands the show command to the copy that holds it. Never waits more
+    // than a few seconds, and that only while another copy is starting or ending.
+    Claim claim();
+    // Stops taking commands; the lock is kept until this object goes.
+    void stopListening();
+
+    // The user's runtime folder ($XDG_RUNTIME_DIR) or, without one, a folder of the user's
+    // own in the temporary folder. Empty when neither is private to the user.
+    static QString defaultFolder();
+    // Keyed on the user id and the display ($DISPLAY, $WAYLAND_DISPLAY).
+    static QString defaultName();
+    QString lockPath() const;
+    QString socketPath() const;
+
+    // The one command a later start sends.
+    static QByteArray showCommand();
+    // How long a connected client may stay silent before it is dropped.
+    static constexpr int kClientPatienceMs = 2000;
+    // At most this many clients at once; one more drops the oldest.
+    static constexpr int kMaxClients = 8;
+    // Hands the show command to whoever listens at `socketPath`; true when it was handed over
+    // within `timeoutMs`.
+    static bool sendShow(const QString& socketPath, int timeoutMs);
+
+signals:
+    // A later start asked this copy to show itself.
+    void showRequested();
+
+private:
+    struct Client;
+    bool listen();
+    void acceptClients();
+    void readClient(Client* client);
+    void dropClient(Client* client);
+
+    QString m_folder;
+    QString m_name;
+    std::unique_ptr<QLockFile> m_lock;
+    int m_listener = -1;
+    QObject* m_listenerNotifier = nullptr;
+    std::vector<std::unique_ptr<Client>> m_clients;
+};
