@@ -100,7 +100,7 @@ int Application::run()
 
     AnnouncementPopup popup;
     // The service's host is asked while the strip's faces are loaded.
-    if (CheckAnnouncement(popup, &OverlayWindow::loadStripFonts)) popup.exec();
+    if (checkAnnouncement(popup, &OverlayWindow::loadStripFonts)) popup.exec();
 
     // The profile is opened once the pop-up has closed: what the file holds then is what the
     // window starts from and what the exit writes over.

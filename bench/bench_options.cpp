@@ -60,7 +60,7 @@ void BM_OptionsDialog(benchmark::State& state)
         }());
         openClose(d, d.fontList(), state.range(0) != 0);
     }
-    state.counters["families"] = double(OutlineFamilies().size());
+    state.counters["families"] = double(outlineFamilies().size());
 }
 
 void BM_PlainFontCombo(benchmark::State& state)

@@ -4,7 +4,7 @@
 #include <Qt>
 
 // A sizing cursor for one edge or a corner's two; the plain arrow for none.
-[[nodiscard]] constexpr Qt::CursorShape CursorForEdges(Qt::Edges edges)
+[[nodiscard]] constexpr Qt::CursorShape cursorForEdges(Qt::Edges edges)
 {
     const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
     const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);

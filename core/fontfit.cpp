@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-QFont FitFontToCell(QFont f, int cellHeight)
+QFont fitFontToCell(QFont f, int cellHeight)
 {
     const int cell = std::max(1, cellHeight);
     // Every size tried loads a face (and asks the font configuration how to render it), so
@@ -28,11 +28,11 @@ QFont FitFontToCell(QFont f, int cellHeight)
     return f;
 }
 
-QFont FontForCellHeight(const QString& family, int cellHeight, bool bold, bool italic)
+QFont fontForCellHeight(const QString& family, int cellHeight, bool bold, bool italic)
 {
     QFont f(family);
     f.setStyleHint(QFont::SansSerif);
     f.setBold(bold);
     f.setItalic(italic);
-    return FitFontToCell(f, cellHeight);
+    return fitFontToCell(f, cellHeight);
 }

@@ -6,8 +6,8 @@
 // `font` (family, weight, style as given) at the largest pixel size whose line height fits
 // `cellHeight` pixels, so that the line is exactly that tall whenever a size gives it;
 // size 1 when none fits.
-QFont FitFontToCell(QFont font, int cellHeight);
+QFont fitFontToCell(QFont font, int cellHeight);
 
 // A font of `family` whose cell (ascent + descent) is at most `cellHeight` pixels: what a
 // positive font height asks for.
-QFont FontForCellHeight(const QString& family, int cellHeight, bool bold, bool italic);
+QFont fontForCellHeight(const QString& family, int cellHeight, bool bold, bool italic);

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <climits>
 
-std::optional<long long> ParseProfileNumber(const QString& text)
+std::optional<long long> parseProfileNumber(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;
@@ -63,21 +63,21 @@ std::optional<long long> variantNumber(const QVariant& v)
         return (long long)u;
     }
     case QMetaType::QString:
-        return ParseProfileNumber(v.toString());
+        return parseProfileNumber(v.toString());
     default:
         return std::nullopt; // lists, byte arrays, anything else: not a number
     }
 }
 } // namespace
 
-std::optional<int> ProfileValueToInt(const QVariant& v)
+std::optional<int> profileValueToInt(const QVariant& v)
 {
     const auto n = variantNumber(v);
     if (!n) return std::nullopt;
     return int(std::clamp<long long>(*n, INT_MIN, INT_MAX));
 }
 
-std::optional<std::uint32_t> ProfileValueToDword(const QVariant& v)
+std::optional<std::uint32_t> profileValueToDword(const QVariant& v)
 {
     const auto n = variantNumber(v);
     if (!n || *n < INT_MIN || *n > (long long)UINT_MAX) return std::nullopt;
@@ -135,7 +135,7 @@ QVariant Profile::read(const QString& section, const QString& entry) const
     return v;
 }
 
-std::optional<QString> ProfileValueToText(const QVariant& v)
+std::optional<QString> profileValueToText(const QVariant& v)
 {
     if (!v.isValid()) return std::nullopt;
     // An unquoted text with commas comes back as a list: it is still the user's text.
@@ -149,15 +149,15 @@ namespace
 
 bool intReadsAs(const QVariant& stored, const QVariant& value)
 {
-    return ProfileValueToInt(stored) == value.toInt();
+    return profileValueToInt(stored) == value.toInt();
 }
 bool dwordReadsAs(const QVariant& stored, const QVariant& value)
 {
-    return ProfileValueToDword(stored) == std::uint32_t(value.toULongLong());
+    return profileValueToDword(stored) == std::uint32_t(value.toULongLong());
 }
 bool textReadsAs(const QVariant& stored, const QVariant& value)
 {
-    return ProfileValueToText(stored) == value.toString();
+    return profileValueToText(stored) == value.toString();
 }
 } // namespace
 
@@ -205,18 +205,18 @@ void Profile::restoreKeptLines()
 
 int Profile::readInt(const QString& section, const QString& entry, int def) const
 {
-    return ProfileValueToInt(read(section, entry)).value_or(def);
+    return profileValueToInt(read(section, entry)).value_or(def);
 }
 
 std::uint32_t Profile::readWord(const QString& section, const QString& entry,
                                 std::uint32_t def) const
 {
-    return ProfileValueToDword(read(section, entry)).value_or(def);
+    return profileValueToDword(read(section, entry)).value_or(def);
 }
 
 QString Profile::readText(const QString& section, const QString& entry, const QString& def) const
 {
-    return ProfileValueToText(read(section, entry)).value_or(def);
+    return profileValueToText(read(section, entry)).value_or(def);
 }
 
 bool Profile::writeInt(const QString& section, const QString& entry, int value)

@@ -13,16 +13,16 @@ class QSettings;
 
 // Number parsing shared by every profile read: optional blanks, an optional sign, then
 // decimal digits, or "0x" and hexadecimal digits. Anything else is not a number.
-std::optional<long long> ParseProfileNumber(const QString& text);
+std::optional<long long> parseProfileNumber(const QString& text);
 // A stored value as a 32-bit signed integer: out-of-range numbers are clamped.
-std::optional<int> ProfileValueToInt(const QVariant& v);
+std::optional<int> profileValueToInt(const QVariant& v);
 // A stored value as a 32-bit unsigned word (colours): negative values are taken as their
 // 32-bit two's complement, as a DWORD would hold them; anything beyond 32 bits is refused.
-std::optional<std::uint32_t> ProfileValueToDword(const QVariant& v);
+std::optional<std::uint32_t> profileValueToDword(const QVariant& v);
 
 // A stored value as text; an unquoted text with commas, which reads as a list, is joined
 // back with ", ". Nothing for values that are no text.
-std::optional<QString> ProfileValueToText(const QVariant& v);
+std::optional<QString> profileValueToText(const QVariant& v);
 
 class Profile
 {

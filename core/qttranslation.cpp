@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-bool InstallQtFrenchTranslation()
+bool installQtFrenchTranslation()
 {
     if (!QCoreApplication::instance()) return false;
     // Kept for the application's life.

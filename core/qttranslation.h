@@ -5,4 +5,4 @@
 // Installs Qt's French translation for the application, once; false when it is not installed,
 // and Qt then speaks English. The settings dialog, where Qt's own texts show, asks for it: the
 // start of the program does not wait for it.
-bool InstallQtFrenchTranslation();
+bool installQtFrenchTranslation();

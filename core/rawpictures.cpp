@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-QImage BuiltInPicture(const QString& path)
+QImage builtInPicture(const QString& path)
 {
     const RawPicture* end = kRawPictures + kRawPictureCount;
     const RawPicture* p =

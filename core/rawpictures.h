@@ -7,7 +7,7 @@
 // A PNG picture as the program reads it: by Qt's own PNG reader, the format named and not
 // detected (detection, even with a named format, asks every image format plugin first, loading
 // each). The build step decodes the built-in pictures with it too.
-inline QImage ReadPngImage(const QString& path)
+inline QImage readPngImage(const QString& path)
 {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
@@ -28,4 +28,4 @@ extern const int kRawPictureCount;
 
 // The picture at `path` as Qt's PNG reader gives it, without decoding; a null image when it is
 // not among the small pictures built in.
-QImage BuiltInPicture(const QString& path);
+QImage builtInPicture(const QString& path);

@@ -8,22 +8,22 @@
 #include <QPixmapCache>
 #include <QString>
 
-inline QString BitmapPath(int id)
+inline QString bitmapPath(int id)
 {
     return QStringLiteral(":/img/%1.png").arg(id);
 }
 
-// A compiled-in PNG picture, as Qt's own PNG reader gives it (see ReadPngImage). Buttons ask at
+// A compiled-in PNG picture, as Qt's own PNG reader gives it (see readPngImage). Buttons ask at
 // every paint: a picture is decoded once and then found in the pixmap cache, as QPixmap's own
 // loading would. `ratio` is the picture's device pixel ratio.
-inline QPixmap ReadPngPicture(const QString& path, qreal ratio = 1.0)
+inline QPixmap readPngPicture(const QString& path, qreal ratio = 1.0)
 {
     const QString key = QStringLiteral("tavrel:") + path;
     QPixmap pm;
     if (QPixmapCache::find(key, &pm)) return pm;
     // The small pictures were decoded when the program was built.
-    QImage image = BuiltInPicture(path);
-    if (image.isNull()) image = ReadPngImage(path);
+    QImage image = builtInPicture(path);
+    if (image.isNull()) image = readPngImage(path);
     pm = QPixmap::fromImage(image);
     if (pm.isNull()) return pm;
     pm.setDevicePixelRatio(ratio);
@@ -33,11 +33,11 @@ inline QPixmap ReadPngPicture(const QString& path, qreal ratio = 1.0)
 
 // A null pixmap when the id names no picture. On a high-density screen the doubled picture,
 // of the same size in logical pixels.
-inline QPixmap LoadBitmap(int id)
+inline QPixmap loadBitmap(int id)
 {
     if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
-        const QPixmap pm = ReadPngPicture(QStringLiteral(":/img/%1@2x.png").arg(id), 2.0);
+        const QPixmap pm = readPngPicture(QStringLiteral(":/img/%1@2x.png").arg(id), 2.0);
         if (!pm.isNull()) return pm;
     }
-    return ReadPngPicture(BitmapPath(id));
+    return readPngPicture(bitmapPath(id));
 }

@@ -33,7 +33,7 @@ long long referenceNumber(QByteArrayView t)
 
 void checkNumber(QByteArrayView text)
 {
-    const long long got = AnnouncementNumber(text);
+    const long long got = announcementNumber(text);
     CHECK(got >= INT_MIN && got <= INT_MAX);
     CHECK(got == referenceNumber(text));
 }
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView body(reinterpret_cast<const char*>(data), qsizetype(size));
-    const AnnouncementBody whole = ReadAnnouncementBody(body);
+    const AnnouncementBody whole = readAnnouncementBody(body);
 
     CHECK(whole.page.size() <= AnnouncementReader::kPageChars);
     CHECK(!whole.page.contains('\r'));

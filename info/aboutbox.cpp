@@ -23,14 +23,14 @@ QLabel* addText(QWidget* parent, const QString& text, const QRect& where, bool w
 QLabel* addPicture(QWidget* parent, int bitmap, QPoint at)
 {
     auto* label = new QLabel(parent);
-    const QPixmap pm = LoadBitmap(bitmap);
+    const QPixmap pm = loadBitmap(bitmap);
     label->setPixmap(pm);
     label->setGeometry(QRect(at, QSize(48, 48)));
     return label;
 }
 } // namespace
 
-QString AboutBox::VersionLine(const std::optional<QString>& version)
+QString AboutBox::versionLine(const std::optional<QString>& version)
 {
     return QStringLiteral("Version : %1").arg(version ? *version : QStringLiteral("inconnue"));
 }
@@ -59,7 +59,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     m_titleFont.setStyleHint(QFont::SansSerif);
     m_titleFont.setWeight(QFont::Bold);
     // A title line 20 pixels tall, whatever face stands in.
-    m_titleFont = FitFontToCell(m_titleFont, 20);
+    m_titleFont = fitFontToCell(m_titleFont, 20);
 
     const DialogUnits u = DialogUnits::of(font());
     setFixedSize(u.x(290), u.y(152));
@@ -72,17 +72,17 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     frame->setPalette(black);
     frame->setGeometry(u.rect(2, 2, 286, 21));
 
-    m_title = addText(this, TavrelTitleText(), u.rect(1, 2, 287, 20));
+    m_title = addText(this, tavrelTitleText(), u.rect(1, 2, 287, 20));
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(m_titleFont);
 
     addPicture(this, 132, u.rect(48, 30, 32, 27).topLeft());
     addPicture(this, 133, u.rect(219, 30, 32, 27).topLeft());
-    addText(this, MakerName(), u.rect(43, 61, 42, 8));
-    addText(this, PartnerCredit(), u.rect(189, 61, 92, 8));
+    addText(this, makerName(), u.rect(43, 61, 42, 8));
+    addText(this, partnerCredit(), u.rect(189, 61, 92, 8));
 
-    const QString addresses[2] = {MakerWebAddress(), PartnerWebAddress()};
+    const QString addresses[2] = {makerWebAddress(), partnerWebAddress()};
     const QRect places[2] = {u.rect(13, 72, 102, 8), u.rect(196, 72, 77, 8)};
     for (int i = 0; i < 2; ++i) {
         LinkLabel& link = m_links[i];
@@ -96,7 +96,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
         link.setGeometry(r);
     }
 
-    addText(this, CollaborationText(), u.rect(2, 91, 287, 18), true);
+    addText(this, collaborationText(), u.rect(2, 91, 287, 18), true);
 
     m_helpButton.setParent(this);
     m_helpButton.setObjectName(QStringLiteral("help"));
@@ -104,9 +104,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     m_helpButton.setGeometry(u.rect(82, 117, 126, 19));
     connect(&m_helpButton, &QAbstractButton::clicked, this, &AboutBox::helpChosen);
 
-    m_version = addText(this, VersionLine(InstalledVersionText()), u.rect(2, 142, 177, 8));
+    m_version = addText(this, versionLine(installedVersionText()), u.rect(2, 142, 177, 8));
     m_version->setObjectName(QStringLiteral("version"));
-    addText(this, RightsNotice(), u.rect(208, 142, 80, 8));
+    addText(this, rightsNotice(), u.rect(208, 142, 80, 8));
 
     m_helpButton.setPictureColumn(70);
     m_helpButton.setPictureSize(30);

@@ -19,7 +19,7 @@ public:
     explicit AboutBox(QWidget* parent = nullptr);
 
     // The version line for a version text, or for none.
-    static QString VersionLine(const std::optional<QString>& version);
+    static QString versionLine(const std::optional<QString>& version);
 
     // The box's parts: the maker's (0) and the partner's (1) links, the help button, the
     // title and version lines, the title's font.

@@ -47,7 +47,7 @@ bool probe(const QUrl& service, const QDeadlineTimer& deadline)
 {
     const quint16 port =
         quint16(service.port(service.scheme() == QLatin1String("https") ? 443 : 80));
-    return HostAcceptsConnections(service.host(), port, qMin(kProbeMs, remainingMs(deadline)));
+    return hostAcceptsConnections(service.host(), port, qMin(kProbeMs, remainingMs(deadline)));
 }
 
 // The separately loaded pieces live beside the executable in the build tree and under
@@ -108,14 +108,14 @@ std::optional<QByteArray> AnnouncementReader::numberLine() const
     return m_number;
 }
 
-AnnouncementBody ReadAnnouncementBody(QByteArrayView body)
+AnnouncementBody readAnnouncementBody(QByteArrayView body)
 {
     AnnouncementReader reader;
     reader.feed(body);
     return {reader.page(), reader.numberLine()};
 }
 
-int AnnouncementNumber(QByteArrayView text)
+int announcementNumber(QByteArrayView text)
 {
     qsizetype i = 0;
     const auto blank = [](char c) {
@@ -134,7 +134,7 @@ int AnnouncementNumber(QByteArrayView text)
     return value > INT_MAX ? INT_MAX : int(value);
 }
 
-QUrl AnnouncementRequestUrl(const QUrl& service, const QString& last)
+QUrl announcementRequestUrl(const QUrl& service, const QString& last)
 {
     QUrl url = service;
     QString path = service.path();
@@ -147,16 +147,16 @@ QUrl AnnouncementRequestUrl(const QUrl& service, const QString& last)
     return url;
 }
 
-QUrl AnnouncementServiceUrl()
+QUrl announcementServiceUrl()
 {
-    const QUrl url(MakerWebAddress(), QUrl::StrictMode);
+    const QUrl url(makerWebAddress(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) return QUrl();
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
         return QUrl();
     return url;
 }
 
-QString ReadLastAnnouncement()
+QString readLastAnnouncement()
 {
     const QString none = QStringLiteral("0");
     const std::unique_ptr<QSettings> settings = announcementSettings();
@@ -171,18 +171,18 @@ QString ReadLastAnnouncement()
     return text;
 }
 
-void StoreLastAnnouncement(int number)
+void storeLastAnnouncement(int number)
 {
     const std::unique_ptr<QSettings> settings = announcementSettings();
     settings->setValue(kAnnonce, QString::number(number));
     settings->sync(); // failures are not reported
 }
 
-bool CheckAnnouncement(AnnouncementPopup& popup, const std::function<void()>& meanwhile)
+bool checkAnnouncement(AnnouncementPopup& popup, const std::function<void()>& meanwhile)
 {
     popup.setHasAnnouncement(false);
     const QDeadlineTimer deadline(kCheckBudgetMs);
-    const QUrl service = AnnouncementServiceUrl();
+    const QUrl service = announcementServiceUrl();
     if (service.isEmpty()) {
         if (meanwhile) meanwhile();
         return false;
@@ -203,7 +203,7 @@ bool CheckAnnouncement(AnnouncementPopup& popup, const std::function<void()>& me
     if (!fetcher) return false;
     AnnouncementReader reader;
     const bool complete =
-        fetcher->Fetch(AnnouncementRequestUrl(service, ReadLastAnnouncement()),
+        fetcher->Fetch(announcementRequestUrl(service, readLastAnnouncement()),
                        QCoreApplication::applicationName(), remainingMs(deadline),
                        [&reader](QByteArrayView piece) { return reader.feed(piece); });
     if (!complete) return false;
@@ -211,14 +211,14 @@ bool CheckAnnouncement(AnnouncementPopup& popup, const std::function<void()>& me
     if (reader.page().isEmpty()) return false;
     popup.setPageAddress(QString::fromUtf8(reader.page()));
     popup.setHasAnnouncement(true);
-    if (const auto number = reader.numberLine()) StoreLastAnnouncement(AnnouncementNumber(*number));
+    if (const auto number = reader.numberLine()) storeLastAnnouncement(announcementNumber(*number));
     return true;
 }
 
 int AnnouncementPopup::exec()
 {
     const QString address = m_pageAddress.trimmed();
-    switch (BeforeNavigate(address)) {
+    switch (beforeNavigate(address)) {
     case NavigationVerdict::Close:
         return 1; // the page asked to be dismissed before it was shown
     case NavigationVerdict::Refuse:
@@ -232,6 +232,6 @@ int AnnouncementPopup::exec()
     // The browser is a module of its own, so that the program does not carry a web engine
     // at every start.
     if (auto* browser = loadModule<IPopUpBrowser>(QStringLiteral("tavrelpopup.so")))
-        return browser->RunPopUp(QUrl(address, QUrl::StrictMode));
+        return browser->runPopUp(QUrl(address, QUrl::StrictMode));
     return 0;
 }

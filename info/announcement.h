@@ -27,7 +27,7 @@ private:
 // True exactly when the service named a page; `popup` then holds it. `meanwhile`, when given,
 // runs once on the calling thread while the service's host is asked (at once when there is
 // none to ask): start-up work that needs nothing from the answer.
-bool CheckAnnouncement(AnnouncementPopup& popup, const std::function<void()>& meanwhile = {});
+bool checkAnnouncement(AnnouncementPopup& popup, const std::function<void()>& meanwhile = {});
 
 // Reads the service's answer piece by piece and keeps only its first two lines: line 1
 // (the page, at most 259 characters, its line feed kept when it fits) and line 2 (the
@@ -65,20 +65,20 @@ struct AnnouncementBody {
     QByteArray page;
     std::optional<QByteArray> numberLine;
 };
-AnnouncementBody ReadAnnouncementBody(QByteArrayView body);
+AnnouncementBody readAnnouncementBody(QByteArrayView body);
 
 // Leading blanks skipped, an optional sign, decimal digits up to the first other character;
 // no digits give 0; values beyond the 32-bit signed range are clamped to its limits.
-int AnnouncementNumber(QByteArrayView text);
+int announcementNumber(QByteArrayView text);
 
 // The request for the announcements after `last`, which is sent percent-encoded so that a
 // stored value cannot change the request. `service` is a scheme and host (and maybe a path).
-QUrl AnnouncementRequestUrl(const QUrl& service, const QString& last);
+QUrl announcementRequestUrl(const QUrl& service, const QString& last);
 
 // The maker's service as an http or https address, or an empty one when it is not usable.
-QUrl AnnouncementServiceUrl();
+QUrl announcementServiceUrl();
 
 // The last announcement number as stored for this user ("0" when missing or unreadable), and
 // its update.
-QString ReadLastAnnouncement();
-void StoreLastAnnouncement(int number);
+QString readLastAnnouncement();
+void storeLastAnnouncement(int number);

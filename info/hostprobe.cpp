@@ -101,7 +101,7 @@ bool connectAny(const addrinfo* list, Clock::time_point deadline)
 }
 } // namespace
 
-bool HostAcceptsConnections(const QString& host, quint16 port, int boundMs)
+bool hostAcceptsConnections(const QString& host, quint16 port, int boundMs)
 {
     if (host.isEmpty() || boundMs <= 0) return false;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(boundMs);

@@ -7,4 +7,4 @@
 // True when a connection to `host`:`port` (a name or a numeric address) is accepted within
 // `boundMs`; false at once for an unknown host or a refused connection, false at the bound
 // for a host or resolver that does not answer.
-bool HostAcceptsConnections(const QString& host, quint16 port, int boundMs);
+bool hostAcceptsConnections(const QString& host, quint16 port, int boundMs);

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-bool IsWebAddress(const QString& target)
+bool isWebAddress(const QString& target)
 {
     const QUrl url(target, QUrl::StrictMode);
     return url.isValid() && !url.host().isEmpty() &&
@@ -33,7 +33,7 @@ void LinkLabel::mousePressEvent(QMouseEvent* e)
     if (m_target.isEmpty()) m_target = text();
     if (m_target.isEmpty()) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool opened = IsWebAddress(m_target) && openExternally(m_target);
+    const bool opened = isWebAddress(m_target) && openExternally(m_target);
     QGuiApplication::restoreOverrideCursor();
     if (!opened) {
         beep();

@@ -26,4 +26,4 @@ private:
 };
 
 // Only web addresses are opened from a link.
-bool IsWebAddress(const QString& target);
+bool isWebAddress(const QString& target);

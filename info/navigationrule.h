@@ -13,7 +13,7 @@ enum class NavigationVerdict {
 
 // The page closes the pop-up by navigating to an address whose text after the last "/" is
 // exactly "abort". Any scheme but http and https is refused (files, scripts, inline data).
-inline NavigationVerdict BeforeNavigate(const QString& address)
+inline NavigationVerdict beforeNavigate(const QString& address)
 {
     const QString last = address.mid(address.lastIndexOf(u'/') + 1);
     if (last == QLatin1String("abort")) return NavigationVerdict::Close;
@@ -25,7 +25,7 @@ inline NavigationVerdict BeforeNavigate(const QString& address)
     return NavigationVerdict::Load;
 }
 
-inline NavigationVerdict BeforeNavigate(const QUrl& url)
+inline NavigationVerdict beforeNavigate(const QUrl& url)
 {
-    return BeforeNavigate(url.toString(QUrl::FullyEncoded));
+    return beforeNavigate(url.toString(QUrl::FullyEncoded));
 }

@@ -9,7 +9,7 @@ public:
     virtual ~IPopUpBrowser() = default;
     // Shows `page` in the modal pop-up "Informations Quenor" and returns its result
     // (1 when the page dismissed it, 0 when the user closed it).
-    virtual int RunPopUp(const QUrl& page) = 0;
+    virtual int runPopUp(const QUrl& page) = 0;
 };
 
 #define IPopUpBrowser_iid "org.quenor.Tavrel.PopUpBrowser/1"

@@ -21,48 +21,48 @@ QString machineText(const QString& key, const QString& fallback)
 }
 } // namespace
 
-QString TavrelTitleText()
+QString tavrelTitleText()
 {
-    return QStringLiteral("Tavrel Quenor / ") + PartnerCredit();
+    return QStringLiteral("Tavrel Quenor / ") + partnerCredit();
 }
 
-QString MakerWebAddress()
+QString makerWebAddress()
 {
     return machineText(QStringLiteral("Service"), QStringLiteral("https://www.quenor.example"));
 }
 
-QString PartnerWebAddress()
+QString partnerWebAddress()
 {
     return machineText(QStringLiteral("Partenaire"), QStringLiteral("https://www.ipera.example"));
 }
 
-QString MakerName()
+QString makerName()
 {
     return QStringLiteral("Quenor");
 }
 
-QString PartnerCredit()
+QString partnerCredit()
 {
     return QStringLiteral("Claire Dumontet (IPERA)");
 }
 
-QString CollaborationText()
+QString collaborationText()
 {
     return QStringLiteral("Ce logiciel est gratuit. Il est le fruit d'une collaboration entre "
                           "Claire Dumontet, l'IPERA et la société Quenor.");
 }
 
-QString RightsNotice()
+QString rightsNotice()
 {
     return QStringLiteral("© 2005-2009 Quenor");
 }
 
-std::optional<QString> InstalledVersionText()
+std::optional<QString> installedVersionText()
 {
     QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Quenor"),
                       QStringLiteral("Tavrel"));
     const std::optional<QString> text =
-        ProfileValueToText(machine.value(QStringLiteral("Version")));
+        profileValueToText(machine.value(QStringLiteral("Version")));
     if (!text) return std::nullopt;
     // The line it goes into holds 259 characters of it.
     return text->left(259);

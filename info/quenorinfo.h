@@ -5,19 +5,19 @@
 #include <optional>
 
 // The product's title line (the about box's title; also fit for a main window caption).
-QString TavrelTitleText();
+QString tavrelTitleText();
 
 // The maker's web address: the machine-wide "Service" setting, a scheme and host without a
 // trailing slash. The about box's first link opens it; the announcement service lives there.
-QString MakerWebAddress();
+QString makerWebAddress();
 // The partner institute's web address: the machine-wide "Partenaire" setting.
-QString PartnerWebAddress();
+QString partnerWebAddress();
 
 // The installed version: the machine-wide "Version" text as written, if there is one.
-std::optional<QString> InstalledVersionText();
+std::optional<QString> installedVersionText();
 
 // The texts of the about box.
-QString MakerName();
-QString PartnerCredit();
-QString CollaborationText();
-QString RightsNotice();
+QString makerName();
+QString partnerCredit();
+QString collaborationText();
+QString rightsNotice();

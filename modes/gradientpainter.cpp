@@ -26,7 +26,7 @@ QRgb stripPixel(long long i, long long extent, QRgb start, QRgb end)
 }
 } // namespace
 
-QColor GradientPainter::StripColour(long long i, long long extent, const QColor& start,
+QColor GradientPainter::stripColour(long long i, long long extent, const QColor& start,
                                     const QColor& end)
 {
     return QColor::fromRgb(stripPixel(i, extent, paintedPixel(start), paintedPixel(end)));

@@ -19,7 +19,7 @@ public:
     // extent - 2 strips. Each channel is trunc(end x g) + trunc(start x f) with
     // f = 1 - i / (extent - 3) and g = 1 - f. With extent 3 the single strip has the start
     // colour (the ratio is undefined there). Automatic counts as black.
-    static QColor StripColour(long long i, long long extent, const QColor& start,
+    static QColor stripColour(long long i, long long extent, const QColor& start,
                               const QColor& end);
 
     // Pixels the fills paint for rectangle r (empty when r is 2 pixels or less across), within
@@ -27,7 +27,7 @@ public:
     static QRect paintedArea(const QRect& r);
 
     // Paint into `image`, only within `clip` when one is given. The strip colours are those
-    // of StripColour; one row (or column) of colours is worked out once and copied.
+    // of stripColour; one row (or column) of colours is worked out once and copied.
     // Returns true when a painted pixel may have the key colour.
     bool fillHorizontal(QImage& image, const QRect& r, const QColor& start,
                         const QColor& end) const;

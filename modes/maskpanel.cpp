@@ -66,19 +66,19 @@ Qt::CursorShape zoneCursor(int zone)
     case ZONE_HANDLE:
         return Qt::SizeAllCursor;
     case ZONE_TOP:
-        return CursorForEdges(Qt::TopEdge);
+        return cursorForEdges(Qt::TopEdge);
     case ZONE_BOTTOM:
-        return CursorForEdges(Qt::BottomEdge);
+        return cursorForEdges(Qt::BottomEdge);
     case ZONE_LEFT:
-        return CursorForEdges(Qt::LeftEdge);
+        return cursorForEdges(Qt::LeftEdge);
     case ZONE_RIGHT:
-        return CursorForEdges(Qt::RightEdge);
+        return cursorForEdges(Qt::RightEdge);
     case ZONE_BOTTOMLEFT:
-        return CursorForEdges(Qt::BottomEdge | Qt::LeftEdge);
+        return cursorForEdges(Qt::BottomEdge | Qt::LeftEdge);
     case ZONE_TOPRIGHT:
-        return CursorForEdges(Qt::TopEdge | Qt::RightEdge);
+        return cursorForEdges(Qt::TopEdge | Qt::RightEdge);
     case ZONE_BOTTOMRIGHT:
-        return CursorForEdges(Qt::BottomEdge | Qt::RightEdge);
+        return cursorForEdges(Qt::BottomEdge | Qt::RightEdge);
     default:
         return Qt::ArrowCursor;
     }

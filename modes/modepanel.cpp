@@ -20,7 +20,7 @@ QFont labelFontFor(const QString& face, int size)
     // Grey-level edges only: colour fringes could blend into the key colour.
     f.setStyleStrategy(QFont::NoSubpixelAntialias);
     // The setting is the character cell's height, not the em size.
-    return FitFontToCell(f, px);
+    return fitFontToCell(f, px);
 }
 
 ModePanel::ModePanel(Settings& settings, int templateId, QWidget* parent)

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <qdrawutil.h>
 
-int Brightness(const QColor& colour)
+int brightness(const QColor& colour)
 {
     const QRgb rgb = paintedPixel(colour);
     const int v = std::max({qRed(rgb), qGreen(rgb), qBlue(rgb)});
@@ -73,7 +73,7 @@ void ColourButton::paintEvent(QPaintEvent*)
     p.fillRect(s, isAutomatic(m_colour) ? pal.color(QPalette::Button) : m_colour);
 
     if (!text().isEmpty()) {
-        const QColor captionColour = Brightness(m_colour) < 70      ? QColor(255, 255, 255)
+        const QColor captionColour = brightness(m_colour) < 70      ? QColor(255, 255, 255)
                                      : isAutomatic(m_captionColour) ? QColor(0, 0, 0)
                                                                     : m_captionColour;
         p.setPen(captionColour);

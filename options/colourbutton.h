@@ -13,7 +13,7 @@
 
 // 0 to 100 from the largest of the colour's red, green and blue, truncated; automatic counts
 // as black. Captions on swatches below 70 are drawn white.
-int Brightness(const QColor& colour);
+int brightness(const QColor& colour);
 
 // Edge and arrow metrics of the button (96 dpi): edge width, and the arrow box side, the
 // largest of the scroll-bar thumb size and five edges.

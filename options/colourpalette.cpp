@@ -77,7 +77,7 @@ QRect inset(const QRect& r, int d)
 }
 } // namespace
 
-int ChosenEntryFor(const QColor& colour)
+int chosenEntryFor(const QColor& colour)
 {
     if (isAutomatic(colour)) return ENTRY_DEFAULT;
     for (int i = 0; i < COLOUR_COUNT; ++i)
@@ -199,7 +199,7 @@ ColourPalette::ColourPalette(QPoint topLeft, const QColor& colour, ColourButton*
     m_font = QFont(QStringLiteral("Calibri"));
     m_font.setStyleHint(QFont::SansSerif);
     m_font.setWeight(QFont::Normal);
-    m_font = FitFontToCell(m_font, kCaptionHeight);
+    m_font = fitFontToCell(m_font, kCaptionHeight);
     const QFontMetrics fm(m_font);
     const int textWidth =
         std::max(fm.horizontalAdvance(m_defaultText), fm.horizontalAdvance(m_customText));
@@ -212,7 +212,7 @@ ColourPalette::ColourPalette(QPoint topLeft, const QColor& colour, ColourButton*
         layoutPopup(topLeft, textWidth, textHeight, kMargin, screen->geometry(), buttonHeight);
     setGeometry(m_layout.window);
 
-    m_chosen = ChosenEntryFor(colour);
+    m_chosen = chosenEntryFor(colour);
 
     // Another program's window taking the activation cancels. Qt tells the application, not
     // its windows: no window of it is active any more (the colour dialog over the pop-up is

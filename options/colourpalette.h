@@ -33,7 +33,7 @@ extern const std::array<ColourTableEntry, COLOUR_COUNT> g_colourTable;
 
 // The entry that matches an opening colour: the automatic box for automatic, the first cell
 // of exactly that colour, else the more-colours box.
-int ChosenEntryFor(const QColor& colour);
+int chosenEntryFor(const QColor& colour);
 
 // Side of one cell for a given spacing unit.
 int popupBoxSize(int margin);

@@ -25,7 +25,7 @@ constexpr int kFacePoints = 10;
 const QImage& markImage()
 {
     static const QImage mark = [] {
-        const QImage strip(BitmapPath(172));
+        const QImage strip(bitmapPath(172));
         if (strip.isNull()) return QImage();
         QImage m = strip.copy(kMarkImage * kMarkWidth, 0, kMarkWidth, strip.height())
                        .convertToFormat(QImage::Format_ARGB32);
@@ -38,7 +38,7 @@ const QImage& markImage()
 }
 } // namespace
 
-int FindItemByPrefix(const QStringList& items, const QString& prefix, int start)
+int findItemByPrefix(const QStringList& items, const QString& prefix, int start)
 {
     const int n = int(items.size());
     if (n == 0) return -1;
@@ -50,7 +50,7 @@ int FindItemByPrefix(const QStringList& items, const QString& prefix, int start)
     return -1;
 }
 
-void SortFamilyNames(QStringList& names)
+void sortFamilyNames(QStringList& names)
 {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -59,7 +59,7 @@ void SortFamilyNames(QStringList& names)
     });
 }
 
-QStringList ListedFamilies(const QList<ReportedFamily>& reported)
+QStringList listedFamilies(const QList<ReportedFamily>& reported)
 {
     QStringList listed;
     QSet<QString> seen;
@@ -90,7 +90,7 @@ bool HasOwnFile(const QString& family)
 }
 } // namespace
 
-QStringList OutlineFamilies()
+QStringList outlineFamilies()
 {
     // Asking every family whether it scales costs more than building the rest of the
     // dialog: the answer is kept until the application's font database changes.
@@ -109,12 +109,12 @@ QStringList OutlineFamilies()
     for (const QString& family : all)
         if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::isSmoothlyScalable(family))
             reported.append({family, HasOwnFile(family)});
-    cached = ListedFamilies(reported);
+    cached = listedFamilies(reported);
     valid = true;
     return cached;
 }
 
-bool IsSfntFont(const QFont& font)
+bool isSfntFont(const QFont& font)
 {
     const QRawFont raw = QRawFont::fromFont(font);
     return raw.isValid() && !raw.fontTable("head").isEmpty();
@@ -165,7 +165,7 @@ void FontList::showPopup()
 
 void FontList::setFamilies(QStringList families)
 {
-    SortFamilyNames(families);
+    sortFamilyNames(families);
     clear();
     addItems(families);
     setCurrentIndex(-1);
@@ -173,7 +173,7 @@ void FontList::setFamilies(QStringList families)
 
 void FontList::fillInstalled()
 {
-    setFamilies(OutlineFamilies());
+    setFamilies(outlineFamilies());
 }
 
 void FontList::selectSaved(const QString& name)
@@ -182,7 +182,7 @@ void FontList::selectSaved(const QString& name)
     items.reserve(count());
     for (int i = 0; i < count(); ++i)
         items.append(itemText(i));
-    setCurrentIndex(FindItemByPrefix(items, name, 0));
+    setCurrentIndex(findItemByPrefix(items, name, 0));
 }
 
 const QFont& FontList::faceFor(const QString& family) const
@@ -201,7 +201,7 @@ bool FontList::hasOutlineMark(const QString& family) const
     // A family's file format does not change during a run: looked up once per process.
     static QHash<QString, bool> marks;
     auto it = marks.find(family);
-    if (it == marks.end()) it = marks.insert(family, IsSfntFont(faceFor(family)));
+    if (it == marks.end()) it = marks.insert(family, isSfntFont(faceFor(family)));
     return *it;
 }
 

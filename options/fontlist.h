@@ -12,10 +12,10 @@
 // The first item, searching from the one after `start` to the end and then from the top
 // back to `start`, whose text begins with `prefix` ignoring case; -1 when none does. A
 // start of -1 searches the whole list from the top.
-int FindItemByPrefix(const QStringList& items, const QString& prefix, int start);
+int findItemByPrefix(const QStringList& items, const QString& prefix, int start);
 
 // Sorts family names the way the list shows them: by the locale's collation, ignoring case.
-void SortFamilyNames(QStringList& names);
+void sortFamilyNames(QStringList& names);
 
 // One family name as the font database reports it: with a " [foundry]" suffix when several
 // foundries install a family of that name, and whether a font file stands behind the name
@@ -28,15 +28,15 @@ struct ReportedFamily {
 // The names the list shows for the reported families, in the order first reported: each
 // family once, under its plain name (the foundry suffix removed, names that differ only in
 // case taken as one), and only when a file of its own stands behind it.
-QStringList ListedFamilies(const QList<ReportedFamily>& reported);
+QStringList listedFamilies(const QList<ReportedFamily>& reported);
 
 // The installed families that have outlines (smoothly scalable), as the list shows them;
 // bitmap-only families are left out. Not sorted.
-QStringList OutlineFamilies();
+QStringList outlineFamilies();
 
 // True when a family's face is stored in a TrueType/OpenType (sfnt) file, i.e. its font
 // carries a 'head' table; Type 1 and other outline formats have none.
-bool IsSfntFont(const QFont& font);
+bool isSfntFont(const QFont& font);
 
 class FontList;
 

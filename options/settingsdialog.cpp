@@ -24,14 +24,11 @@ namespace
 // Dark blue of every text in the dialog.
 constexpr QColor kTextColour(0x00, 0x00, 0x63);
 
-// The dialog's layout, in dialog units; size 366 x 264, the shortcuts and the display under
-// the rest.
-constexpr int kWidthDlu = 366, kHeightDlu = 264;
 // The font list's closed field is as tall as an edit box; its drop-down reaches this far.
 constexpr int kFontDropDlu = 195;
 } // namespace
 
-int PositionFromText(const QString& text, int low, int high, int lastValid)
+int positionFromText(const QString& text, int low, int high, int lastValid)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok, 10);
@@ -40,7 +37,7 @@ int PositionFromText(const QString& text, int low, int high, int lastValid)
 
 SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
 {
-    InstallQtFrenchTranslation();
+    installQtFrenchTranslation();
     setWindowTitle(QStringLiteral("Options - Tavrel Quenor"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -406,10 +403,10 @@ void SettingsDialog::accept()
 {
     m_look.maskColour = m_maskColourButton->colour();
     m_look.borderColour = m_borderColourButton->colour();
-    m_look.borderThickness = PositionFromText(m_thicknessBox->text(), kThicknessMin, kThicknessMax,
+    m_look.borderThickness = positionFromText(m_thicknessBox->text(), kThicknessMin, kThicknessMax,
                                               m_thicknessBox->value());
     m_look.axisColour = m_axisColourButton->colour();
-    m_look.labelSize = PositionFromText(m_sizeBox->text(), kSizeMin, kSizeMax, m_sizeBox->value());
+    m_look.labelSize = positionFromText(m_sizeBox->text(), kSizeMin, kSizeMax, m_sizeBox->value());
     // Only a family picked in the list replaces the saved name. Untouched, the list shows a
     // saved face that is not installed as no selection, and a name that only begins a family's
     // name as that family: storing either would rewrite a setting the user never changed.
@@ -419,7 +416,7 @@ void SettingsDialog::accept()
     m_look.labelBackground = m_labelBackgroundButton->colour();
     m_shortcuts = m_shownShortcuts;
     m_acrossScreens = m_allScreensButton->isChecked();
-    m_maskOpacity = PositionFromText(m_opacityBox->cleanText(), Settings::kMinMaskOpacity, 100,
+    m_maskOpacity = positionFromText(m_opacityBox->cleanText(), Settings::kMinMaskOpacity, 100,
                                      m_opacityBox->value());
     QDialog::accept();
 }

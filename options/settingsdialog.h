@@ -19,7 +19,7 @@ class QPushButton;
 
 // A number typed into a numeric field: the value when the text is a whole number within
 // [low, high], else the last valid value.
-int PositionFromText(const QString& text, int low, int high, int lastValid);
+int positionFromText(const QString& text, int low, int high, int lastValid);
 
 class SettingsDialog : public QDialog
 {
@@ -47,6 +47,9 @@ public:
 
     // The colour each colour button edits.
     enum class Colour { Mask, Axis, Border, Text, TextBackground };
+    // The dialog's size in dialog units: the look's groups, then the shortcuts and the display
+    // under them.
+    static constexpr int kWidthDlu = 366, kHeightDlu = 264;
     static constexpr int kThicknessMin = 0, kThicknessMax = 30;
     static constexpr int kSizeMin = 10, kSizeMax = 70;
 

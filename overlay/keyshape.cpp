@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-QRegion WindowShape(const QRect& windowRect, const ModePanel* panel, QPoint panelPos)
+QRegion windowShape(const QRect& windowRect, const ModePanel* panel, QPoint panelPos)
 {
     QRegion shape(windowRect);
     if (panel) {
@@ -37,7 +37,7 @@ void KeyShape::refresh()
             visible = p;
             break;
         }
-    const QRegion shape = WindowShape(m_window->rect(), visible,
+    const QRegion shape = windowShape(m_window->rect(), visible,
                                       visible ? visible->mapTo(m_window, QPoint(0, 0)) : QPoint());
     // A Wayland compositor takes the shape as the input region only and does not cut the
     // picture to it: the window is translucent there and its key pixels are painted with

@@ -14,7 +14,7 @@ class QWidget;
 
 // The shape of a window of `windowRect` size (window coordinates, origin 0, 0) showing
 // `panel` at `panelPos`: everything but the panel's see-through pixels, cut to the panel.
-QRegion WindowShape(const QRect& windowRect, const ModePanel* panel, QPoint panelPos);
+QRegion windowShape(const QRect& windowRect, const ModePanel* panel, QPoint panelPos);
 
 class KeyShape : public QObject
 {

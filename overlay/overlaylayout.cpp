@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-static_assert(MinimumWindowSize() == QSize(347 + 8, 288 + 8));
+static_assert(minimumWindowSize() == QSize(347 + 8, 288 + 8));
 
-StripLayout LayoutFor(int w, int h)
+StripLayout layoutFor(int w, int h)
 {
     // The credit line and the panel area shrink to nothing rather than turn inside out
     // when the client area is lower than the two strips together (while minimised).
@@ -24,7 +24,7 @@ StripLayout LayoutFor(int w, int h)
     return l;
 }
 
-Selection SelectionFor(int modeIndex, int axesIndex, int currentGroup)
+Selection selectionFor(int modeIndex, int axesIndex, int currentGroup)
 {
     if (modeIndex != 1) return {MODE_MASK, AXES_NONE};
     switch (axesIndex) {
@@ -41,7 +41,7 @@ Selection SelectionFor(int modeIndex, int axesIndex, int currentGroup)
     }
 }
 
-Qt::Edges BorderEdgesAt(QSize size, QPoint p)
+Qt::Edges borderEdgesAt(QSize size, QPoint p)
 {
     constexpr int corner = 16; // how far along an edge a corner grab reaches
     const int w = size.width(), h = size.height();
@@ -63,7 +63,7 @@ Qt::Edges BorderEdgesAt(QSize size, QPoint p)
     return e;
 }
 
-QRect ResizedRect(const QRect& start, Qt::Edges edges, QPoint delta, QSize minimum)
+QRect resizedRect(const QRect& start, Qt::Edges edges, QPoint delta, QSize minimum)
 {
     int l = start.left(), t = start.top();
     int r = l + start.width(), b = t + start.height(); // exclusive

@@ -17,7 +17,7 @@ constexpr int kTemplateWidthDlu = 231;
 constexpr int kTemplateHeightDlu = 177;
 constexpr DialogUnits kTemplateUnits(6, 13);
 // Smallest outer size of the window: the template's client size plus the sizing border.
-constexpr QSize MinimumWindowSize()
+constexpr QSize minimumWindowSize()
 {
     return QSize(kTemplateUnits.x(kTemplateWidthDlu) + 2 * kSizingBorder,
                  kTemplateUnits.y(kTemplateHeightDlu) + 2 * kSizingBorder);
@@ -28,7 +28,7 @@ struct StripLayout {
     QRect quitter, maximiser, restaurer, minimiser, aide, reglages;
     QRect credit, comboMode, comboAxes, panel;
 };
-StripLayout LayoutFor(int w, int h);
+StripLayout layoutFor(int w, int h);
 
 // What a selection shows: the mode group, the axis kind told to the panel.
 struct Selection {
@@ -38,11 +38,11 @@ struct Selection {
 };
 // `modeIndex` and `axesIndex` are the two lists' current items (-1: none); `currentGroup` the
 // group shown now, kept where the lists name none.
-Selection SelectionFor(int modeIndex, int axesIndex, int currentGroup);
+Selection selectionFor(int modeIndex, int axesIndex, int currentGroup);
 
 // The window edges a press at `p` (window coordinates) grabs in a window of `size`; none for
 // a point inside the sizing border's inner edge. Near a corner both edges are taken.
-Qt::Edges BorderEdgesAt(QSize size, QPoint p);
+Qt::Edges borderEdgesAt(QSize size, QPoint p);
 // A window rectangle after dragging `edges` by `delta`, never smaller than `minimum`: the
 // opposite edges stay where they are.
-QRect ResizedRect(const QRect& start, Qt::Edges edges, QPoint delta, QSize minimum);
+QRect resizedRect(const QRect& start, Qt::Edges edges, QPoint delta, QSize minimum);

@@ -37,12 +37,12 @@ void place(QWidget& w, const QRect& r, QPoint origin)
 }
 } // namespace
 
-QIcon AppIcon()
+QIcon appIcon()
 {
     QIcon icon;
     // Not QIcon::addFile(): it would ask every image format plugin what the files are.
     const auto add = [&icon](int size) {
-        icon.addPixmap(ReadPngPicture(QStringLiteral(":/img/icon128_%1.png").arg(size)));
+        icon.addPixmap(readPngPicture(QStringLiteral(":/img/icon128_%1.png").arg(size)));
     };
     for (int size : {16, 24, 32, 48})
         add(size);
@@ -54,7 +54,7 @@ QIcon AppIcon()
 
 QFont OverlayWindow::creditFont()
 {
-    return FontForCellHeight(QStringLiteral("Verdana"), 13, false, true);
+    return fontForCellHeight(QStringLiteral("Verdana"), 13, false, true);
 }
 
 void OverlayWindow::loadStripFonts()
@@ -66,7 +66,7 @@ void OverlayWindow::loadStripFonts()
 OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowMinimizeButtonHint),
-      m_settings(settings), m_icon(AppIcon())
+      m_settings(settings), m_icon(appIcon())
 {
     // Moves without a button drive the sizing cursors over the border.
     setMouseTracking(true);
@@ -74,7 +74,7 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     // input there): pixels left out of it must be transparent in the window's own buffer.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         setAttribute(Qt::WA_TranslucentBackground);
-    setMinimumSize(MinimumWindowSize());
+    setMinimumSize(minimumWindowSize());
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              &m_quitButton, &m_aboutButton, &m_maximiseButton, &m_minimiseButton, &m_restoreButton,
@@ -88,12 +88,12 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     m_settingsButton.setText(QStringLiteral("R\u00E9glages"));
 
     setWindowIcon(m_icon);
-    setWindowTitle(TavrelTitleText());
+    setWindowTitle(tavrelTitleText());
 
     // Grey on the white strip; presses on it drag the window.
     m_creditFont = creditFont();
-    m_credit = new QLabel(QStringLiteral("\u00A9 2009 ") + MakerName() +
-                              QStringLiteral(" \u2014 ") + PartnerCredit(),
+    m_credit = new QLabel(QStringLiteral("\u00A9 2009 ") + makerName() +
+                              QStringLiteral(" \u2014 ") + partnerCredit(),
                           this);
     m_credit->setFont(m_creditFont);
     QPalette creditPalette = m_credit->palette();
@@ -217,7 +217,7 @@ void OverlayWindow::layoutControls()
 {
     const QRect client = clientRect();
     const QPoint o = client.topLeft();
-    const StripLayout l = LayoutFor(client.width(), client.height());
+    const StripLayout l = layoutFor(client.width(), client.height());
     place(m_quitButton, l.quitter, o);
     place(m_maximiseButton, l.maximiser, o);
     place(m_restoreButton, l.restaurer, o);
@@ -288,7 +288,7 @@ void OverlayWindow::modeChosen()
 void OverlayWindow::axesChosen()
 {
     const Selection s =
-        SelectionFor(m_modeList.currentIndex(), m_axesList.currentIndex(), m_modeGroup);
+        selectionFor(m_modeList.currentIndex(), m_axesList.currentIndex(), m_modeGroup);
     m_modeGroup = s.group;
     showPanel(m_modeGroup);
     if (!m_currentPanel) return;
@@ -491,7 +491,7 @@ void OverlayWindow::mousePressEvent(QMouseEvent* e)
     if (childAt(p)) return;
     // Asked at the press, the window manager moves the window by exactly the pointer's
     // movement from the press point.
-    const Qt::Edges edges = BorderEdgesAt(size(), p);
+    const Qt::Edges edges = borderEdgesAt(size(), p);
     QWindow* w = windowHandle();
     m_dragEdges = edges;
     m_dragStart = e->globalPosition().toPoint();
@@ -509,13 +509,13 @@ void OverlayWindow::mouseMoveEvent(QMouseEvent* e)
         move(m_dragGeometry.topLeft() + e->globalPosition().toPoint() - m_dragStart);
         break;
     case Drag::Size:
-        setGeometry(ResizedRect(m_dragGeometry, m_dragEdges,
+        setGeometry(resizedRect(m_dragGeometry, m_dragEdges,
                                 e->globalPosition().toPoint() - m_dragStart, minimumSize()));
         break;
     case Drag::None: {
-        const Qt::Edges edges = BorderEdgesAt(size(), e->position().toPoint());
+        const Qt::Edges edges = borderEdgesAt(size(), e->position().toPoint());
         if (edges)
-            setCursor(CursorForEdges(edges));
+            setCursor(cursorForEdges(edges));
         else
             unsetCursor();
         break;

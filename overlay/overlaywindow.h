@@ -24,7 +24,7 @@ class QSizeGrip;
 enum class SizeCommand { Minimise, Maximise, Restore };
 
 // The window icon 128 at every size it is drawn in.
-QIcon AppIcon();
+QIcon appIcon();
 
 class OverlayWindow : public QDialog
 {

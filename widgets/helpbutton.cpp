@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-QImage MapWhite(const QImage& source, const QColor& colour)
+QImage mapWhite(const QImage& source, const QColor& colour)
 {
     QImage out = source.convertToFormat(QImage::Format_RGB32);
     const QRgb to = colour.rgb();
@@ -31,7 +31,7 @@ HelpButton::HelpButton(QWidget* parent) : PressButton(parent)
 void HelpButton::preparePictures()
 {
     // The pictures are always 30 x 30; m_pictureSize only places them.
-    const QImage source = LoadBitmap(kPictureBitmap).toImage();
+    const QImage source = loadBitmap(kPictureBitmap).toImage();
     if (source.isNull()) {
         m_hotPicture = m_normalPicture = QPixmap();
         return;
@@ -41,7 +41,7 @@ void HelpButton::preparePictures()
     const int side = qRound(30 * dpr);
     const auto build = [&](const QColor& back) {
         QPixmap pm = QPixmap::fromImage(
-            MapWhite(source, back)
+            mapWhite(source, back)
                 .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         pm.setDevicePixelRatio(dpr);
         return pm;

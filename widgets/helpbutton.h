@@ -58,4 +58,4 @@ private:
 };
 
 // `source` with every pure white pixel replaced by `colour`.
-QImage MapWhite(const QImage& source, const QColor& colour);
+QImage mapWhite(const QImage& source, const QColor& colour);

@@ -8,7 +8,7 @@
 bool ImageStrip::load(int bitmapId, int cellWidth, int /*grow*/, const QColor& maskColour)
 {
     m_images.clear();
-    const QPixmap strip = LoadBitmap(bitmapId);
+    const QPixmap strip = loadBitmap(bitmapId);
     if (strip.isNull() || cellWidth <= 0) return false;
     // Work in device pixels so that a high-density variant is cut at the same places.
     const qreal dpr = strip.devicePixelRatio();

@@ -45,7 +45,7 @@ void PictureButton::paintEvent(QPaintEvent*)
     }
     // Drawn opaque at its own size from the top-left corner, never stretched; an id that
     // names no picture draws nothing.
-    const QPixmap pm = LoadBitmap(image);
+    const QPixmap pm = loadBitmap(image);
     if (!pm.isNull()) p.drawPixmap(0, 0, pm);
 }
 

@@ -73,7 +73,7 @@ bool PictureList::setPictureStrip(int bitmapId)
 
 QFont PictureList::fittedItemFont()
 {
-    return FontForCellHeight(QStringLiteral("Calibri"), 20, true, false);
+    return fontForCellHeight(QStringLiteral("Calibri"), 20, true, false);
 }
 
 void PictureList::drawItem(QPainter& p, const QRect& r, int index, bool selected) const

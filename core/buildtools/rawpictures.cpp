@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "rawpictures: expected path=file, got %s\n", argv[i]);
             return 2;
         }
-        const QImage image = ReadPngImage(arg.mid(eq + 1));
+        const QImage image = readPngImage(arg.mid(eq + 1));
         if (image.isNull()) {
             std::fprintf(stderr, "rawpictures: cannot read %s\n", argv[i]);
             return 1;

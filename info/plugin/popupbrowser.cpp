@@ -44,7 +44,7 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
     {
-        switch (BeforeNavigate(url)) {
+        switch (beforeNavigate(url)) {
         case NavigationVerdict::Load:
             return true;
         case NavigationVerdict::Close:
@@ -90,9 +90,9 @@ class PopUpBrowser : public QObject, public IPopUpBrowser
     Q_PLUGIN_METADATA(IID IPopUpBrowser_iid)
     Q_INTERFACES(IPopUpBrowser)
 public:
-    int RunPopUp(const QUrl& page) override
+    int runPopUp(const QUrl& page) override
     {
-        if (BeforeNavigate(page) != NavigationVerdict::Load) return 0;
+        if (beforeNavigate(page) != NavigationVerdict::Load) return 0;
         ensureSharedContext();
         QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

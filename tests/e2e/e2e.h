@@ -49,8 +49,8 @@ constexpr QRgb storedColourPixel(uint stored)
 // The overlay's layout, from the program's own layout code: the sizing border around the
 // client area, the panel's top and the axis list, in client coordinates.
 constexpr int kBorder = kSizingBorder;
-inline const int kTopStrip = LayoutFor(0, 0).panel.top();
-inline const QRect kAxisList = LayoutFor(0, 0).comboAxes;
+inline const int kTopStrip = layoutFor(0, 0).panel.top();
+inline const QRect kAxisList = layoutFor(0, 0).comboAxes;
 
 // True when something is drawn in `box` (screen coordinates) of `img`: a pixel that is
 // neither the strip's white nor the window underneath. Where a list's text ends depends on

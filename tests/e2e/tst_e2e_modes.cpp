@@ -10,7 +10,7 @@ constexpr QRgb kBlack = 0xFF000000;
 
 const QRect kWindow(200, 150, 500, 450);
 constexpr int kW = 500 - 2 * kBorder; // client width
-const int kPanelH = LayoutFor(kW, 450 - 2 * kBorder).panel.height();
+const int kPanelH = layoutFor(kW, 450 - 2 * kBorder).panel.height();
 const int kAxesH = kPanelH - 21; // axes panel above its button strip
 
 bool blueish(QRgb c)

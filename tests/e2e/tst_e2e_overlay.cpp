@@ -125,7 +125,7 @@ private slots:
                 const QImage crop =
                     img.copy(QRect(button(geo, 43) - QPoint(10, 10), QSize(21, 21)));
                 for (int id : ids)
-                    if (samePixels(crop, LoadBitmap(id).toImage())) return true;
+                    if (samePixels(crop, loadBitmap(id).toImage())) return true;
                 return false;
             });
         };
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) == full; }));
         m_x.moveMouse(QPoint(640, 400));
         QVERIFY(showsOneOf(full, {149}));
-        const QImage quitter = LoadBitmap(146).toImage();
+        const QImage quitter = loadBitmap(146).toImage();
         const auto quitterIsNormal = [&](const QRect& geo) {
             const QImage shot = m_x.screenshot();
             return samePixels(shot.copy(QRect(button(geo, 21) - QPoint(10, 10), QSize(21, 21))),

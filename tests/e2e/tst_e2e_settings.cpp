@@ -5,6 +5,7 @@
 // accepts (or not) is the colour the mask is painted in; Return then takes the settings.
 #include "e2e.h"
 #include "options/colourpalette.h"
+#include "options/settingsdialog.h"
 
 #include <cmath>
 
@@ -149,13 +150,14 @@ class TestE2ESettings : public QObject
     }
 
     // Screen rectangle of a control of the settings window, from its place in dialog units;
-    // the units follow from the window's size of 366 x 130 units.
+    // the units follow from the window's size in units.
     static QRect dialogRect(const QRect& client, int x, int y, int cx, int cy)
     {
         int bx = 1, by = 1;
-        while (bx < 64 && std::lround(366.0 * bx / 4) != client.width())
+        while (bx < 64 && std::lround(double(SettingsDialog::kWidthDlu) * bx / 4) != client.width())
             ++bx;
-        while (by < 64 && std::lround(130.0 * by / 8) != client.height())
+        while (by < 64 &&
+               std::lround(double(SettingsDialog::kHeightDlu) * by / 8) != client.height())
             ++by;
         auto px = [](int v, int base, int per) { return int(std::lround(double(v) * base / per)); };
         const QPoint tl(px(x, bx, 4), px(y, by, 8)), br(px(x + cx, bx, 4), px(y + cy, by, 8));

@@ -14,7 +14,7 @@ namespace
 {
 const QRect kWindow(200, 150, 500, 450);
 constexpr int kW = 500 - 2 * kBorder; // client width
-const QRect kLayout = LayoutFor(kW, 450 - 2 * kBorder).reglages;
+const QRect kLayout = layoutFor(kW, 450 - 2 * kBorder).reglages;
 } // namespace
 
 class TestE2EShortcuts : public QObject

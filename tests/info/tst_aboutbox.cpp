@@ -90,10 +90,10 @@ private slots:
         setMachine(QStringLiteral("Version"), QVariant());
         AboutBox box;
         QCOMPARE(box.windowTitle(), QStringLiteral("A Propos du Tavrel Quenor"));
-        QCOMPARE(box.titleLabel()->text(), TavrelTitleText());
+        QCOMPARE(box.titleLabel()->text(), tavrelTitleText());
         QVERIFY(box.titleLabel()->text().startsWith(QStringLiteral("Tavrel Quenor / ")));
         QCOMPARE(box.versionLabel()->text(), QStringLiteral("Version : inconnue"));
-        QCOMPARE(box.link(0).text(), MakerWebAddress());
+        QCOMPARE(box.link(0).text(), makerWebAddress());
         QCOMPARE(box.link(1).text(), QStringLiteral("https://www.ipera.example"));
         QCOMPARE(box.helpButton().text(), QStringLiteral("Ouvrir l'aide"));
         // The title's line is 20 pixels whenever a size of its face gives that.
@@ -153,12 +153,12 @@ private slots:
         const QString dir = tavrel_test::sandbox->system + QStringLiteral("/Quenor");
         QDir().mkpath(dir);
         QFile::remove(dir + QStringLiteral("/Tavrel.conf"));
-        QVERIFY(!InstalledVersionText().has_value());
+        QVERIFY(!installedVersionText().has_value());
         QFile f(dir + QStringLiteral("/Tavrel.conf"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[General]\nVersion=2.1.0\n");
         f.close();
-        QCOMPARE(InstalledVersionText().value_or(QString()), QStringLiteral("2.1.0"));
+        QCOMPARE(installedVersionText().value_or(QString()), QStringLiteral("2.1.0"));
         // The user's own file never provides it.
         QFile::remove(dir + QStringLiteral("/Tavrel.conf"));
         QDir().mkpath(tavrel_test::sandbox->config + QStringLiteral("/Quenor"));
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(u.open(QIODevice::WriteOnly));
         u.write("[General]\nVersion=9.9\n");
         u.close();
-        QVERIFY(!InstalledVersionText().has_value());
+        QVERIFY(!installedVersionText().has_value());
     }
 
     void linkPress_data()

@@ -119,10 +119,10 @@ private slots:
         QFETCH(QByteArray, page);
         QFETCH(bool, hasNumber);
         QFETCH(int, number);
-        const AnnouncementBody whole = ReadAnnouncementBody(body);
+        const AnnouncementBody whole = readAnnouncementBody(body);
         QCOMPARE(whole.page, page);
         QCOMPARE(whole.numberLine.has_value(), hasNumber);
-        if (hasNumber) QCOMPARE(AnnouncementNumber(*whole.numberLine), number);
+        if (hasNumber) QCOMPARE(announcementNumber(*whole.numberLine), number);
 
         // The network hands the body over in pieces of any size.
         AnnouncementReader bytewise;
@@ -181,7 +181,7 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(int, verdict);
-        QCOMPARE(int(BeforeNavigate(address)), verdict);
+        QCOMPARE(int(beforeNavigate(address)), verdict);
     }
 
     void requestUrl_data()
@@ -206,7 +206,7 @@ private slots:
         QFETCH(QString, service);
         QFETCH(QString, last);
         QFETCH(QString, expected);
-        QCOMPARE(AnnouncementRequestUrl(QUrl(service), last).toString(QUrl::FullyEncoded),
+        QCOMPARE(announcementRequestUrl(QUrl(service), last).toString(QUrl::FullyEncoded),
                  expected);
     }
 
@@ -217,13 +217,13 @@ private slots:
             return HttpResponse(200, "http://127.0.0.1/news/42\r\n42\r\nmore\n");
         };
         AnnouncementPopup first;
-        QVERIFY(CheckAnnouncement(first));
+        QVERIFY(checkAnnouncement(first));
         QVERIFY(first.hasAnnouncement());
         QCOMPARE(first.pageAddress(), QStringLiteral("http://127.0.0.1/news/42\n"));
         QCOMPARE(stored().toString(), QStringLiteral("42"));
 
         AnnouncementPopup next;
-        QVERIFY(CheckAnnouncement(next));
+        QVERIFY(checkAnnouncement(next));
         QCOMPARE(m_server.requests.size(), 2);
         QCOMPARE(m_server.requests[0].target, QByteArray("/infoTavrel.php?v=0"));
         QCOMPARE(m_server.requests[1].target, QByteArray("/infoTavrel.php?v=42"));
@@ -257,7 +257,7 @@ private slots:
         setStored(value, machineWide ? QSettings::SystemScope : QSettings::UserScope);
         m_server.respond = [](const QByteArray&) { return HttpResponse(200, "http://h/p\n"); };
         AnnouncementPopup popup;
-        QVERIFY(CheckAnnouncement(popup));
+        QVERIFY(checkAnnouncement(popup));
         QCOMPARE(m_server.requests.size(), 1);
         QCOMPARE(m_server.requests[0].target, target);
         // A one-line answer stores nothing.
@@ -295,7 +295,7 @@ private slots:
             setService(QStringLiteral("http://127.0.0.1:%1").arg(port));
         }
         AnnouncementPopup popup;
-        QVERIFY(!CheckAnnouncement(popup));
+        QVERIFY(!checkAnnouncement(popup));
         QVERIFY(!popup.hasAnnouncement());
         QCOMPARE(stored().toString(), QStringLiteral("5"));
         if (!reachable) QVERIFY(m_server.requests.isEmpty());
@@ -330,7 +330,7 @@ private slots:
         bool onCaller = false;
         qsizetype requestsBefore = -1;
         AnnouncementPopup popup;
-        const bool result = CheckAnnouncement(popup, [&] {
+        const bool result = checkAnnouncement(popup, [&] {
             ++calls;
             onCaller = QThread::currentThread() == thread();
             requestsBefore = m_server.requests.size();
@@ -373,11 +373,11 @@ private slots:
             QVERIFY(server.listen(QHostAddress::LocalHost, 0));
             const quint16 port = server.serverPort();
             server.close();
-            QCOMPARE(HostAcceptsConnections(host, port, 3000), accepts);
+            QCOMPARE(hostAcceptsConnections(host, port, 3000), accepts);
             return;
         }
         // The server's event loop never runs: the system accepts on its behalf.
-        QCOMPARE(HostAcceptsConnections(host, server.serverPort(), 3000), accepts);
+        QCOMPARE(hostAcceptsConnections(host, server.serverPort(), 3000), accepts);
     }
 
     // A host that never answers is not an answer (and the call returns: the bound holds).
@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(::connect(waiting.fd, any, size), 0);
         QElapsedTimer waited;
         waited.start();
-        QVERIFY(!HostAcceptsConnections(QStringLiteral("127.0.0.1"), ntohs(address.sin_port), 300));
+        QVERIFY(!hostAcceptsConnections(QStringLiteral("127.0.0.1"), ntohs(address.sin_port), 300));
         // It went to the bound: the host was silent, not refusing.
         QVERIFY(waited.elapsed() >= 290);
         QVERIFY(waited.elapsed() < 3000);
@@ -414,7 +414,7 @@ private slots:
             return HttpResponse(200, "http://h/p\n8\n");
         };
         AnnouncementPopup popup;
-        QVERIFY(CheckAnnouncement(popup));
+        QVERIFY(checkAnnouncement(popup));
         QCOMPARE(popup.pageAddress(), QStringLiteral("http://h/p\n"));
         QCOMPARE(stored().toString(), QStringLiteral("8"));
     }
@@ -423,7 +423,7 @@ private slots:
     {
         setService(QStringLiteral("ftp://127.0.0.1:%1").arg(m_server.port()));
         AnnouncementPopup popup;
-        QVERIFY(!CheckAnnouncement(popup));
+        QVERIFY(!checkAnnouncement(popup));
         QVERIFY(m_server.requests.isEmpty());
     }
 
@@ -449,7 +449,7 @@ private slots:
         m_server.endless = filler;
         m_server.respond = [start](const QByteArray&) { return HttpResponse(200, start, false); };
         AnnouncementPopup popup;
-        QVERIFY(CheckAnnouncement(popup));
+        QVERIFY(checkAnnouncement(popup));
         QCOMPARE(popup.pageAddress().size(), pageLength);
         QCOMPARE(stored().toString(), QString::number(number));
     }
@@ -459,7 +459,7 @@ private slots:
     {
         setService(QStringLiteral("http://127.0.0.1:1"));
         AnnouncementPopup popup;
-        QVERIFY(!CheckAnnouncement(popup));
+        QVERIFY(!checkAnnouncement(popup));
         QVERIFY(!webEngineMapped());
         // A first page that is not a web page is never shown: nothing is loaded for it.
         for (const char* page : {"file:///etc/passwd\n", "javascript:alert(1)", "\n", ""}) {

@@ -285,7 +285,7 @@ private slots:
         m_server.plan = [plan](const QByteArray&) { return plan; };
 
         AnnouncementPopup popup;
-        QCOMPARE(CheckAnnouncement(popup), announced);
+        QCOMPARE(checkAnnouncement(popup), announced);
         QCOMPARE(popup.hasAnnouncement(), announced);
         if (announced) QCOMPARE(popup.pageAddress(), page);
         QCOMPARE(settings(QSettings::UserScope).value(QStringLiteral("Annnonce")).toString(),
@@ -303,7 +303,7 @@ private slots:
             const bool web = popup.pageAddress().startsWith(QLatin1String("http://")) ||
                              popup.pageAddress().startsWith(QLatin1String("https://"));
             if (!web) {
-                QCOMPARE(int(BeforeNavigate(popup.pageAddress().trimmed())),
+                QCOMPARE(int(beforeNavigate(popup.pageAddress().trimmed())),
                          int(NavigationVerdict::Refuse));
                 QCOMPARE(popup.exec(), 0);
                 QVERIFY(!webEngineMapped());
@@ -317,7 +317,7 @@ private slots:
             return redirect(target.startsWith("/a") ? "/b" : "/a");
         };
         AnnouncementPopup popup;
-        QVERIFY(!CheckAnnouncement(popup));
+        QVERIFY(!checkAnnouncement(popup));
         // The first request and a handful of redirects, no more. The network layer may send a
         // request again on a fresh connection when the server closed the old one, so the bound
         // allows each of the six requests twice.
@@ -336,7 +336,7 @@ private slots:
                          QStringLiteral("http://127.0.0.1:%1").arg(port));
         machine.sync();
         AnnouncementPopup popup;
-        QVERIFY(!CheckAnnouncement(popup));
+        QVERIFY(!checkAnnouncement(popup));
         QVERIFY(m_server.targets.isEmpty());
         QCOMPARE(settings(QSettings::UserScope).value(QStringLiteral("Annnonce")).toString(),
                  QStringLiteral("5"));

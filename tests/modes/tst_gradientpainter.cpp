@@ -96,11 +96,11 @@ private slots:
     {
         const QColor from(0x56, 0x34, 0x12), to(0xEF, 0xCD, 0xAB);
         for (int w : {4, 7, 50, 257, 1001}) {
-            QCOMPARE(GradientPainter::StripColour(0, w, from, to), from);
-            QCOMPARE(GradientPainter::StripColour(w - 3, w, from, to), to);
+            QCOMPARE(GradientPainter::stripColour(0, w, from, to), from);
+            QCOMPARE(GradientPainter::stripColour(w - 3, w, from, to), to);
             for (int i = 0; i < w - 2; ++i) {
                 const QColor c =
-                    GradientPainter::StripColour(i, w, QColor(0, 0, 255), QColor(255, 255, 255));
+                    GradientPainter::stripColour(i, w, QColor(0, 0, 255), QColor(255, 255, 255));
                 const double g = double(i) / (w - 3);
                 QVERIFY(c.red() <= 255.0 * g + 1e-9);
             }

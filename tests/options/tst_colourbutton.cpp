@@ -84,7 +84,7 @@ private slots:
         m_button = nullptr;
     }
 
-    void brightness_data()
+    void brightnessRule_data()
     {
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<int>("expected");
@@ -96,11 +96,11 @@ private slots:
         QTest::newRow("white") << QColor(255, 255, 255) << 100;
         QTest::newRow("Bleu fonce") << QColor(0, 0, 0x8B) << 54;
     }
-    void brightness()
+    void brightnessRule()
     {
         QFETCH(QColor, colour);
         QFETCH(int, expected);
-        QCOMPARE(Brightness(colour), expected);
+        QCOMPARE(brightness(colour), expected);
     }
 
     void layout_data()
@@ -185,9 +185,9 @@ private slots:
 
     void chosenEntry()
     {
-        QCOMPARE(ChosenEntryFor(QColor(255, 0, 0)), 16);
-        QCOMPARE(ChosenEntryFor(kAutomaticColour), ENTRY_DEFAULT);
-        QCOMPARE(ChosenEntryFor(QColor(0x56, 0x34, 0x12)), ENTRY_CUSTOM);
+        QCOMPARE(chosenEntryFor(QColor(255, 0, 0)), 16);
+        QCOMPARE(chosenEntryFor(kAutomaticColour), ENTRY_DEFAULT);
+        QCOMPARE(chosenEntryFor(QColor(0x56, 0x34, 0x12)), ENTRY_CUSTOM);
         ColourPalette* popup = openPopup(QColor(255, 0, 0));
         QVERIFY(popup);
         QCOMPARE(popup->chosenEntry(), 16);

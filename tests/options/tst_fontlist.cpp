@@ -34,12 +34,12 @@ private slots:
         QFETCH(QStringList, items);
         QFETCH(QString, name);
         QFETCH(int, found);
-        QCOMPARE(FindItemByPrefix(items, name, 0), found);
+        QCOMPARE(findItemByPrefix(items, name, 0), found);
 
         // The list keeps the order it was given when already sorted.
         FontList combo;
         QStringList sorted = items;
-        SortFamilyNames(sorted);
+        sortFamilyNames(sorted);
         combo.setFamilies(items);
         if (sorted != items) return;
         combo.selectSaved(name);
@@ -50,7 +50,7 @@ private slots:
     void sortIgnoresCase()
     {
         QStringList names{"zeta", "Beta", "alpha", "Gamma", "delta"};
-        SortFamilyNames(names);
+        sortFamilyNames(names);
         QCOMPARE(names, (QStringList{"alpha", "Beta", "delta", "Gamma", "zeta"}));
         FontList combo;
         combo.setFamilies({"zeta", "Beta", "alpha"});
@@ -62,7 +62,7 @@ private slots:
 
     // What the font database reports, as "name" or "name!" for a name with no font file of its
     // own, against what the list shows (before sorting).
-    void listedFamilies_data()
+    void familiesListed_data()
     {
         QTest::addColumn<QStringList>("reported");
         QTest::addColumn<QStringList>("listed");
@@ -89,19 +89,19 @@ private slots:
             << QStringList{"Foo [Bar] Baz", "[Qux]", "Odd ["};
         QTest::newRow("nothing reported") << QStringList{} << QStringList{};
     }
-    void listedFamilies()
+    void familiesListed()
     {
         QFETCH(QStringList, reported);
         QFETCH(QStringList, listed);
         QList<ReportedFamily> families;
         for (const QString& r : reported)
             families.append({r.endsWith(u'!') ? r.chopped(1) : r, !r.endsWith(u'!')});
-        QCOMPARE(ListedFamilies(families), listed);
+        QCOMPARE(listedFamilies(families), listed);
     }
 
     void installedFamilies()
     {
-        const QStringList families = OutlineFamilies();
+        const QStringList families = outlineFamilies();
         QVERIFY(!families.isEmpty());
         for (const QString& f : families) {
             QVERIFY2(QFontDatabase::isSmoothlyScalable(f), qPrintable(f));
@@ -123,7 +123,7 @@ private slots:
         FontList combo;
         combo.setOwnFace(true);
         QString withMark, withoutMark;
-        for (const QString& f : OutlineFamilies()) {
+        for (const QString& f : outlineFamilies()) {
             if (combo.hasOutlineMark(f)) {
                 if (withMark.isEmpty()) withMark = f;
             } else if (withoutMark.isEmpty()) {

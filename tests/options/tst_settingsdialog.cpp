@@ -197,7 +197,7 @@ private slots:
     void savedFontSelected()
     {
         SettingsDialog d;
-        const QStringList families = OutlineFamilies();
+        const QStringList families = outlineFamilies();
         QVERIFY(!families.isEmpty());
         d.setLook([&] {
             Settings::Look l = d.look();
@@ -209,7 +209,7 @@ private slots:
         QStringList items;
         for (int i = 0; i < list->count(); ++i)
             items.append(list->itemText(i));
-        QCOMPARE(list->currentIndex(), FindItemByPrefix(items, d.look().labelFace, 0));
+        QCOMPARE(list->currentIndex(), findItemByPrefix(items, d.look().labelFace, 0));
         QVERIFY(list->currentIndex() >= 0);
         const QString saved = d.look().labelFace;
         d.accept();

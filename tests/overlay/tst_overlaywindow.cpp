@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(dlg.size(), QSize(355, 300)); // 300 x 300 asked, enlarged by the minimum
         dlg.resize(100, 100);
         QCOMPARE(dlg.size(), dlg.minimumSize());
-        QCOMPARE(LayoutFor(100, 40).panel.height(), 0);
+        QCOMPARE(layoutFor(100, 40).panel.height(), 0);
     }
 
     void storedPlacementApplies()
@@ -142,7 +142,7 @@ private slots:
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
         QCOMPARE(dlg.geometry(), QRect(100, 120, 500, 400));
-        QCOMPARE(dlg.windowTitle(), TavrelTitleText());
+        QCOMPARE(dlg.windowTitle(), tavrelTitleText());
         QVERIFY(dlg.windowTitle().startsWith(QStringLiteral("Tavrel Quenor / ")));
         QVERIFY(!dlg.windowIcon().isNull());
         QVERIFY(dlg.windowFlags() & Qt::WindowStaysOnTopHint);

@@ -106,15 +106,15 @@ QVariantMap savedIn(const QString& file, const QByteArray& content = {})
             m[k] = v;
         } else if (stored.isValid() && stored == before.value("Parametres/" + k)) {
             const auto asRead = kIntKeys.contains(k)
-                                    ? std::optional<qlonglong>(ProfileValueToInt(stored))
-                                    : std::optional<qlonglong>(ProfileValueToDword(stored));
+                                    ? std::optional<qlonglong>(profileValueToInt(stored))
+                                    : std::optional<qlonglong>(profileValueToDword(stored));
             m[k] = asRead ? QVariant(*asRead) : QVariant(QStringLiteral("<unreadable>"));
         } else {
             m[k] = QStringLiteral("<unreadable>");
         }
     }
     m["CaracteresPolice"] =
-        ProfileValueToText(s.value("Parametres/CaracteresPolice")).value_or(QString());
+        profileValueToText(s.value("Parametres/CaracteresPolice")).value_or(QString());
     return m;
 }
 
@@ -213,7 +213,7 @@ class TestHostileProfile : public QObject
             const QImage& img = s.panel->backingImage();
             QCOMPARE(img.size(), s.panel->size());
             QCOMPARE(s.panel->keyRegion(), scanKeyRegion(img, img.rect()));
-            QCOMPARE(dlg.mask(), WindowShape(dlg.rect(), s.panel, s.panel->pos()));
+            QCOMPARE(dlg.mask(), windowShape(dlg.rect(), s.panel, s.panel->pos()));
             // Absurd text sizes give a font of sane size, never a giant one.
             const int px = s.panel->labelFont().pixelSize();
             QVERIFY2(px >= LABEL_FONT_MIN_PX && px <= LABEL_FONT_MAX_PX,

@@ -44,7 +44,7 @@ void act(PictureButton& b, const QString& step)
 
 QImage picture(int id)
 {
-    return LoadBitmap(id).toImage().convertToFormat(QImage::Format_RGB32);
+    return loadBitmap(id).toImage().convertToFormat(QImage::Format_RGB32);
 }
 } // namespace
 

@@ -23,7 +23,7 @@ QImage drawItem(const PictureList& combo, int index, bool selected)
 // Pixels of a strip cell: its magenta ones and the others.
 QImage cell(int bitmap, int index)
 {
-    return LoadBitmap(bitmap)
+    return loadBitmap(bitmap)
         .toImage()
         .convertToFormat(QImage::Format_RGB32)
         .copy(20 * index, 0, 20, 14);
@@ -117,16 +117,16 @@ private slots:
         QVERIFY(kRawPictureCount > 0);
         for (int i = 0; i < kRawPictureCount; ++i) {
             const QString path = QString::fromUtf16(kRawPictures[i].path);
-            const QImage decoded = ReadPngImage(path);
+            const QImage decoded = readPngImage(path);
             QVERIFY2(!decoded.isNull(), qPrintable(path));
-            QCOMPARE(BuiltInPicture(path), decoded);
+            QCOMPARE(builtInPicture(path), decoded);
         }
         for (const char* path : {":/img/icon128_16.png", ":/img/icon128_48.png", ":/img/168.png",
                                  ":/img/169.png", ":/img/146.png"})
-            QVERIFY2(!BuiltInPicture(QString::fromLatin1(path)).isNull(), path);
-        QVERIFY(BuiltInPicture(QStringLiteral(":/img/icon128_256.png")).isNull());
-        QVERIFY(!ReadPngPicture(QStringLiteral(":/img/icon128_256.png")).isNull());
-        QVERIFY(BuiltInPicture(QStringLiteral(":/img/none.png")).isNull());
+            QVERIFY2(!builtInPicture(QString::fromLatin1(path)).isNull(), path);
+        QVERIFY(builtInPicture(QStringLiteral(":/img/icon128_256.png")).isNull());
+        QVERIFY(!readPngPicture(QStringLiteral(":/img/icon128_256.png")).isNull());
+        QVERIFY(builtInPicture(QStringLiteral(":/img/none.png")).isNull());
     }
 
     void picturesAreDrawnToSize()
@@ -137,7 +137,7 @@ private slots:
                                157, 158, 159, 160, 164, 165, 166, 167};
         for (int id : buttons) {
             for (const QString& path :
-                 {BitmapPath(id), BitmapPath(id).replace(".png", "@2x.png")}) {
+                 {bitmapPath(id), bitmapPath(id).replace(".png", "@2x.png")}) {
                 const QImage img(path);
                 QVERIFY2(!img.isNull(), qPrintable(path));
                 QCOMPARE(img.size(), path.contains(u'@') ? QSize(42, 42) : QSize(21, 21));
@@ -147,8 +147,8 @@ private slots:
                         QVERIFY2(rgb.pixel(x, y) != kKeyPixel, qPrintable(path));
             }
         }
-        QCOMPARE(QImage(BitmapPath(168)).size(), QSize(60, 14));
-        QCOMPARE(QImage(BitmapPath(169)).size(), QSize(80, 14));
+        QCOMPARE(QImage(bitmapPath(168)).size(), QSize(60, 14));
+        QCOMPARE(QImage(bitmapPath(169)).size(), QSize(80, 14));
     }
 
     // The font of a cell is the largest size whose line fits it, as trying every size from
@@ -172,7 +172,7 @@ private slots:
             for (int cell : {-3, 0, 1, 2, 3, 7, 11, 13, 20, 33, 64, 150})
                 for (bool bold : {false, true})
                     for (bool italic : {false, true}) {
-                        const QFont f = FontForCellHeight(family, cell, bold, italic);
+                        const QFont f = fontForCellHeight(family, cell, bold, italic);
                         const QByteArray where = QStringLiteral("%1 %2 px%3%4")
                                                      .arg(family)
                                                      .arg(cell)
