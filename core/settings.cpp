@@ -280,6 +280,26 @@ std::optional<QKeySequence> Settings::readShortcut(const QString& text)
     return keys;
 }
 
+QString Settings::shortcutName(Key key)
+{
+    switch (key) {
+    case ToggleShownShortcut:
+        return QStringLiteral("Masquer / afficher");
+    case NextModeShortcut:
+        return QStringLiteral("Mode suivant");
+    case LineDownShortcut:
+        return QStringLiteral("Ligne suivante");
+    case LineUpShortcut:
+        return QStringLiteral("Ligne pr\u00E9c\u00E9dente");
+    case ColumnRightShortcut:
+        return QStringLiteral("Colonne suivante");
+    case ColumnLeftShortcut:
+        return QStringLiteral("Colonne pr\u00E9c\u00E9dente");
+    default:
+        return QString();
+    }
+}
+
 QKeySequence Settings::shortcut(Key key) const
 {
     Q_ASSERT(declaration(key).kind == Kind::Shortcut);

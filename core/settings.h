@@ -136,6 +136,9 @@ public:
     static constexpr Key kFirstShortcut = ToggleShownShortcut;
     static constexpr Key kLastShortcut = ColumnLeftShortcut;
     static bool isShortcut(Key key) { return key >= kFirstShortcut && key <= kLastShortcut; }
+    // What a shortcut does, in French, as the settings dialog labels it and the desktop lists
+    // it ("Ligne suivante").
+    static QString shortcutName(Key key);
     // An empty sequence when the action has no shortcut.
     QKeySequence shortcut(Key key) const;
     // A change tells shortcutsChanged().

@@ -8,27 +8,6 @@
 
 namespace
 {
-// What each action is called where the desktop lists it.
-const char* descriptionOf(Settings::Key key)
-{
-    switch (key) {
-    case Settings::ToggleShownShortcut:
-        return "Masquer ou afficher Tavrel";
-    case Settings::NextModeShortcut:
-        return "Mode suivant";
-    case Settings::LineDownShortcut:
-        return "Ouverture : ligne suivante";
-    case Settings::LineUpShortcut:
-        return "Ouverture : ligne pr\u00E9c\u00E9dente";
-    case Settings::ColumnRightShortcut:
-        return "Ouverture : colonne suivante";
-    case Settings::ColumnLeftShortcut:
-        return "Ouverture : colonne pr\u00E9c\u00E9dente";
-    default:
-        return "";
-    }
-}
-
 bool isMove(Settings::Key key)
 {
     return key == Settings::LineDownShortcut || key == Settings::LineUpShortcut ||
@@ -82,7 +61,8 @@ void GlobalShortcuts::bindAll()
         const QKeySequence keys = m_settings.shortcut(key);
         if (keys.isEmpty()) continue;
         bindings.append({k, QString::fromLatin1(Settings::declaration(key).name),
-                         QString::fromUtf8(descriptionOf(key)), keys[0], isMove(key)});
+                         QStringLiteral("Tavrel : ") + Settings::shortcutName(key), keys[0],
+                         isMove(key)});
         none.append(key);
     }
     if (m_backend) {

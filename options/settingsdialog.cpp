@@ -130,10 +130,11 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     for (int k = Settings::kFirstShortcut; k <= Settings::kLastShortcut; ++k) {
         const auto key = Settings::Key(k);
         const int i = k - Settings::kFirstShortcut, x = i % 2 ? 195 : 15, y = 145 + i / 2 * 18;
-        label((shortcutName(key) + QStringLiteral(" : ")).toUtf8().constData(), x, y + 3, 80, 8);
+        label((Settings::shortcutName(key) + QStringLiteral(" : ")).toUtf8().constData(), x, y + 3,
+              80, 8);
         auto* field = new ShortcutField(this);
         field->setObjectName(QString::fromLatin1(Settings::declaration(key).name));
-        field->setAccessibleName(shortcutName(key));
+        field->setAccessibleName(Settings::shortcutName(key));
         field->setAccessibleDescription(
             QStringLiteral("Raccourci clavier, actif même quand un autre programme a le "
                            "clavier ; Retour arrière l'efface"));
@@ -219,26 +220,6 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     setFixedSize(units.x(kWidthDlu), units.y(kHeightDlu));
 }
 
-QString SettingsDialog::shortcutName(Settings::Key key)
-{
-    switch (key) {
-    case Settings::ToggleShownShortcut:
-        return QStringLiteral("Masquer / afficher");
-    case Settings::NextModeShortcut:
-        return QStringLiteral("Mode suivant");
-    case Settings::LineDownShortcut:
-        return QStringLiteral("Ligne suivante");
-    case Settings::LineUpShortcut:
-        return QStringLiteral("Ligne précédente");
-    case Settings::ColumnRightShortcut:
-        return QStringLiteral("Colonne suivante");
-    case Settings::ColumnLeftShortcut:
-        return QStringLiteral("Colonne précédente");
-    default:
-        return QString();
-    }
-}
-
 ShortcutField* SettingsDialog::shortcutField(Settings::Key key) const
 {
     if (!Settings::isShortcut(key)) return nullptr;
@@ -256,9 +237,10 @@ void SettingsDialog::shortcutEdited(Settings::Key key, const QKeySequence& keys)
                       .arg(keys.toString(QKeySequence::NativeText));
     for (std::size_t j = 0; refusal.isEmpty() && j < m_shownShortcuts.size(); ++j)
         if (j != i && !keys.isEmpty() && m_shownShortcuts[j] == keys)
-            refusal = QStringLiteral("%1 est déjà le raccourci de « %2 ».")
-                          .arg(keys.toString(QKeySequence::NativeText),
-                               shortcutName(Settings::Key(Settings::kFirstShortcut + int(j))));
+            refusal =
+                QStringLiteral("%1 est déjà le raccourci de « %2 ».")
+                    .arg(keys.toString(QKeySequence::NativeText),
+                         Settings::shortcutName(Settings::Key(Settings::kFirstShortcut + int(j))));
     if (!refusal.isEmpty()) {
         field->setKeys(m_shownShortcuts[i]); // the field keeps what it had
         showShortcutNotice(refusal);
@@ -274,7 +256,7 @@ void SettingsDialog::showShortcutNotice(const QString& refusal)
     if (text.isEmpty() && !m_unavailable.isEmpty()) {
         QStringList names;
         for (Settings::Key key : std::as_const(m_unavailable))
-            names << QStringLiteral("« %1 »").arg(shortcutName(key));
+            names << QStringLiteral("« %1 »").arg(Settings::shortcutName(key));
         text = QStringLiteral("Indisponible (pris par un autre programme ou refus\u00E9 par le "
                               "bureau) : %1.")
                    .arg(names.join(QStringLiteral(", ")));

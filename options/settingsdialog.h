@@ -42,8 +42,6 @@ public:
     void setMaximiseAcrossScreens(bool across) { m_acrossScreens = across; }
     int maskOpacity() const { return m_maskOpacity; }
     void setMaskOpacity(int percent) { m_maskOpacity = percent; }
-    // The French name of a shortcut setting, as its label shows it.
-    static QString shortcutName(Settings::Key key);
 
     // The colour each colour button edits.
     enum class Colour { Mask, Axis, Border, Text, TextBackground };

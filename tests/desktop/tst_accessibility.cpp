@@ -103,7 +103,7 @@ private slots:
                              "Agrandir sur tous les \u00E9crans",
                              "Opacit\u00E9 du cache"};
         for (int k = Settings::kFirstShortcut; k <= Settings::kLastShortcut; ++k)
-            expected << SettingsDialog::shortcutName(Settings::Key(k));
+            expected << Settings::shortcutName(Settings::Key(k));
         expected.sort();
         QCOMPARE(names, expected);
     }
