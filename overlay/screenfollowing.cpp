@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <utility>
 
 void OverlayWindow::setScreenSource(std::function<ScreenAreas()> source)
 {
