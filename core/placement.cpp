@@ -23,14 +23,26 @@ void shiftOnto(qint64& lo, qint64& hi, qint64 screenLo, qint64 screenHi)
 }
 } // namespace
 
+QRect shiftedInto(const QRect& rect, const QRect& area)
+{
+    // Exclusive right and bottom edges in 64 bits: a stored rectangle may span the whole int
+    // range, and QRect's own width() would overflow on it.
+    qint64 left = rect.left(), right = qint64(rect.right()) + 1;
+    qint64 top = rect.top(), bottom = qint64(rect.bottom()) + 1;
+    shiftOnto(left, right, area.left(), qint64(area.right()) + 1);
+    shiftOnto(top, bottom, area.top(), qint64(area.bottom()) + 1);
+    // Every edge now lies in the area, so it fits an int.
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right - 1), int(bottom - 1)));
+}
+
 WindowPlacement repairPlacement(const WindowPlacement& stored, const WindowPlacement& current,
                                 const QRect& virtualScreen)
 {
     // Exclusive right and bottom edges in 64 bits: a stored rectangle may span the whole int
     // range, and QRect's own width() and intersection would overflow on it.
     const QRect& g = stored.normalGeometry;
-    qint64 left = g.left(), right = qint64(g.right()) + 1;
-    qint64 top = g.top(), bottom = qint64(g.bottom()) + 1;
+    const qint64 left = g.left(), right = qint64(g.right()) + 1;
+    const qint64 top = g.top(), bottom = qint64(g.bottom()) + 1;
     const QRect& v = virtualScreen;
     const qint64 screenLeft = v.left(), screenRight = qint64(v.right()) + 1;
     const qint64 screenTop = v.top(), screenBottom = qint64(v.bottom()) + 1;
@@ -41,11 +53,7 @@ WindowPlacement repairPlacement(const WindowPlacement& stored, const WindowPlace
         return current;
 
     WindowPlacement repaired = stored;
-    shiftOnto(left, right, screenLeft, screenRight);
-    shiftOnto(top, bottom, screenTop, screenBottom);
-    // Every edge now lies on the virtual screen, so it fits an int.
-    repaired.normalGeometry =
-        QRect(QPoint(int(left), int(top)), QPoint(int(right - 1), int(bottom - 1)));
+    repaired.normalGeometry = shiftedInto(g, v);
 
     if (current.state == WindowPlacement::State::Maximised) {
         repaired.state = WindowPlacement::State::Maximised;

@@ -36,6 +36,10 @@ struct WindowPlacement {
                                               const WindowPlacement& current,
                                               const QRect& virtualScreen);
 
+// `rect` shifted into `area`, horizontally then vertically, and cut at the left and top where
+// it is the larger: the way back of repairPlacement(). Safe for rectangles at the int limits.
+[[nodiscard]] QRect shiftedInto(const QRect& rect, const QRect& area);
+
 // The placement of a real window: its normal rectangle is its outer rectangle on the screen.
 [[nodiscard]] WindowPlacement windowPlacement(const QWidget* window);
 // Gives `window` the normal rectangle (held to its size limits) and state of `placement`.

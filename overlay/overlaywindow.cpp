@@ -195,6 +195,8 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     layoutControls();
     m_restoreGeometry = geometry();
 
+    watchScreens();
+
     m_firstSelection.setSingleShot(true);
     m_firstSelection.setInterval(kFirstSelectionMs);
     connect(&m_firstSelection, &QTimer::timeout, this, &OverlayWindow::modeChosen);
@@ -415,11 +417,12 @@ void OverlayWindow::applySizeCommand(SizeCommand command)
         showMinimized();
         break;
     case SizeCommand::Maximise: {
-        // The window's own maximised state: it covers the work area and stays a normal,
-        // movable, resizable window.
+        // The window's own maximised state: it covers the work area of its monitor (or of
+        // all of them, as the settings say) and stays a normal, movable, resizable window.
         m_restoreGeometry = geometry();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            setGeometry(screen->availableGeometry());
+        const QRect area =
+            maximisedGeometry(geometry(), screenAreas(), m_settings.maximiseAcrossScreens());
+        if (area.isValid()) setGeometry(area);
         setMaximisedButtons(true);
         m_maximised = true;
         break;

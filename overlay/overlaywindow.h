@@ -3,6 +3,7 @@
 // control strip around a panel area where one of the three mode panels shows. Its shape
 // leaves out every key-coloured pixel, so the program underneath is seen and clicked there.
 #include "core/placement.h"
+#include "core/screens.h"
 #include "core/settings.h"
 #include "widgets/picturebutton.h"
 #include "widgets/picturelist.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QTimer>
+#include <functional>
 
 class MaskPanel;
 class Settings;
@@ -18,6 +20,7 @@ class AxesPanel;
 class TimelinePanel;
 class KeyShape;
 class QLabel;
+class QScreen;
 class QSizeGrip;
 
 // The window's own size commands.
@@ -75,6 +78,13 @@ public:
     // minimise or maximise.
     void applyPlacement(const WindowPlacement& placement);
 
+    // Where the monitors come from: Qt's own screens unless a test gives a list of its own.
+    void setScreenSource(std::function<ScreenAreas()> source);
+    // After monitors came, went or changed: a window no longer on one is brought onto one
+    // that is there (an own-maximised one maximised again where it lands), and so is the
+    // rectangle a restore goes back to. Qt's screen signals lead here through one queued call.
+    void followScreens(const ScreenAreas& screens);
+
     // Client area: the window less its sizing border.
     QRect clientRect() const;
     void layoutControls();
@@ -124,6 +134,10 @@ protected:
 private:
     void postSizeCommand(SizeCommand command);
     void setMaximisedButtons(bool maximised);
+    ScreenAreas screenAreas() const;
+    void watchScreens();
+    void watchScreen(QScreen* screen);
+    void screensChanged();
 
     Settings& m_settings;
     QList<Settings::Key> m_unavailableShortcuts;
@@ -134,6 +148,8 @@ private:
     // Where a restore goes back to (screen coordinates); the start-up rectangle until the
     // first minimise or maximise.
     QRect m_restoreGeometry;
+    std::function<ScreenAreas()> m_screenSource;
+    bool m_screensPending = false;
 
     MaskPanel* m_maskPanel = nullptr;
     AxesPanel* m_axesPanel = nullptr;

@@ -170,9 +170,10 @@ public:
         dieWithParent(m_wm);
         m_xvfb.setStandardOutputFile(QProcess::nullDevice());
         m_xvfb.setStandardErrorFile(QProcess::nullDevice());
-        m_xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {display, QStringLiteral("-screen"), QStringLiteral("0"),
+                      screenSize + QStringLiteral("x24"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp")});
         if (!m_xvfb.waitForStarted()) return false;
         const bool up = waitFor(
             [&] {
@@ -348,6 +349,8 @@ public:
     QString display;
     QString home;
     QString config;
+    // Width x height of the virtual server's screen; set before start().
+    QString screenSize = QStringLiteral("1280x800");
     // Without one, a window stays where its program puts it, undecorated.
     bool windowManager = true;
     // The window manager's configuration file; by default none (the sandbox has none), so

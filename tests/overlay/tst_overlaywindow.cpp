@@ -58,6 +58,14 @@ public:
 };
 #endif
 
+// Two monitors side by side: an 800 x 600 one with a 30-pixel panel along its bottom, and a
+// 640 x 480 one to its right with a 20-pixel panel along its top. A window on the second, and
+// where it lands on the first when the second goes: shifted left, size kept.
+const ScreenArea kFirst{QRect(0, 0, 800, 600), QRect(0, 0, 800, 570)};
+const ScreenArea kSecond{QRect(800, 0, 640, 480), QRect(800, 20, 640, 460)};
+const QRect kOnSecond(900, 100, 420, 330);
+const QRect kLanded(380, 100, 420, 330);
+
 QString settingsFile()
 {
     return tavrel_test::sandbox->config + QStringLiteral("/Quenor/tst_overlaywindow.conf");
@@ -362,6 +370,90 @@ private slots:
         QVERIFY(stillRunning);
         QVERIFY(shownAgain);
         QVERIFY(!app.mainWindow());
+    }
+
+    // Two monitors of a test's own: the window's own maximise covers the one holding the
+    // window's centre, or both; when the second goes, the window lands on the first.
+    void followsMonitors_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<QRect>("maximised");
+        QTest::addColumn<QRect>("landed");
+        const QRect none;
+        QTest::newRow("normal") << "normal" << false << none << kLanded;
+        QTest::newRow("maximised") << "maximised" << false << kSecond.available << kFirst.available;
+        QTest::newRow("maximised on all monitors")
+            << "maximised" << true << QRect(0, 0, 1440, 570) << kFirst.available;
+        QTest::newRow("minimised") << "minimised" << false << none << kLanded;
+        QTest::newRow("hidden") << "hidden" << false << none << kLanded;
+        QTest::newRow("maximised, hidden")
+            << "maximised hidden" << false << kSecond.available << kFirst.available;
+    }
+    void followsMonitors()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, across);
+        QFETCH(QRect, maximised);
+        QFETCH(QRect, landed);
+        m_app->settings().setMaximiseAcrossScreens(across);
+        OverlayWindow dlg(m_app->settings());
+        ScreenAreas screens{kFirst, kSecond};
+        dlg.setScreenSource([&] { return screens; });
+        dlg.show();
+        dlg.firstSelectionTimer().stop();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.setGeometry(kOnSecond);
+        dlg.maskPanel()->setOpening(geometry::fromEdges(21, 22, 123, 124));
+        if (state.startsWith(u"maximised")) {
+            dlg.applySizeCommand(SizeCommand::Maximise);
+            QCOMPARE(dlg.geometry(), maximised);
+        }
+        if (state == u"minimised") dlg.applySizeCommand(SizeCommand::Minimise);
+        if (state.endsWith(u"hidden")) dlg.setOverlayHidden(true);
+
+        screens = {kFirst};
+        dlg.followScreens(screens);
+        if (state.endsWith(u"hidden")) dlg.setOverlayHidden(false);
+        if (state == u"minimised") dlg.applySizeCommand(SizeCommand::Restore);
+        QCOMPARE(dlg.geometry(), landed);
+        QCOMPARE(dlg.isOwnMaximised(), state.startsWith(u"maximised"));
+        QCOMPARE(dlg.maskPanel()->opening(), (geometry::fromEdges(21, 22, 123, 124)));
+
+        // The monitor back: nothing moves.
+        screens = {kFirst, kSecond};
+        dlg.followScreens(screens);
+        QCOMPARE(dlg.geometry(), landed);
+
+        // "Restaurer" goes back to the rectangle from before, brought onto the first monitor.
+        if (state.startsWith(u"maximised")) {
+            dlg.applySizeCommand(SizeCommand::Restore);
+            QCOMPARE(dlg.geometry(), kLanded);
+        }
+    }
+
+    // The screens' signals lead to one queued look at the monitors, however many come.
+    void screenSignalsFollowOnce()
+    {
+        OverlayWindow dlg(m_app->settings());
+        ScreenAreas screens{kFirst, kSecond};
+        int asked = 0;
+        dlg.setScreenSource([&] {
+            ++asked;
+            return screens;
+        });
+        dlg.show();
+        dlg.firstSelectionTimer().stop();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.setGeometry(kOnSecond);
+        screens = {kFirst};
+        QScreen* screen = QGuiApplication::primaryScreen();
+        emit screen->geometryChanged(screen->geometry());
+        emit screen->availableGeometryChanged(screen->availableGeometry());
+        QCOMPARE(dlg.geometry(), kOnSecond); // not while the signals are being told
+        QTRY_COMPARE(dlg.geometry(), kLanded);
+        QCoreApplication::processEvents();
+        QCOMPARE(asked, 1);
     }
 
     // The maximise and restore buttons hide themselves when clicked; the keyboard focus they
