@@ -42,7 +42,9 @@ done
 # Start-up and memory on a virtual X server of our own, the two programs taking turns.
 num=$((200 + RANDOM % 300))
 while [ -e "/tmp/.X11-unix/X$num" ] || [ -e "/tmp/.X$num-lock" ]; do num=$((num + 1)); done
-Xvfb ":$num" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# No reset when a client leaves: a start measured right after the readiness check would meet
+# a server still resetting.
+Xvfb ":$num" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=":$num"
 # A loaded machine can take seconds to bring the server up.
