@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QSettings>
+#include <QTimer>
 #include <optional>
 
 namespace
@@ -108,17 +109,24 @@ int Application::run()
     loadSettings();
     {
         OverlayWindow dlg(m_settings);
-        GlobalShortcuts shortcuts(m_settings, GlobalShortcuts::desktopBackend());
-        connectShortcuts(shortcuts, dlg);
         attachMainWindow(dlg);
         m_mainWindow = &dlg;
         QObject::connect(&instance, &SingleInstance::showRequested, &dlg,
                          &OverlayWindow::bringToFront);
-        // Made once the window is on its way: asking the desktop for its notification area
-        // takes a few milliseconds that the window need not wait for.
+        // Made once the window has shown its first panel: taking the keys and asking the
+        // desktop for its notification area (a session bus, maybe started for the asking) cost
+        // round trips that the window's first picture need not wait for.
+        std::optional<GlobalShortcuts> shortcuts;
         std::optional<TrayIcon> tray;
-        QMetaObject::invokeMethod(
-            &dlg, [this, &dlg, &tray] { tray.emplace(dlg, [this] { openHelp(); }); },
+        QObject::connect(
+            &dlg.firstSelectionTimer(), &QTimer::timeout, &dlg,
+            [this, &dlg, &shortcuts, &tray] {
+                if (!shortcuts) {
+                    shortcuts.emplace(m_settings, GlobalShortcuts::desktopBackend());
+                    connectShortcuts(*shortcuts, dlg);
+                }
+                if (!tray) tray.emplace(dlg, [this] { openHelp(); });
+            },
             Qt::QueuedConnection);
         // Not exec(): its loop would end when the window is hidden, and the window would be
         // modal, out of reach of the tray icon's menu. The window ends through done().

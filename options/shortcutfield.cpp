@@ -1,6 +1,9 @@
 #include "options/shortcutfield.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace
 {
@@ -15,17 +18,42 @@ constexpr Qt::KeyboardModifiers kModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 } // namespace
 
-ShortcutField::ShortcutField(QWidget* parent) : QLineEdit(parent)
+ShortcutField::ShortcutField(QWidget* parent) : QWidget(parent)
 {
-    setReadOnly(true);
-    setPlaceholderText(QStringLiteral("Aucun"));
-    setContextMenuPolicy(Qt::NoContextMenu);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setBackgroundRole(QPalette::Base);
 }
 
 void ShortcutField::setKeys(const QKeySequence& keys)
 {
     m_keys = keys;
-    setText(keys.toString(QKeySequence::NativeText));
+    update();
+}
+
+QSize ShortcutField::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return QSize(fm.horizontalAdvance(QLatin1Char('x')) * 17, fm.height() + 6);
+}
+
+void ShortcutField::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, this);
+    const QRect inside = rect().adjusted(frame.lineWidth + 2, 0, -frame.lineWidth - 2, 0);
+    // No combination: a greyed "Aucun", as an empty edit box shows its placeholder.
+    const bool none = m_keys.isEmpty();
+    QColor pen = palette().color(QPalette::Text);
+    if (none) pen.setAlpha(128);
+    p.setPen(pen);
+    p.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               none ? QStringLiteral("Aucun") : text());
 }
 
 bool ShortcutField::event(QEvent* e)
@@ -39,7 +67,7 @@ bool ShortcutField::event(QEvent* e)
             return true;
         }
     }
-    return QLineEdit::event(e);
+    return QWidget::event(e);
 }
 
 void ShortcutField::keyPressEvent(QKeyEvent* e)

@@ -1,11 +1,12 @@
 #pragma once
 // A field that takes one key combination as it is pressed: a press of a key with its
 // modifiers replaces the combination, Backspace or Delete alone clears it, Tab moves on and
-// Escape is left to the dialog (which closes).
+// Escape is left to the dialog (which closes). Drawn as the style draws an edit box, without
+// an editor's machinery: the dialog shows six of them and opens fast.
 #include <QKeySequence>
-#include <QLineEdit>
+#include <QWidget>
 
-class ShortcutField : public QLineEdit
+class ShortcutField : public QWidget
 {
     Q_OBJECT
 public:
@@ -13,6 +14,10 @@ public:
 
     QKeySequence keys() const { return m_keys; }
     void setKeys(const QKeySequence& keys);
+    // What the field shows: the combination as the user reads it, empty for none.
+    QString text() const { return m_keys.toString(QKeySequence::NativeText); }
+
+    QSize sizeHint() const override;
 
 signals:
     // A combination was pressed or the field cleared by the user.
@@ -21,6 +26,7 @@ signals:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     QKeySequence m_keys;
