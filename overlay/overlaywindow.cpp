@@ -274,6 +274,13 @@ void OverlayWindow::showEvent(QShowEvent* e)
     if (!m_started) {
         m_started = true;
         m_firstSelection.start();
+        // Onto a monitor of another density the native window keeps its pixels, so its size
+        // in logical pixels would change: it is given back the size it had, at the new density.
+        if (QWindow* window = windowHandle())
+            connect(window, &QWindow::screenChanged, this, [this] {
+                QMetaObject::invokeMethod(
+                    this, [this, kept = size()] { resize(kept); }, Qt::QueuedConnection);
+            });
     }
 }
 

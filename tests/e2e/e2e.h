@@ -170,9 +170,10 @@ public:
         dieWithParent(m_wm);
         m_xvfb.setStandardOutputFile(QProcess::nullDevice());
         m_xvfb.setStandardErrorFile(QProcess::nullDevice());
-        m_xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {display, QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()),
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_xvfb.waitForStarted()) return false;
         const bool up = waitFor(
             [&] {
@@ -345,6 +346,8 @@ public:
     QString openerLog() const { return m_root->path() + QStringLiteral("/xdg-open.log"); }
     QString path(const QString& name) const { return m_root->path() + u'/' + name; }
 
+    // The X screen's size in pixels, set before start().
+    QSize screenSize{1280, 800};
     QString display;
     QString home;
     QString config;
