@@ -137,7 +137,46 @@ private slots:
                 QCOMPARE(shot.pixel(seen.right() + 1, py), kFrameRed);
             }
         };
+        // The close button shows the picture drawn for the monitor's density: far nearer it
+        // than the other one brought to that size (edges blend a little, so not bit for bit).
+        const auto checkPicture = [&](int scale) {
+            const QRect geo = x.geometry(win);
+            const QSize size = QSize(21, 21) * scale;
+            const auto onWhite = [&](const QString& path) {
+                QImage picture(path);
+                picture.setDevicePixelRatio(1);
+                picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                QImage out(size, QImage::Format_RGB32);
+                out.fill(Qt::white);
+                QPainter(&out).drawImage(0, 0, picture);
+                return out;
+            };
+            const auto distance = [](const QImage& a, const QImage& b) {
+                qint64 d = 0;
+                for (int py = 0; py < a.height(); ++py)
+                    for (int px = 0; px < a.width(); ++px) {
+                        const QRgb p = a.pixel(px, py), q = b.pixel(px, py);
+                        d += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) +
+                             qAbs(qBlue(p) - qBlue(q));
+                    }
+                return d;
+            };
+            const QPoint quitter =
+                geo.topLeft() +
+                QPoint(kBorder + kWindow.width() - 2 * kBorder - 21, kBorder) * scale;
+            const QImage onScreen = x.screenshot().copy(QRect(quitter, size));
+            const QString sharp = QStringLiteral(":/img/146@2x.png");
+            const QString plain = QStringLiteral(":/img/146.png");
+            const qint64 toWanted = distance(onScreen, onWhite(scale > 1 ? sharp : plain));
+            const qint64 toOther = distance(onScreen, onWhite(scale > 1 ? plain : sharp));
+            QVERIFY2(
+                toWanted * 4 < toOther,
+                qPrintable(
+                    QStringLiteral("scale %1: %2 vs %3").arg(scale).arg(toWanted).arg(toOther)));
+        };
         checkShape(1);
+        if (QTest::currentTestFailed()) return;
+        checkPicture(1);
         if (QTest::currentTestFailed()) return;
         const QSize logical = seen.size();
         const QPoint offset = seen.topLeft() - x.geometry(win).topLeft();
@@ -163,6 +202,8 @@ private slots:
             checkShape(trip.scale);
             if (QTest::currentTestFailed()) return;
             QCOMPARE(seen.size(), logical * trip.scale);
+            checkPicture(trip.scale);
+            if (QTest::currentTestFailed()) return;
             QCOMPARE(seen.topLeft() - x.geometry(win).topLeft(), offset * trip.scale);
         }
     }
