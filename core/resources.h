@@ -31,13 +31,18 @@ inline QPixmap readPngPicture(const QString& path, qreal ratio = 1.0)
     return pm;
 }
 
-// A null pixmap when the id names no picture. On a high-density screen the doubled picture,
-// of the same size in logical pixels.
-inline QPixmap loadBitmap(int id)
+// A null pixmap when the id names no picture. At a density above 1 the doubled picture, of
+// the same size in logical pixels.
+inline QPixmap loadBitmap(int id, qreal devicePixelRatio)
 {
-    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
+    if (devicePixelRatio > 1.0) {
         const QPixmap pm = readPngPicture(QStringLiteral(":/img/%1@2x.png").arg(id), 2.0);
         if (!pm.isNull()) return pm;
     }
     return readPngPicture(bitmapPath(id));
+}
+// The picture for the densest screen.
+inline QPixmap loadBitmap(int id)
+{
+    return loadBitmap(id, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
 }

@@ -193,7 +193,16 @@ void MaskPanel::buildScene(Scene& scene, const Look& look)
 void MaskPanel::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton) {
-        if (!m_dragging) m_lastPoint = e->position().toPoint();
+        if (!m_dragging) {
+            m_lastPoint = e->position().toPoint();
+            // A finger's first move may already be past a thin edge: what it drags is what
+            // it came down on. (A pointer's zone is the one its first move is in.)
+            if (e->device() && e->device()->type() == QInputDevice::DeviceType::TouchScreen) {
+                m_dragZone = mask::hitTest(m_lastPoint, m_opening, m_handle,
+                                           settings().integer(Settings::BorderThickness));
+                m_drag = mask::dragEdges(m_dragZone, m_opening);
+            }
+        }
         m_dragging = true;
     }
     ModePanel::mousePressEvent(e);

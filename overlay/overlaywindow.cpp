@@ -35,6 +35,12 @@ void place(QWidget& w, const QRect& r, QPoint origin)
 {
     w.setGeometry(r.translated(origin));
 }
+
+// A press or move that Qt made from a finger on a touch screen.
+bool byFinger(const QMouseEvent* e)
+{
+    return e->device() && e->device()->type() == QInputDevice::DeviceType::TouchScreen;
+}
 } // namespace
 
 QIcon appIcon()
@@ -270,6 +276,13 @@ void OverlayWindow::showEvent(QShowEvent* e)
     if (!m_started) {
         m_started = true;
         m_firstSelection.start();
+        // Onto a monitor of another density the native window keeps its pixels, so its size
+        // in logical pixels would change: it is given back the size it had, at the new density.
+        if (QWindow* window = windowHandle())
+            connect(window, &QWindow::screenChanged, this, [this] {
+                QMetaObject::invokeMethod(
+                    this, [this, kept = size()] { resize(kept); }, Qt::QueuedConnection);
+            });
     }
 }
 
@@ -499,7 +512,11 @@ void OverlayWindow::mousePressEvent(QMouseEvent* e)
     m_dragEdges = edges;
     m_dragStart = e->globalPosition().toPoint();
     m_dragGeometry = geometry();
-    if (edges)
+    // A finger's press is no pointer press: the window manager, handed the drag, would follow
+    // the pointer, which stays where it was, while the finger's moves come to us.
+    if (byFinger(e))
+        m_drag = edges ? Drag::Size : Drag::Move;
+    else if (edges)
         m_drag = (w && w->startSystemResize(edges)) ? Drag::None : Drag::Size;
     else
         m_drag = (w && w->startSystemMove()) ? Drag::None : Drag::Move;

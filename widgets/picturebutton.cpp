@@ -45,7 +45,8 @@ void PictureButton::paintEvent(QPaintEvent*)
     }
     // Drawn opaque at its own size from the top-left corner, never stretched; an id that
     // names no picture draws nothing.
-    const QPixmap pm = loadBitmap(image);
+    // At the density of the monitor the button is on.
+    const QPixmap pm = loadBitmap(image, devicePixelRatioF());
     if (!pm.isNull()) p.drawPixmap(0, 0, pm);
 }
 

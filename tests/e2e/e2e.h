@@ -172,8 +172,8 @@ public:
         m_xvfb.setStandardErrorFile(QProcess::nullDevice());
         m_xvfb.start(QStringLiteral("Xvfb"),
                      {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                      screenSize + QStringLiteral("x24"), QStringLiteral("-nolisten"),
-                      QStringLiteral("tcp")});
+                      QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()),
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_xvfb.waitForStarted()) return false;
         const bool up = waitFor(
             [&] {
@@ -346,11 +346,11 @@ public:
     QString openerLog() const { return m_root->path() + QStringLiteral("/xdg-open.log"); }
     QString path(const QString& name) const { return m_root->path() + u'/' + name; }
 
+    // The X screen's size in pixels, set before start().
+    QSize screenSize{1280, 800};
     QString display;
     QString home;
     QString config;
-    // Width x height of the virtual server's screen; set before start().
-    QString screenSize = QStringLiteral("1280x800");
     // Without one, a window stays where its program puts it, undecorated.
     bool windowManager = true;
     // The window manager's configuration file; by default none (the sandbox has none), so

@@ -87,7 +87,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!exe().isEmpty(), "TAVREL_EXE names no program");
-        m_x.screenSize = QStringLiteral("2304x800");
+        m_x.screenSize = QSize(2304, 800);
         QVERIFY2(m_x.start(), "no X server with a window manager");
         // The window manager stays connected, so the server keeps the monitors set now.
         QVERIFY(setFirst());
