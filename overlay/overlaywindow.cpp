@@ -278,11 +278,16 @@ void OverlayWindow::showEvent(QShowEvent* e)
         m_firstSelection.start();
         // Onto a monitor of another density the native window keeps its pixels, so its size
         // in logical pixels would change: it is given back the size it had, at the new density.
+        // Only a change of density: a window moved between monitors of the same density (or
+        // put anew onto another one when its own goes) is where it was put.
         if (QWindow* window = windowHandle())
-            connect(window, &QWindow::screenChanged, this, [this] {
-                QMetaObject::invokeMethod(
-                    this, [this, kept = size()] { resize(kept); }, Qt::QueuedConnection);
-            });
+            connect(window, &QWindow::screenChanged, this,
+                    [this, window, ratio = window->devicePixelRatio()]() mutable {
+                        if (qFuzzyCompare(window->devicePixelRatio(), ratio)) return;
+                        ratio = window->devicePixelRatio();
+                        QMetaObject::invokeMethod(
+                            this, [this, kept = size()] { resize(kept); }, Qt::QueuedConnection);
+                    });
     }
 }
 
