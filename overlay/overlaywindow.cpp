@@ -12,6 +12,7 @@
 #include "modes/maskpanel.h"
 #include "modes/timelinepanel.h"
 #include "options/settingsdialog.h"
+#include "overlay/compositorwatch.h"
 #include "overlay/keyshape.h"
 #include "overlay/overlaylayout.h"
 
@@ -73,6 +74,11 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     // A Wayland compositor does not cut the picture to the shape (the shape only takes the
     // input there): pixels left out of it must be transparent in the window's own buffer.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        setAttribute(Qt::WA_TranslucentBackground);
+    // A translucent mask needs a window with an alpha channel, whose visual is chosen when
+    // the native window is made. At full opacity the window stays as it always was.
+    else if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+             settings.maskOpacity() < 100)
         setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(minimumWindowSize());
 
@@ -185,6 +191,12 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     m_shape->addPanel(m_axesPanel);
     m_shape->addPanel(m_timelinePanel);
 
+    // The mask's colour is translucent only where a compositing manager blends it.
+    m_compositor = new CompositorWatch(this);
+    connect(m_compositor, &CompositorWatch::activeChanged, this, &OverlayWindow::updateMaskAlpha);
+    connect(&settings, &Settings::displayChanged, this, &OverlayWindow::updateMaskAlpha);
+    updateMaskAlpha();
+
     // The start size, held to the minimum, centred on the primary screen's work area.
     resize(kStartSize.expandedTo(minimumSize()));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -201,6 +213,12 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
 }
 
 OverlayWindow::~OverlayWindow() = default;
+
+void OverlayWindow::updateMaskAlpha()
+{
+    const bool blended = testAttribute(Qt::WA_TranslucentBackground) && m_compositor->isActive();
+    m_maskPanel->setMaskAlpha(blended ? mask::coverAlpha(m_settings.maskOpacity()) : 255);
+}
 
 void OverlayWindow::applyPlacement(const WindowPlacement& placement)
 {

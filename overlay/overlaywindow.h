@@ -17,6 +17,7 @@ class ModePanel;
 class AxesPanel;
 class TimelinePanel;
 class KeyShape;
+class CompositorWatch;
 class QLabel;
 class QSizeGrip;
 
@@ -123,6 +124,9 @@ protected:
 
 private:
     void postSizeCommand(SizeCommand command);
+    // The mask's alpha from its opacity, where the window has an alpha channel and a
+    // compositing manager blends it; opaque otherwise.
+    void updateMaskAlpha();
     void setMaximisedButtons(bool maximised);
 
     Settings& m_settings;
@@ -152,6 +156,7 @@ private:
     QSizeGrip* m_grip = nullptr;
     QTimer m_firstSelection;
     KeyShape* m_shape = nullptr;
+    CompositorWatch* m_compositor = nullptr;
     bool m_started = false;
     bool m_overlayHidden = false;
     // Where the hidden window comes back to: a window manager may place a re-mapped window
