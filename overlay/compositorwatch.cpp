@@ -2,9 +2,13 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -87,4 +91,32 @@ void CompositorWatch::setActive(bool active)
     if (active == m_active) return;
     m_active = active;
     emit activeChanged(active);
+}
+
+bool setInputShape(QWindow* window, const QRegion& region, bool whole)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !window) return false;
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shape_id);
+    if (!ext || !ext->present) return false;
+    const auto id = xcb_window_t(window->winId());
+    if (whole) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_NONE);
+    } else {
+        // In device pixels, as Qt gives the window's other shapes.
+        const qreal dpr = window->devicePixelRatio();
+        std::vector<xcb_rectangle_t> rects;
+        rects.reserve(std::size_t(region.rectCount()));
+        for (const QRect& r : region) {
+            const int x = int(std::lround(r.x() * dpr)), y = int(std::lround(r.y() * dpr));
+            const int w = int(std::lround((r.x() + r.width()) * dpr)) - x;
+            const int h = int(std::lround((r.y() + r.height()) * dpr)) - y;
+            rects.push_back({qint16(x), qint16(y), quint16(w), quint16(h)});
+        }
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                             id, 0, 0, quint32(rects.size()), rects.data());
+    }
+    xcb_flush(c);
+    return true;
 }

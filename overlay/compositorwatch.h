@@ -6,6 +6,14 @@
 // Wayland display is always composited; any other platform is taken as not composited.
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QRegion>
+
+class QWindow;
+
+// On X11, sets the region of `window` that takes the mouse (its input shape) without cutting
+// its picture, or gives the whole window back the mouse when `whole`. False where there is no
+// such thing (another platform).
+bool setInputShape(QWindow* window, const QRegion& region, bool whole = false);
 
 class CompositorWatch : public QObject, public QAbstractNativeEventFilter
 {

@@ -1,6 +1,7 @@
 #include "overlay/keyshape.h"
 
 #include "modes/modepanel.h"
+#include "overlay/compositorwatch.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -48,7 +49,9 @@ void KeyShape::refresh()
     const QRegion old = current.isEmpty() ? QRegion(m_window->rect()) : current;
     m_shape = shape;
     if (inputOnly) {
-        if (QWindow* w = m_window->windowHandle()) w->setMask(shape);
+        if (QWindow* w = m_window->windowHandle()) {
+            if (!m_inputShapeOnly || !setInputShape(w, shape)) w->setMask(shape);
+        }
         m_window->update(shape.xored(old));
         return;
     }
@@ -57,6 +60,28 @@ void KeyShape::refresh()
     // under way is clipped to, they may not be in it.
     const QRegion uncovered = shape - old;
     if (!uncovered.isEmpty()) m_window->update(uncovered);
+}
+
+void KeyShape::setInputShapeOnly(bool on)
+{
+    if (on == m_inputShapeOnly) return;
+    m_inputShapeOnly = on;
+    if (!m_window->testAttribute(Qt::WA_TranslucentBackground)) return;
+    QWindow* w = m_window->windowHandle();
+    if (!w) return;
+    if (on) {
+        // The whole picture shows (the see-through pixels by their alpha), the shape only
+        // takes the mouse.
+        if (setInputShape(w, m_shape, m_shape.isEmpty()))
+            w->setMask(QRegion());
+        else
+            m_inputShapeOnly = false;
+    } else {
+        // Cut out again: without a compositing manager alpha means nothing.
+        w->setMask(m_shape);
+        setInputShape(w, QRegion(), true);
+    }
+    m_window->update();
 }
 
 bool KeyShape::eventFilter(QObject* watched, QEvent* event)

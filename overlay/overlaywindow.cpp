@@ -218,6 +218,8 @@ void OverlayWindow::updateMaskAlpha()
 {
     const bool blended = testAttribute(Qt::WA_TranslucentBackground) && m_compositor->isActive();
     m_maskPanel->setMaskAlpha(blended ? mask::coverAlpha(m_settings.maskOpacity()) : 255);
+    // Under a compositing manager on X11, the see-through pixels (alpha 0) need no cut.
+    m_shape->setInputShapeOnly(blended && QGuiApplication::platformName() == QLatin1String("xcb"));
 }
 
 void OverlayWindow::applyPlacement(const WindowPlacement& placement)

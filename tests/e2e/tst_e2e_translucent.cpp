@@ -150,11 +150,21 @@ private slots:
         QVERIFY2(waitForPixel(panel(300, 100), blended, &seen),
                  qPrintable(QStringLiteral("mask shows %1 again").arg(name(seen))));
 
+        // The handle dragged by (60, 20): the opening goes to (100, 50)-(220, 150); where it
+        // was, the mask is blended again.
+        m_x.drag(panel(168, 138), panel(228, 158), 30);
+        m_x.moveMouse(QPoint(5, 795));
+        QVERIFY2(waitForPixel(panel(200, 140), kUnderneath, &seen),
+                 qPrintable(QStringLiteral("the moved opening shows %1").arg(name(seen))));
+        QVERIFY2(waitForPixel(panel(60, 40), blended, &seen),
+                 qPrintable(QStringLiteral("the old opening shows %1").arg(name(seen))));
+        QCOMPARE(m_x.framebuffer().pixel(panel(102, 100)), kFrameRed);
+
         // Clicks: the mask's stay with it (the window underneath would log them), the
         // opening's go below.
-        m_x.click(panel(300, 100));
+        m_x.click(panel(60, 40));
         pause(300);
-        const QPoint inside = panel(100, 80);
+        const QPoint inside = panel(200, 140);
         m_x.click(inside);
         QVERIFY(waitFor([&] { return !recordedClicks(m_clicks).isEmpty(); }));
         QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{inside});
