@@ -62,6 +62,16 @@ void KeyShape::refresh()
     if (!uncovered.isEmpty()) m_window->update(uncovered);
 }
 
+void KeyShape::reset()
+{
+    m_shape = QRegion();
+    m_inputShapeOnly = false;
+    // A window manager that frames the window copies its input shape when told of a change
+    // only: one given before it took the new window is given again once the window shows.
+    if (QWindow* w = m_window->windowHandle()) w->installEventFilter(this);
+    refresh();
+}
+
 void KeyShape::setInputShapeOnly(bool on)
 {
     if (on == m_inputShapeOnly) return;
@@ -86,6 +96,11 @@ void KeyShape::setInputShapeOnly(bool on)
 
 bool KeyShape::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Expose && watched == m_window->windowHandle()) {
+        if (m_inputShapeOnly && !m_shape.isEmpty())
+            setInputShape(static_cast<QWindow*>(watched), m_shape);
+        return false;
+    }
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:

@@ -30,6 +30,8 @@ public:
     // input shape alone: the see-through pixels have alpha 0 and are not cut out of the
     // picture, so that moving the opening recomposes only the pixels that changed.
     void setInputShapeOnly(bool on);
+    // The window was made again: its shape is given afresh.
+    void reset();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

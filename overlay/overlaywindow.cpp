@@ -194,7 +194,7 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     // The mask's colour is translucent only where a compositing manager blends it.
     m_compositor = new CompositorWatch(this);
     connect(m_compositor, &CompositorWatch::activeChanged, this, &OverlayWindow::updateMaskAlpha);
-    connect(&settings, &Settings::displayChanged, this, &OverlayWindow::updateMaskAlpha);
+    connect(&settings, &Settings::displayChanged, this, &OverlayWindow::followMaskOpacity);
     updateMaskAlpha();
 
     // The start size, held to the minimum, centred on the primary screen's work area.
@@ -213,6 +213,30 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
 }
 
 OverlayWindow::~OverlayWindow() = default;
+
+void OverlayWindow::followMaskOpacity()
+{
+    // The first time the opacity drops below 100 %, a window without an alpha channel is made
+    // again with one (at 100 % it paints as an opaque window does, and keeps it).
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && m_settings.maskOpacity() < 100 &&
+        !testAttribute(Qt::WA_TranslucentBackground)) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        if (testAttribute(Qt::WA_WState_Created)) {
+            const QRect where = geometry();
+            const bool shown = isVisible();
+            // Unmapped as a plain widget: the dialog's own hiding would end its exec().
+            if (shown) QWidget::setVisible(false);
+            // The shape goes to the new window as its own, never as a clip of the painting.
+            clearMask();
+            destroy(true, true);
+            create();
+            setGeometry(where);
+            if (shown) QWidget::setVisible(true);
+            m_shape->reset();
+        }
+    }
+    updateMaskAlpha();
+}
 
 void OverlayWindow::updateMaskAlpha()
 {

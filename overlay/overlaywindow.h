@@ -127,6 +127,8 @@ private:
     // The mask's alpha from its opacity, where the window has an alpha channel and a
     // compositing manager blends it; opaque otherwise.
     void updateMaskAlpha();
+    // The opacity setting changed: a window with an alpha channel when it first needs one.
+    void followMaskOpacity();
     void setMaximisedButtons(bool maximised);
 
     Settings& m_settings;

@@ -170,6 +170,44 @@ private slots:
         QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{inside});
     }
 
+    // Started at full opacity (a window without an alpha channel), the opacity lowered in the
+    // settings while the program runs: the mask is blended from then on, the opening still
+    // shows and takes the clicks below, the mask keeps its own.
+    void opacityLoweredWhileRunning()
+    {
+        QVERIFY(writeStartProfile(m_x, kWindow, [](QSettings& s) {
+            storeTestOpening(s);
+            s.setValue("Affichage/CacheOpacite", 100);
+        }));
+        QVERIFY2(startCompositor(), "the compositing manager did not start");
+        App app;
+        launch(app);
+        QRgb seen = 0;
+        QVERIFY2(waitForPixel(panel(300, 100), kMaskBlue, &seen), qPrintable(name(seen)));
+        const int clientWidth = m_geo.width() - 2 * kBorder;
+        m_x.click(client(clientWidth - 43 + 10, 24 + 10)); // "Réglages"
+        const qulonglong dlg = m_x.waitForWindow(QStringLiteral("^Options - Tavrel Quenor$"));
+        QVERIFY2(dlg, "\"Réglages\" opened no settings window");
+        m_x.xdotool({"windowactivate", "--sync", QString::number(dlg)});
+        // The opacity is the last field: one step back from the first.
+        m_x.key(QStringLiteral("shift+Tab ctrl+a 5 0 Return"));
+        QVERIFY(waitFor(
+            [&] { return m_x.windows(QStringLiteral("^Options - Tavrel Quenor$")).isEmpty(); }));
+        m_x.moveMouse(QPoint(5, 795));
+        const QRgb blended = blend(kMaskBlue, maskAlpha(), kUnderneath);
+        QVERIFY2(
+            waitForPixel(panel(300, 100), blended, &seen),
+            qPrintable(QStringLiteral("mask shows %1, not %2").arg(name(seen), name(blended))));
+        QVERIFY2(waitForPixel(panel(60, 60), kUnderneath, &seen), qPrintable(name(seen)));
+        QCOMPARE(m_x.framebuffer().pixel(panel(42, 80)), kFrameRed);
+        m_x.click(panel(300, 100));
+        pause(300);
+        const QPoint inside = panel(100, 80);
+        m_x.click(inside);
+        QVERIFY(waitFor([&] { return !recordedClicks(m_clicks).isEmpty(); }));
+        QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{inside});
+    }
+
     // No compositing manager: the mask is opaque whatever the opacity, clicks as always.
     void opaqueWithoutCompositor()
     {
