@@ -83,6 +83,37 @@ if n_ms is not None and m_ms is not None:
     rows.append(("Start-up vs minimal window, no session bus", f"{n_ms:.3f} ms", f"{m_ms:.3f} ms",
                  f"{n_ms / m_ms:.2f}", "-", "info"))
 
+
+
+def drag(name):
+    # Processor time per drag step on a real X server: the program, the server and the
+    # compositing manager; and the program's wake-ups while idle.
+    p = out / f"drag_{name}.txt"
+    if not p.exists():
+        return None, None
+    rows = [l.split() for l in p.read_text().splitlines() if l.strip()]
+    return (statistics.median(float(r[0]) for r in rows), max(int(r[1]) for r in rows))
+
+
+d = {name: drag(name) for name in ("translucent_1080p", "translucent_4k", "opaque_comp_1080p",
+                                    "opaque_comp_4k", "opaque_1080p", "opaque_4k")}
+add("Translucent mask drag step under compositor (CPU of program, X, compositor), 4K vs 1080p",
+    d["translucent_4k"][0], d["translucent_1080p"][0], 1.5)
+for label, figure, reference in (
+        ("Opaque mask drag step, no compositor (CPU of program and X), 4K vs 1080p",
+         d["opaque_4k"][0], d["opaque_1080p"][0]),
+        ("Opaque mask drag step under compositor (CPU of the three), 4K vs 1080p",
+         d["opaque_comp_4k"][0], d["opaque_comp_1080p"][0]),
+        ("Translucent vs opaque mask drag step under compositor, 4K",
+         d["translucent_4k"][0], d["opaque_comp_4k"][0])):
+    if figure is not None and reference:
+        rows.append((label, f"{figure:.3f} ms", f"{reference:.3f} ms",
+                     f"{figure / reference:.2f}", "-", "info"))
+wake = [v[1] for v in d.values() if v[1] is not None]
+if wake:
+    rows.append(("Wake-ups of the idle program in 5 s, every drag case", str(max(wake)), "0", "-",
+                 "0", "ok" if max(wake) == 0 else "NOT MET"))
+
 widths = [max(len(r[i]) for r in rows + [("Figure", "Measured", "Reference", "Ratio", "Goal",
                                              "")]) for i in range(6)]
 head = ("Figure", "Measured", "Reference", "Ratio", "Goal", "")

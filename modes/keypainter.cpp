@@ -53,12 +53,13 @@ void fillPixels(quint32* dst, qsizetype n, quint32 pixel)
         dst[i] = pixel;
 }
 
-SceneItem SceneItem::fill(const QRect& r, const QColor& c)
+SceneItem SceneItem::fill(const QRect& r, const QColor& c, int alpha)
 {
     SceneItem it;
     it.kind = Fill;
     it.rect = geometry::paintable(r);
     it.colour = paintedPixel(c);
+    it.alpha = std::clamp(alpha, 0, 255);
     it.area = it.rect;
     return it;
 }
@@ -156,7 +157,7 @@ bool operator==(const SceneItem& a, const SceneItem& b)
     if (a.kind != b.kind || a.area != b.area) return false;
     switch (a.kind) {
     case SceneItem::Fill:
-        return a.rect == b.rect && a.colour == b.colour;
+        return a.rect == b.rect && a.colour == b.colour && a.alpha == b.alpha;
     case SceneItem::Polygon:
         return a.polygon == b.polygon && a.colour == b.colour;
     case SceneItem::Text:
@@ -178,7 +179,8 @@ QRegion sceneDamage(const Scene& before, const Scene& after, const QRect& all)
         const SceneItem& a = before[i];
         const SceneItem& b = after[i];
         if (a == b) continue;
-        if (a.kind == SceneItem::Fill && b.kind == SceneItem::Fill && a.colour == b.colour) {
+        if (a.kind == SceneItem::Fill && b.kind == SceneItem::Fill && a.colour == b.colour &&
+            a.alpha == b.alpha) {
             // Same colour: only pixels that entered or left the rectangle can change.
             damage |= QRegion(a.rect & all).xored(QRegion(b.rect & all));
         } else {
@@ -268,6 +270,20 @@ public:
         return *m_own;
     }
 
+    // The pixel a fill writes: with its alpha where the picture has an alpha channel.
+    QRgb pixelOf(QRgb colour, int alpha) const
+    {
+        if (alpha >= 255) return colour;
+        switch (m_image.format()) {
+        case QImage::Format_ARGB32_Premultiplied:
+            return qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
+        case QImage::Format_ARGB32:
+            return qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha);
+        default:
+            return colour;
+        }
+    }
+
     void fill(const QRegion& where, QRgb pixel)
     {
         for (const QRect& r : where) {
@@ -322,7 +338,7 @@ void paintScene(QImage& target, QPoint origin, const Scene& scene, const QRegion
         if (where.isEmpty()) continue;
         switch (it.kind) {
         case SceneItem::Fill:
-            t.fill(where, it.colour);
+            t.fill(where, t.pixelOf(it.colour, it.alpha));
             break;
         case SceneItem::Gradient:
             GradientPainter().fill(target, origin, it.grect, QColor::fromRgb(it.colour),

@@ -30,6 +30,9 @@ struct SceneItem {
     // The opaque pixels the item paints (see paintedPixel()).
     QRgb colour = 0;  // fill, polygon, text colour; gradient start
     QRgb colour2 = 0; // text box; gradient end
+    // Fill: how opaque its pixels are in a picture with an alpha channel (a translucent
+    // cover); a picture without one, and the key region, take the colour as it is.
+    int alpha = 255;
     QPolygon polygon;
     // Polygon: exactly the pixels it paints, worked out once whatever the clip.
     QRegion shape;
@@ -46,7 +49,7 @@ struct SceneItem {
 
     // An empty or inverted rectangle fills nothing; one beyond any picture is cut to the
     // paintable range.
-    static SceneItem fill(const QRect& r, const QColor& c);
+    static SceneItem fill(const QRect& r, const QColor& c, int alpha = 255);
     static SceneItem poly(const QPolygon& p, const QColor& c);
     static SceneItem text(const QString& words, const QFont& font, QPoint topLeft, QRect clip,
                           const QColor& fg, const QColor& bg);
@@ -73,10 +76,10 @@ void fillPixels(quint32* dst, qsizetype n, quint32 pixel);
 QRegion scanKeyRegion(const QImage& image, const QRect& r);
 
 // Paints the pixels of `scene` within `damage` (scene coordinates) into `target`, the scene's
-// point p landing on the target's pixel p - origin. `target` is RGB32 or (A)RGB32 with opaque
-// pixels, and not shared. Items other than plain fills go through `painter` when one is
-// given: it is active on `target` and works in scene coordinates (a widget's painter on its
-// backing store, which no second painter may open).
+// point p landing on the target's pixel p - origin. `target` is RGB32 or (A)RGB32, and not
+// shared; only in an (A)RGB32 target do translucent fills keep their alpha. Items other than plain
+// fills go through `painter` when one is given: it is active on `target` and works in scene
+// coordinates (a widget's painter on its backing store, which no second painter may open).
 void paintScene(QImage& target, QPoint origin, const Scene& scene, const QRegion& damage,
                 QPainter* painter = nullptr);
 

@@ -159,6 +159,12 @@ QRect stepped(const QRect& opening, int t, QSize size, Step step)
     high = to + extent;
     return geometry::fromEdges(edges[0], edges[1], edges[2], edges[3]);
 }
+
+int coverAlpha(int percent)
+{
+    const int p = std::clamp(percent, Settings::kMinMaskOpacity, 100);
+    return (p * 255 + 50) / 100;
+}
 } // namespace mask
 
 MaskPanel::MaskPanel(Settings& settings, QWidget* parent)
@@ -166,6 +172,14 @@ MaskPanel::MaskPanel(Settings& settings, QWidget* parent)
 {
     // Moves without a button drive the cursor.
     setMouseTracking(true);
+}
+
+void MaskPanel::setMaskAlpha(int alpha)
+{
+    alpha = std::clamp(alpha, 0, 255);
+    if (alpha == m_maskAlpha) return;
+    m_maskAlpha = alpha;
+    redraw(true);
 }
 
 void MaskPanel::saveState()
@@ -182,7 +196,7 @@ void MaskPanel::stepOpening(mask::Step step)
 
 void MaskPanel::buildScene(Scene& scene, const Look& look)
 {
-    scene.push_back(SceneItem::fill(rect(), look.maskColour));
+    scene.push_back(SceneItem::fill(rect(), look.maskColour, m_maskAlpha));
     drawAxes(scene, rect(), look);
     scene.push_back(SceneItem::fill(mask::normalised(m_opening), look.borderColour));
     scene.push_back(SceneItem::fill(mask::inner(m_opening, look.borderThickness), kKeyColour));

@@ -52,6 +52,9 @@ QRect moved(const QRect& opening, int dx, int dy);
 // leaves the whole opening as the step. Inverted edges stay inverted.
 enum class Step { Down, Up, Right, Left };
 QRect stepped(const QRect& opening, int t, QSize size, Step step);
+
+// The alpha of the cover for an opacity in percent, held within 10..100 %.
+int coverAlpha(int percent);
 } // namespace mask
 
 class MaskPanel : public ModePanel
@@ -68,6 +71,12 @@ public:
     QRect handle() const { return m_handle; }
     bool isDragging() const { return m_dragging; }
     int dragZone() const { return m_dragZone; }
+
+    // How opaque the cover's own colour is painted (0..255; the frame, the handle and the
+    // see-through part are not affected). Seen only where the window has an alpha channel
+    // that a compositing manager honours; repaints when it changes.
+    int maskAlpha() const { return m_maskAlpha; }
+    void setMaskAlpha(int alpha);
 
     void saveState() override;
     // Moves the opening one step, as reading line by line does, and shows it at once.
@@ -92,4 +101,5 @@ private:
     QPoint m_lastPoint;
     int m_dragZone = ZONE_NONE;
     mask::DragEdges m_drag;
+    int m_maskAlpha = 255;
 };

@@ -61,11 +61,20 @@ const QImage& ModePanel::backingImage() const
 {
     if (m_sceneSize != size()) const_cast<ModePanel*>(this)->render(true, false, false);
     if (m_pictureStale || m_picture.size() != size()) {
-        m_picture = QImage(size(), QImage::Format_RGB32);
+        m_picture = QImage(size(), pictureFormat());
         paintScene(m_picture, QPoint(0, 0), m_scene, m_picture.rect());
         m_pictureStale = false;
     }
     return m_picture;
+}
+
+QImage::Format ModePanel::pictureFormat() const
+{
+    // A translucent fill needs an alpha channel to show; an opaque picture keeps the plain one.
+    const bool translucent = std::any_of(m_scene.begin(), m_scene.end(), [](const SceneItem& it) {
+        return it.kind == SceneItem::Fill && it.alpha < 255;
+    });
+    return translucent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
 void ModePanel::redraw(bool whole)
@@ -175,8 +184,11 @@ void ModePanel::paintEvent(QPaintEvent* e)
         // rectangle by rectangle, each its own clip (under the whole region as clip, Qt blends
         // row by row through its thread pool).
         const QRect box = region.boundingRect();
-        QImage part(box.size(), QImage::Format_RGB32);
+        const QImage::Format format = pictureFormat();
+        QImage part(box.size(), format);
         paintScene(part, box.topLeft(), m_scene, region);
+        // Translucent pixels replace what the buffer held instead of blending into it.
+        if (format != QImage::Format_RGB32) p.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : region) {
             p.setClipRect(r);
             p.drawImage(r.topLeft(), part, r.translated(-box.topLeft()));

@@ -109,6 +109,8 @@ protected:
 
 private:
     void render(bool whole, bool toScreen, bool notify);
+    // RGB32, or premultiplied ARGB32 when some of the picture is translucent.
+    QImage::Format pictureFormat() const;
     void lookChanged();
 
     Settings& m_settings;

@@ -1,6 +1,7 @@
 #include "overlay/keyshape.h"
 
 #include "modes/modepanel.h"
+#include "overlay/compositorwatch.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -48,7 +49,9 @@ void KeyShape::refresh()
     const QRegion old = current.isEmpty() ? QRegion(m_window->rect()) : current;
     m_shape = shape;
     if (inputOnly) {
-        if (QWindow* w = m_window->windowHandle()) w->setMask(shape);
+        if (QWindow* w = m_window->windowHandle()) {
+            if (!m_inputShapeOnly || !setInputShape(w, shape)) w->setMask(shape);
+        }
         m_window->update(shape.xored(old));
         return;
     }
@@ -59,8 +62,45 @@ void KeyShape::refresh()
     if (!uncovered.isEmpty()) m_window->update(uncovered);
 }
 
+void KeyShape::reset()
+{
+    m_shape = QRegion();
+    m_inputShapeOnly = false;
+    // A window manager that frames the window copies its input shape when told of a change
+    // only: one given before it took the new window is given again once the window shows.
+    if (QWindow* w = m_window->windowHandle()) w->installEventFilter(this);
+    refresh();
+}
+
+void KeyShape::setInputShapeOnly(bool on)
+{
+    if (on == m_inputShapeOnly) return;
+    m_inputShapeOnly = on;
+    if (!m_window->testAttribute(Qt::WA_TranslucentBackground)) return;
+    QWindow* w = m_window->windowHandle();
+    if (!w) return;
+    if (on) {
+        // The whole picture shows (the see-through pixels by their alpha), the shape only
+        // takes the mouse.
+        if (setInputShape(w, m_shape, m_shape.isEmpty()))
+            w->setMask(QRegion());
+        else
+            m_inputShapeOnly = false;
+    } else {
+        // Cut out again: without a compositing manager alpha means nothing.
+        w->setMask(m_shape);
+        setInputShape(w, QRegion(), true);
+    }
+    m_window->update();
+}
+
 bool KeyShape::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Expose && watched == m_window->windowHandle()) {
+        if (m_inputShapeOnly && !m_shape.isEmpty())
+            setInputShape(static_cast<QWindow*>(watched), m_shape);
+        return false;
+    }
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:

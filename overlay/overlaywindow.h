@@ -19,6 +19,7 @@ class ModePanel;
 class AxesPanel;
 class TimelinePanel;
 class KeyShape;
+class CompositorWatch;
 class QLabel;
 class QScreen;
 class QSizeGrip;
@@ -133,6 +134,11 @@ protected:
 
 private:
     void postSizeCommand(SizeCommand command);
+    // The mask's alpha from its opacity, where the window has an alpha channel and a
+    // compositing manager blends it; opaque otherwise.
+    void updateMaskAlpha();
+    // The opacity setting changed: a window with an alpha channel when it first needs one.
+    void followMaskOpacity();
     void setMaximisedButtons(bool maximised);
     ScreenAreas screenAreas() const;
     void watchScreens();
@@ -168,6 +174,7 @@ private:
     QSizeGrip* m_grip = nullptr;
     QTimer m_firstSelection;
     KeyShape* m_shape = nullptr;
+    CompositorWatch* m_compositor = nullptr;
     bool m_started = false;
     bool m_overlayHidden = false;
     // Where the hidden window comes back to: a window manager may place a re-mapped window

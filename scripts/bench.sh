@@ -4,7 +4,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$here/scripts/deps.sh"
-tavrel_install_deps dbus-daemon
+tavrel_install_deps dbus-daemon xcompmgr
 build="$here/build-bench"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVREL_BUILD_TESTS=OFF \
   -DTAVREL_BUILD_BENCH=ON >/dev/null
@@ -82,4 +82,8 @@ for _ in $(seq 14); do
     under_bus 200 "$p" >>"$out/startup_${p%%:*}_time.txt"
   done
 done
+# A drag step of the mask's opening on real X servers at 1080p and 4K, translucent under a
+# compositing manager and opaque: processor time of the program, the server and the manager.
+echo "running drag probe" >&2
+DISPLAY= bash "$here/bench/drag_cpu.sh" "$build/tavrel" "$out"
 python3 "$here/bench/report.py" "$out"

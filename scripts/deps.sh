@@ -9,7 +9,7 @@ TAVREL_PACKAGES=(
   xvfb xauth openbox xdotool imagemagick x11-utils x11-xserver-utils trayer
   fontconfig fonts-dejavu-core fonts-crosextra-carlito qt6-translations-l10n python3
   desktop-file-utils weston qt6-wayland dpkg-dev fakeroot
-  libxcb1-dev dbus-daemon
+  libxcb1-dev libxcb-xfixes0-dev libxcb-shape0-dev xcompmgr dbus-daemon
 )
 
 # Only for scripts/fuzz.sh (libFuzzer comes with clang's runtime libraries). The sanitizer run

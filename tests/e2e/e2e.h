@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <sys/prctl.h>
 
@@ -170,10 +171,15 @@ public:
         dieWithParent(m_wm);
         m_xvfb.setStandardOutputFile(QProcess::nullDevice());
         m_xvfb.setStandardErrorFile(QProcess::nullDevice());
-        m_xvfb.start(QStringLiteral("Xvfb"),
-                     {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QStringList serverArgs{
+            display,
+            QStringLiteral("-screen"),
+            QStringLiteral("0"),
+            QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()),
+            QStringLiteral("-nolisten"),
+            QStringLiteral("tcp")};
+        if (keepFramebufferFile) serverArgs << QStringLiteral("-fbdir") << m_root->path();
+        m_xvfb.start(QStringLiteral("Xvfb"), serverArgs);
         if (!m_xvfb.waitForStarted()) return false;
         const bool up = waitFor(
             [&] {
@@ -262,6 +268,32 @@ public:
         QFile::remove(path);
         if (!run(QStringLiteral("import"), {"-window", "root", "png:" + path})) return QImage();
         return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The screen exactly as the server shows it, read from the framebuffer file the server
+    // keeps (with keepFramebufferFile): what a compositing manager drew is there too. The file
+    // is an XWD dump of the screen that the server updates in place. Null when unreadable.
+    QImage framebuffer() const
+    {
+        QFile f(m_root->path() + QStringLiteral("/Xvfb_screen0"));
+        if (!f.open(QIODevice::ReadOnly)) return QImage();
+        const QByteArray d = f.readAll();
+        const auto field = [&d](int i) -> quint32 {
+            if (d.size() < (i + 1) * 4) return 0;
+            const auto* b = reinterpret_cast<const uchar*>(d.constData()) + i * 4;
+            return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3];
+        };
+        // Header: size, version, format, depth, width, height, x offset, byte order, ...,
+        // bits per pixel (11), bytes per line (12), ..., colour map entries (19).
+        const quint32 width = field(4), height = field(5), bpp = field(11), stride = field(12);
+        const qint64 start = qint64(field(0)) + qint64(field(19)) * 12;
+        if (bpp != 32 || field(7) != 0 || width == 0 || height == 0 || width > 16384 ||
+            height > 16384 || stride < width * 4 || start + qint64(stride) * height > d.size())
+            return QImage();
+        QImage img(int(width), int(height), QImage::Format_RGB32);
+        for (quint32 y = 0; y < height; ++y)
+            memcpy(img.scanLine(int(y)), d.constData() + start + qint64(y) * stride, width * 4);
+        return img;
     }
 
     // Ids of the visible windows whose title matches `pattern` (a regular expression).
@@ -353,6 +385,8 @@ public:
     QString config;
     // Without one, a window stays where its program puts it, undecorated.
     bool windowManager = true;
+    // The server keeps its screen in a file that framebuffer() reads.
+    bool keepFramebufferFile = false;
     // The window manager's configuration file; by default none (the sandbox has none), so
     // that it binds no keys.
     QString windowManagerConfig;

@@ -263,6 +263,85 @@ private slots:
         QCOMPARE(p.keyRegion(), QRegion(15, 15, 30, 30));
     }
 
+    // A translucent cover: only the cover's own pixels get the alpha; the frame, the handle
+    // and the see-through part are as at full opacity, and so is the key region. The same
+    // whether the picture is made apart, painted in place into a buffer with an alpha
+    // channel, or painted apart for a high-density buffer; partial repaints follow.
+    void translucentCover_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("10 %") << 10 << 26;
+        QTest::newRow("50 %") << 50 << 128;
+        QTest::newRow("100 %") << 100 << 255;
+        QTest::newRow("below the least") << 4 << 26;
+    }
+    void translucentCover()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, alpha);
+        QCOMPARE(mask::coverAlpha(percent), alpha);
+        const QRgb cover = qRgb(40, 80, 200);
+        m_app->settings().setColour(Settings::MaskColour, QColor(cover));
+        const QRgb border = paintedPixel(m_app->settings().colour(Settings::BorderColour));
+        MaskPanel opaque(m_app->settings());
+        opaque.resize(200, 150);
+        const QRegion keyAtFull = opaque.keyRegion();
+
+        QDialog dlg;
+        dlg.resize(200, 150);
+        auto* p = new MaskPanel(m_app->settings(), &dlg);
+        p->setGeometry(0, 0, 200, 150);
+        dlg.show();
+        p->show();
+        p->setMaskAlpha(alpha);
+        QCOMPARE(p->maskAlpha(), alpha);
+        QImage inPlace(p->size(), QImage::Format_ARGB32_Premultiplied);
+        inPlace.fill(Qt::transparent);
+        static_cast<QWidget*>(p)->render(&inPlace); // the panel hides QWidget::render()
+        QImage dense(p->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        dense.setDevicePixelRatio(2);
+        dense.fill(Qt::transparent);
+        static_cast<QWidget*>(p)->render(&dense);
+        for (const QImage& img : {p->backingImage(), inPlace, dense}) {
+            const auto at = [&img](int x, int y) {
+                const int r = int(img.devicePixelRatio());
+                return qUnpremultiply(img.pixel(x * r, y * r));
+            };
+            QCOMPARE(qAlpha(at(9, 30)), alpha); // the cover
+            const QRgb c = at(9, 30);
+            // Within what premultiplying by a small alpha leaves of the channels.
+            QVERIFY2(qAbs(qRed(c) - 40) <= 6 && qAbs(qGreen(c) - 80) <= 6 &&
+                         qAbs(qBlue(c) - 200) <= 6,
+                     qPrintable(QString::number(c, 16)));
+            QCOMPARE(at(10, 10), border);                  // the frame, opaque
+            QCOMPARE(at(67, 67), border);                  // the handle
+            QCOMPARE(at(30, 30) | 0xFF000000u, kKeyPixel); // see-through
+        }
+        QCOMPARE(p->keyRegion(), keyAtFull);
+        // Drags repaint in part. A buffer without an alpha channel (this window's) shows the
+        // opaque picture of the same opening, as a whole repaint does; the key region follows.
+        press(p, QPoint(60, 60));
+        for (int step = 1; step <= 3; ++step)
+            drag(p, QPoint(60 + 7 * step, 60 + 5 * step));
+        release(p, QPoint(81, 75));
+        QCOMPARE(p->opening(), QRect(31, 25, 40, 40));
+        const QImage partial = shown(*p).convertToFormat(QImage::Format_RGB32);
+        MaskPanel twin(m_app->settings());
+        twin.resize(p->size());
+        twin.setOpening(p->opening());
+        QCOMPARE(partial, twin.backingImage());
+        QCOMPARE(p->keyRegion(), twin.keyRegion());
+        p->redraw(true);
+        QCOMPARE(shown(*p).convertToFormat(QImage::Format_RGB32), partial);
+        QCOMPARE(qAlpha(p->backingImage().pixel(9, 30)), alpha);
+        QCOMPARE(qAlpha(p->backingImage().pixel(31, 25)), 255);
+        // Back to full opacity: the plain opaque picture again.
+        p->setMaskAlpha(255);
+        QCOMPARE(p->backingImage().format(), QImage::Format_RGB32);
+        QCOMPARE(p->backingImage().pixel(9, 30), cover);
+    }
+
     // Colours left automatic are painted black: the cover, the frame and the axes.
     void automaticColoursPaintBlack()
     {
