@@ -30,8 +30,10 @@ HelpButton::HelpButton(QWidget* parent) : PressButton(parent)
 
 void HelpButton::preparePictures()
 {
-    // The pictures are always 30 x 30; m_pictureSize only places them.
-    const QImage source = loadBitmap(kPictureBitmap).toImage();
+    // The pictures are always 30 x 30; m_pictureSize only places them. Made at the density
+    // of the monitor the button is on, and made again when it goes to one of another.
+    m_picturesDense = devicePixelRatioF() > 1.0;
+    const QImage source = loadBitmap(kPictureBitmap, devicePixelRatioF()).toImage();
     if (source.isNull()) {
         m_hotPicture = m_normalPicture = QPixmap();
         return;
@@ -54,6 +56,8 @@ void HelpButton::paintEvent(QPaintEvent*)
 {
     // A disabled button paints nothing at all, not even its frame.
     if (!isEnabled()) return;
+    if (!m_normalPicture.isNull() && m_picturesDense != (devicePixelRatioF() > 1.0))
+        preparePictures();
     QPainter p(this);
     const QColor back = !m_hover ? m_normalBack : (m_pressed ? m_pressedBack : kHoverBack);
     const QPixmap& picture = m_hover ? m_hotPicture : m_normalPicture;

@@ -53,6 +53,7 @@ private:
     QColor m_pressedBack{0xFF, 0xFF, 0xFF};
     QPixmap m_normalPicture;
     QPixmap m_hotPicture;
+    bool m_picturesDense = false; // the pictures were made for a density above 1
     bool m_hover = false;
     bool m_pressed = false;
 };
