@@ -2,6 +2,7 @@
 
 #include "core/edgecursor.h"
 #include "core/geometry.h"
+#include "core/pointer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -211,7 +212,7 @@ void MaskPanel::mousePressEvent(QMouseEvent* e)
             m_lastPoint = e->position().toPoint();
             // A finger's first move may already be past a thin edge: what it drags is what
             // it came down on. (A pointer's zone is the one its first move is in.)
-            if (e->device() && e->device()->type() == QInputDevice::DeviceType::TouchScreen) {
+            if (isFromFinger(e)) {
                 m_dragZone = mask::hitTest(m_lastPoint, m_opening, m_handle,
                                            settings().integer(Settings::BorderThickness));
                 m_drag = mask::dragEdges(m_dragZone, m_opening);

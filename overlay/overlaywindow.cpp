@@ -5,6 +5,7 @@
 #include "info/quenorinfo.h"
 
 #include "core/placement.h"
+#include "core/pointer.h"
 #include "core/resources.h"
 #include "core/settings.h"
 #include "info/aboutbox.h"
@@ -35,12 +36,6 @@ constexpr int kFirstSelectionMs = 500;
 void place(QWidget& w, const QRect& r, QPoint origin)
 {
     w.setGeometry(r.translated(origin));
-}
-
-// A press or move that Qt made from a finger on a touch screen.
-bool byFinger(const QMouseEvent* e)
-{
-    return e->device() && e->device()->type() == QInputDevice::DeviceType::TouchScreen;
 }
 } // namespace
 
@@ -232,7 +227,7 @@ void OverlayWindow::followMaskOpacity()
         if (testAttribute(Qt::WA_WState_Created)) {
             const QRect where = geometry();
             const bool shown = isVisible();
-            // Unmapped as a plain widget: the dialog's own hiding would end its exec().
+            // Unmapped as a plain widget, as hiding the whole window is.
             if (shown) QWidget::setVisible(false);
             // The shape goes to the new window as its own, never as a clip of the painting.
             clearMask();
@@ -563,7 +558,7 @@ void OverlayWindow::mousePressEvent(QMouseEvent* e)
     m_dragGeometry = geometry();
     // A finger's press is no pointer press: the window manager, handed the drag, would follow
     // the pointer, which stays where it was, while the finger's moves come to us.
-    if (byFinger(e))
+    if (isFromFinger(e))
         m_drag = edges ? Drag::Size : Drag::Move;
     else if (edges)
         m_drag = (w && w->startSystemResize(edges)) ? Drag::None : Drag::Size;
