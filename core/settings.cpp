@@ -31,8 +31,8 @@ constexpr std::array<Settings::Declaration, Settings::KeyCount> kDeclarations = 
     {K::LineDownShortcut,    "Raccourcis", "LigneSuivante",     Kind::Shortcut, 0, "Ctrl+Alt+PgDown"},
     {K::LineUpShortcut,      "Raccourcis", "LignePrecedente",   Kind::Shortcut, 0, "Ctrl+Alt+PgUp"},
     // Common desktops already take Ctrl+Alt+arrows for their workspaces: no default.
-    {K::ColumnRightShortcut, "Raccourcis", "ColonneSuivante",   Kind::Shortcut, 0, ""},
-    {K::ColumnLeftShortcut,  "Raccourcis", "ColonnePrecedente", Kind::Shortcut, 0, ""},
+    {K::ColumnRightShortcut, "Raccourcis", "ColonneSuivante",   Kind::Shortcut, 0, "Aucun"},
+    {K::ColumnLeftShortcut,  "Raccourcis", "ColonnePrecedente", Kind::Shortcut, 0, "Aucun"},
     {K::MaximiseAcrossScreens, "Affichage", "AgrandirTousEcrans", Kind::Integer, 0, nullptr},
     {K::MaskOpacity,           "Affichage", "CacheOpacite",       Kind::Integer, 100, nullptr},
 }};
@@ -103,6 +103,7 @@ void Settings::load(Profile& p)
         }
         }
     }
+    setAsideDuplicateShortcuts();
 }
 
 bool Settings::save(Profile& p) const
@@ -313,7 +314,32 @@ void Settings::setShortcut(Key key, const QKeySequence& keys)
     if (shortcut(key) == keys) return;
     m_texts[std::size_t(key)] =
         keys.isEmpty() ? kNoShortcut : keys.toString(QKeySequence::PortableText);
+    m_setAsideShortcuts.removeOne(key);
     emit shortcutsChanged();
+}
+
+bool Settings::shortcutHeld(const QKeySequence& keys, Key key, int before) const
+{
+    for (int k = kFirstShortcut; k <= kLastShortcut && k < before; ++k)
+        if (k != key && shortcut(Key(k)) == keys) return true;
+    return false;
+}
+
+void Settings::setAsideDuplicateShortcuts()
+{
+    // Two actions on one combination: the grab would serve only one of them, and the
+    // settings dialog could not tell which.
+    m_setAsideShortcuts.clear();
+    for (int k = kFirstShortcut; k <= kLastShortcut; ++k) {
+        const auto key = Key(k);
+        const QKeySequence keys = shortcut(key);
+        if (keys.isEmpty() || !shortcutHeld(keys, key, k)) continue;
+        const QString own = QString::fromUtf8(declaration(key).defaultText);
+        const QKeySequence ownKeys = readShortcut(own).value_or(QKeySequence());
+        m_texts[std::size_t(key)] =
+            !ownKeys.isEmpty() && !shortcutHeld(ownKeys, key) ? own : kNoShortcut;
+        m_setAsideShortcuts.append(key);
+    }
 }
 
 void Settings::setMarkerWidth(int width)

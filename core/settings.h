@@ -60,8 +60,10 @@ public:
         Integer,
         // Any text; an unquoted text with commas is the text as written.
         Text,
-        // One key combination in Qt's portable text ("Ctrl+Alt+PgDown"), or "Aucun" for none;
-        // anything else, an empty text included, is the default.
+        // One key combination in Qt's portable text ("Ctrl+Alt+PgDown"), or "Aucun" for none
+        // (also the form of a default of none); anything else, an empty text included, is the
+        // default. A combination that an earlier shortcut already has is set aside: the
+        // action takes its own default when no other has that, else none.
         Shortcut,
     };
 
@@ -147,6 +149,9 @@ public:
     // key combination, a modifier alone, a key without Ctrl, Alt or Meta other than a
     // function key), an empty sequence for "Aucun".
     static std::optional<QKeySequence> readShortcut(const QString& text);
+    // The shortcuts whose stored combination was an earlier shortcut's when the profile was
+    // read, in the table's order; one leaves the list when it is given a new combination.
+    QList<Key> setAsideShortcuts() const { return m_setAsideShortcuts; }
 
 signals:
     // The look changed: panels rebuild their font and repaint.
@@ -159,7 +164,11 @@ signals:
 private:
     static bool isLook(Key key) { return key <= LabelBackground; }
     void setNumber(Key key, qint64 value);
+    // Whether a shortcut other than `key`, among the first `before` ones, has `keys`.
+    bool shortcutHeld(const QKeySequence& keys, Key key, int before = KeyCount) const;
+    void setAsideDuplicateShortcuts();
 
     std::array<qint64, KeyCount> m_numbers{};
     std::array<QString, KeyCount> m_texts;
+    QList<Key> m_setAsideShortcuts;
 };

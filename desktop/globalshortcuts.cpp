@@ -26,13 +26,24 @@ GlobalShortcuts::GlobalShortcuts(Settings& settings, std::unique_ptr<ShortcutBac
             QList<Settings::Key> unavailable;
             for (int k : keys)
                 unavailable.append(Settings::Key(k));
-            if (unavailable == m_unavailable) return;
-            m_unavailable = unavailable;
-            emit unavailableChanged();
+            tellUnavailable(unavailable);
         });
     }
     connect(&m_settings, &Settings::shortcutsChanged, this, &GlobalShortcuts::bindAll);
     bindAll();
+}
+
+void GlobalShortcuts::tellUnavailable(const QList<Settings::Key>& refused)
+{
+    // A combination the profile gave to two actions could not be had by the later one either.
+    QList<Settings::Key> unavailable;
+    const QList<Settings::Key> setAside = m_settings.setAsideShortcuts();
+    for (int k = Settings::kFirstShortcut; k <= Settings::kLastShortcut; ++k)
+        if (refused.contains(Settings::Key(k)) || setAside.contains(Settings::Key(k)))
+            unavailable.append(Settings::Key(k));
+    if (unavailable == m_unavailable) return;
+    m_unavailable = unavailable;
+    emit unavailableChanged();
 }
 
 GlobalShortcuts::~GlobalShortcuts() = default;
@@ -65,10 +76,8 @@ void GlobalShortcuts::bindAll()
                          isMove(key)});
         none.append(key);
     }
-    if (m_backend) {
+    if (m_backend)
         m_backend->bind(bindings);
-    } else if (none != m_unavailable) {
-        m_unavailable = none;
-        emit unavailableChanged();
-    }
+    else
+        tellUnavailable(none);
 }

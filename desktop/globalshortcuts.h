@@ -26,7 +26,8 @@ public:
     // While a settings field records keys, the program lets its own grabs go.
     void setSuspended(bool suspended);
 
-    // The shortcut settings whose combinations could not be had.
+    // The shortcut settings whose combinations could not be had, and those set aside as
+    // another's when the profile was read, in the table's order.
     QList<Settings::Key> unavailable() const { return m_unavailable; }
 
 signals:
@@ -36,6 +37,7 @@ signals:
 
 private:
     void bindAll();
+    void tellUnavailable(const QList<Settings::Key>& refused);
 
     Settings& m_settings;
     std::unique_ptr<ShortcutBackend> m_backend;

@@ -1,9 +1,14 @@
 #include "desktop/x11keygrabber.h"
 
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <algorithm>
 #include <cstdlib>
 #include <xcb/xcb.h>
+// The header names a member `explicit`, a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 namespace
 {
@@ -69,6 +74,24 @@ std::unique_ptr<X11KeyGrabber> X11KeyGrabber::create()
 X11KeyGrabber::X11KeyGrabber(xcb_connection_t* connection, std::uint32_t root)
     : m_connection(connection), m_root(root)
 {
+    // The keyboard extension tells of new layouts, keymaps and group changes; without it the
+    // core protocol's mapping notices still come.
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(m_connection, &xcb_xkb_id);
+    xcb_xkb_use_extension_reply_t* use =
+        xkb && xkb->present ? xcb_xkb_use_extension_reply(
+                                  m_connection, xcb_xkb_use_extension(m_connection, 1, 0), nullptr)
+                            : nullptr;
+    if (use && use->supported) {
+        m_xkbFirstEvent = xkb->first_event;
+        // Added to what the toolkit already selected on this connection, every detail of each.
+        constexpr std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY |
+                                         XCB_XKB_EVENT_TYPE_MAP_NOTIFY |
+                                         XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+        constexpr std::uint16_t parts = XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP;
+        xcb_xkb_select_events(m_connection, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, parts,
+                              parts, nullptr);
+    }
+    std::free(use);
     qGuiApp->installNativeEventFilter(this);
 }
 
@@ -80,27 +103,80 @@ X11KeyGrabber::~X11KeyGrabber()
 
 void X11KeyGrabber::readKeyboard()
 {
+    m_keysyms.clear();
+    m_group = 0;
+    if (!m_xkbFirstEvent || !readXkbKeyboard()) readCoreKeyboard();
+}
+
+bool X11KeyGrabber::readXkbKeyboard()
+{
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
     const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
-    m_keysyms.clear();
+    const auto stateCookie = xcb_xkb_get_state(m_connection, XCB_XKB_ID_USE_CORE_KBD);
+    const auto mapCookie =
+        xcb_xkb_get_map(m_connection, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_SYMS, 0, 0, 0,
+                        xcb_keycode_t(first), std::uint8_t(count), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    xcb_xkb_get_state_reply_t* state = xcb_xkb_get_state_reply(m_connection, stateCookie, nullptr);
+    xcb_xkb_get_map_reply_t* map = xcb_xkb_get_map_reply(m_connection, mapCookie, nullptr);
+    const int group = state ? state->group : 0;
+    std::free(state);
+    if (!map) return false;
+    xcb_xkb_get_map_map_t parts{};
+    xcb_xkb_get_map_map_unpack(xcb_xkb_get_map_map(map), map->nTypes, map->nKeySyms,
+                               map->nKeyActions, map->totalActions, map->totalKeyBehaviors,
+                               map->virtualMods, map->totalKeyExplicit, map->totalModMapKeys,
+                               map->totalVModMapKeys, map->present, &parts);
+    m_firstKeycode = map->firstKeySym;
+    m_group = group;
+    for (auto it = xcb_xkb_get_map_map_syms_rtrn_iterator(map, &parts); it.rem;
+         xcb_xkb_key_sym_map_next(&it)) {
+        const xcb_xkb_key_sym_map_t* key = it.data;
+        const int groups = key->groupInfo & 0x0f;
+        int g = group;
+        if (groups > 0 && g >= groups) {
+            // A group the key does not have: as the key's own rule for it says.
+            switch (key->groupInfo & 0xc0) {
+            case XCB_XKB_GROUPS_WRAP_CLAMP_INTO_RANGE:
+                g = groups - 1;
+                break;
+            case XCB_XKB_GROUPS_WRAP_REDIRECT_INTO_RANGE:
+                g = (key->groupInfo >> 4) & 0x03;
+                if (g >= groups) g = 0;
+                break;
+            default:
+                g %= groups;
+                break;
+            }
+        }
+        const xcb_keysym_t* syms = xcb_xkb_key_sym_map_syms(key);
+        const int at = g * key->width;
+        m_keysyms.append(groups > 0 && key->width > 0 && at < key->nSyms ? syms[at] : 0);
+    }
+    std::free(map);
+    return !m_keysyms.isEmpty();
+}
+
+void X11KeyGrabber::readCoreKeyboard()
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
     m_firstKeycode = first;
-    m_keysymsPerCode = 0;
     xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
         m_connection,
         xcb_get_keyboard_mapping(m_connection, xcb_keycode_t(first), std::uint8_t(count)), nullptr);
     if (!map) return;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
     const int total = xcb_get_keyboard_mapping_keysyms_length(map);
-    m_keysyms = QList<std::uint32_t>(syms, syms + std::max(total, 0));
-    m_keysymsPerCode = map->keysyms_per_keycode;
+    const int perCode = map->keysyms_per_keycode;
+    for (int i = 0; perCode > 0 && (i + 1) * perCode <= total; ++i)
+        m_keysyms.append(syms[i * perCode]);
     std::free(map);
 }
 
 std::uint8_t X11KeyGrabber::keycodeOf(std::uint32_t keysym) const
 {
-    if (m_keysymsPerCode <= 0) return 0;
-    for (qsizetype i = 0; i * m_keysymsPerCode < m_keysyms.size(); ++i)
-        if (m_keysyms[i * m_keysymsPerCode] == keysym && m_firstKeycode + i <= 255)
+    for (qsizetype i = 0; i < m_keysyms.size(); ++i)
+        if (m_keysyms[i] == keysym && m_firstKeycode + i <= 255)
             return std::uint8_t(m_firstKeycode + i);
     return 0;
 }
@@ -130,6 +206,19 @@ void X11KeyGrabber::releaseAll()
     m_grabs.clear();
     m_held.clear();
     xcb_flush(m_connection);
+}
+
+void X11KeyGrabber::keyboardChanged()
+{
+    if (m_rebindQueued || m_suspended || m_bindings.isEmpty()) return;
+    m_rebindQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebindQueued = false;
+            if (!m_suspended) bind(m_bindings);
+        },
+        Qt::QueuedConnection);
 }
 
 void X11KeyGrabber::setSuspended(bool suspended)
@@ -187,10 +276,33 @@ void X11KeyGrabber::bind(const QList<Binding>& bindings)
 
 bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (m_grabs.isEmpty() || eventType != "xcb_generic_event_t") return false;
+    if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const std::uint8_t type = event->response_type & 0x7f;
-    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
+    if (type == XCB_MAPPING_NOTIFY) {
+        const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
+        if (mapping->request != XCB_MAPPING_POINTER) keyboardChanged();
+        return false; // the toolkit reads its keyboard again too
+    }
+    if (m_xkbFirstEvent && type == m_xkbFirstEvent) {
+        // Every keyboard extension event has its own kind in the second byte.
+        switch (event->pad0) {
+        case XCB_XKB_NEW_KEYBOARD_NOTIFY:
+        case XCB_XKB_MAP_NOTIFY:
+            keyboardChanged();
+            break;
+        case XCB_XKB_STATE_NOTIFY: {
+            const auto* state = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event);
+            if ((state->changed & XCB_XKB_STATE_PART_GROUP_STATE) && state->group != m_group)
+                keyboardChanged();
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    if (m_grabs.isEmpty() || (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)) return false;
     const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
     if (key->event != m_root) return false;
     const std::uint16_t modifiers =
@@ -202,9 +314,15 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message
         if (type == XCB_KEY_RELEASE) {
             // The modifiers may have been let go first: the key alone ends the press.
             ours = ours || m_held.remove(g.action);
+            m_releasedKeycode = key->detail;
+            m_releaseTime = key->time;
         } else if (g.modifiers == modifiers) {
-            // A held key comes back as presses without releases between them.
-            const bool repeat = m_held.contains(g.action);
+            // A held key comes back as presses, each right after a release of the same key
+            // (the server stamps the two within a millisecond), or, where the client asked
+            // the server to tell repeats, as presses without releases between them.
+            const bool repeat =
+                m_held.contains(g.action) ||
+                (m_releasedKeycode == key->detail && std::uint32_t(key->time - m_releaseTime) <= 1);
             m_held.insert(g.action);
             if (!repeat || g.repeats) emit activated(g.action);
             return true;

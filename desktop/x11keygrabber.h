@@ -1,7 +1,8 @@
 #pragma once
 // Shortcuts on an X server (XWayland included): passive grabs of each combination on the
 // root window, under every state of Num Lock and Caps Lock. A combination another client
-// already grabbed is reported unavailable.
+// already grabbed is reported unavailable. The grabs follow the keyboard: a new layout, a
+// changed keymap or another layout group moves each to the key that now carries its symbol.
 #include "desktop/shortcutbackend.h"
 
 #include <QAbstractNativeEventFilter>
@@ -32,11 +33,17 @@ public:
 private:
     X11KeyGrabber(xcb_connection_t* connection, std::uint32_t root);
     void releaseAll();
-    // Reads the keyboard's keysyms, for keycodeOf().
+    // Reads what each key gives without a level modifier in the layout group now in use, for
+    // keycodeOf().
     void readKeyboard();
+    bool readXkbKeyboard();
+    void readCoreKeyboard();
     // The keycode that gives `keysym` without a level modifier; 0 when the keyboard has none.
     std::uint8_t keycodeOf(std::uint32_t keysym) const;
     std::uint16_t numLockMask() const;
+    // The X server says the keyboard changed: the grabs are taken again once its notices of
+    // the change have all come (one layout change sends several).
+    void keyboardChanged();
 
     struct Grab {
         int action;
@@ -48,11 +55,17 @@ private:
     std::uint32_t m_root;
     QList<Binding> m_bindings;
     bool m_suspended = false;
-    QList<std::uint32_t> m_keysyms; // per keycode from m_firstKeycode, m_keysymsPerCode each
+    QList<std::uint32_t> m_keysyms; // the first level's keysym per keycode from m_firstKeycode
     int m_firstKeycode = 0;
-    int m_keysymsPerCode = 0;
+    std::uint8_t m_xkbFirstEvent = 0; // 0 without the keyboard extension
+    int m_group = 0;                  // the layout group in use
+    bool m_rebindQueued = false;
     QList<Grab> m_grabs;
     std::uint16_t m_ignoredModifiers = 0; // Caps Lock and Num Lock
     QList<std::uint16_t> m_lockStates;    // every combination of the two
     QSet<int> m_held;                     // actions whose keys are down
+    // The last release of a grabbed key: the server's auto-repeat sends a release and a press
+    // at once for each repeat.
+    std::uint8_t m_releasedKeycode = 0;
+    std::uint32_t m_releaseTime = 0;
 };

@@ -9,7 +9,8 @@ TAVREL_PACKAGES=(
   xvfb xauth openbox xdotool imagemagick x11-utils x11-xserver-utils trayer
   fontconfig fonts-dejavu-core fonts-crosextra-carlito qt6-translations-l10n python3
   desktop-file-utils weston qt6-wayland dpkg-dev fakeroot
-  libxcb1-dev libxcb-xfixes0-dev libxcb-shape0-dev xcompmgr dbus-daemon
+  libxcb1-dev libxcb-xfixes0-dev libxcb-shape0-dev libxcb-xkb-dev xcompmgr dbus-daemon
+  x11-xkb-utils
 )
 
 # Only for scripts/fuzz.sh (libFuzzer comes with clang's runtime libraries). The sanitizer run

@@ -334,6 +334,146 @@ private slots:
         QCOMPARE(look.count(), 0);
     }
 
+    // Two actions on one combination in the profile: the earlier keeps it, the later takes
+    // its own default when no other action has that, else none, and is named as set aside.
+    // What is saved is what the program uses, so that the next start reads no duplicate.
+    void duplicateShortcutsRead_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        // The six combinations as read, in the table's order ("Aucun" for none).
+        QTest::addColumn<QStringList>("reads");
+        QTest::addColumn<QList<int>>("setAside");
+        const QString h = QStringLiteral("Ctrl+Alt+H"), m = QStringLiteral("Ctrl+Alt+M"),
+                      down = QStringLiteral("Ctrl+Alt+PgDown"),
+                      up = QStringLiteral("Ctrl+Alt+PgUp"), none = QStringLiteral("Aucun");
+        QTest::newRow("no duplicate")
+            << QByteArray("ModeSuivant=Ctrl+Alt+K")
+            << QStringList{h, "Ctrl+Alt+K", down, up, none, none} << QList<int>{};
+        QTest::newRow("the later takes its own default")
+            << QByteArray("MasquerAfficher=Ctrl+Alt+H\nModeSuivant=Ctrl+Alt+H")
+            << QStringList{h, m, down, up, none, none} << QList<int>{Settings::NextModeShortcut};
+        QTest::newRow("another action's default, as written by hand")
+            << QByteArray("ModeSuivant=ctrl+alt+h") << QStringList{h, m, down, up, none, none}
+            << QList<int>{Settings::NextModeShortcut};
+        QTest::newRow("its own default taken by another: none")
+            << QByteArray("LigneSuivante=Ctrl+Alt+H\nLignePrecedente=Ctrl+Alt+PgDown")
+            << QStringList{h, m, none, down, none, none} << QList<int>{Settings::LineDownShortcut};
+        QTest::newRow("no default of its own: none")
+            << QByteArray("ColonneSuivante=Ctrl+Alt+M\nColonnePrecedente=Ctrl+Alt+L")
+            << QStringList{h, m, down, up, none, "Ctrl+Alt+L"}
+            << QList<int>{Settings::ColumnRightShortcut};
+        QTest::newRow("three on one combination")
+            << QByteArray("MasquerAfficher=Ctrl+Alt+J\nModeSuivant=Ctrl+Alt+J\n"
+                          "ColonnePrecedente=Ctrl+Alt+J")
+            << QStringList{"Ctrl+Alt+J", m, down, up, none, none}
+            << QList<int>{Settings::NextModeShortcut, Settings::ColumnLeftShortcut};
+        QTest::newRow("none twice is no duplicate")
+            << QByteArray("MasquerAfficher=Aucun\nModeSuivant=Aucun\nColonneSuivante=")
+            << QStringList{none, none, down, up, none, none} << QList<int>{};
+    }
+    void duplicateShortcutsRead()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QStringList, reads);
+        QFETCH(QList<int>, setAside);
+        const char* const names[] = {"MasquerAfficher", "ModeSuivant",     "LigneSuivante",
+                                     "LignePrecedente", "ColonneSuivante", "ColonnePrecedente"};
+        writeProfile("[Raccourcis]\n" + lines + "\n");
+        {
+            Application app;
+            app.setProfileName(QStringLiteral("tst_settings"));
+            app.loadSettings();
+            for (int i = 0; i < 6; ++i) {
+                const QKeySequence expected =
+                    reads[i] == u"Aucun" ? QKeySequence() : QKeySequence(reads[i]);
+                QCOMPARE(app.settings().shortcut(Settings::Key(Settings::kFirstShortcut + i)),
+                         expected);
+            }
+            QList<int> aside;
+            for (Settings::Key key : app.settings().setAsideShortcuts())
+                aside.append(key);
+            QCOMPARE(aside, setAside);
+            app.saveSettings();
+        }
+        const QSettings saved(profilePath(), QSettings::IniFormat);
+        for (int i = 0; i < 6; ++i) {
+            const QKeySequence stored(
+                saved.value(QStringLiteral("Raccourcis/") + QLatin1String(names[i])).toString());
+            if (reads[i] == u"Aucun")
+                QCOMPARE(
+                    saved.value(QStringLiteral("Raccourcis/") + QLatin1String(names[i])).toString(),
+                    QStringLiteral("Aucun"));
+            else
+                QCOMPARE(stored, QKeySequence(reads[i]));
+        }
+        Application again;
+        again.setProfileName(QStringLiteral("tst_settings"));
+        again.loadSettings();
+        QVERIFY(again.settings().setAsideShortcuts().isEmpty());
+    }
+
+    // A shortcut set aside leaves the list once it is given a combination of its own.
+    void aSetAsideShortcutGivenKeysIsNoLongerNamed()
+    {
+        writeProfile("[Raccourcis]\nModeSuivant=Ctrl+Alt+H\nColonneSuivante=Ctrl+Alt+H\n");
+        Application app;
+        app.setProfileName(QStringLiteral("tst_settings"));
+        app.loadSettings();
+        QCOMPARE(app.settings().setAsideShortcuts(),
+                 (QList<Settings::Key>{Settings::NextModeShortcut, Settings::ColumnRightShortcut}));
+        app.settings().setShortcut(Settings::ColumnRightShortcut,
+                                   QKeySequence(QStringLiteral("Ctrl+Alt+Right")));
+        QCOMPARE(app.settings().setAsideShortcuts(),
+                 QList<Settings::Key>{Settings::NextModeShortcut});
+    }
+
+    // "No shortcut" has one stored form, whether the field was cleared or the action has no
+    // default and was never touched; it reads back as none, and so do the older forms (an
+    // empty value, replaced; another case, which reads, kept as written).
+    void noShortcutHasOneStoredForm_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<bool>("clearToggle"); // the hide/show field cleared, as Backspace does
+        QTest::addColumn<QByteArray>("columnRight"); // the line written for ColonneSuivante
+        QTest::newRow("untouched defaults") << QByteArray() << false << QByteArray("Aucun");
+        QTest::newRow("a field cleared") << QByteArray() << true << QByteArray("Aucun");
+        QTest::newRow("older: empty values")
+            << QByteArray("ColonneSuivante=\nColonnePrecedente=") << true << QByteArray("Aucun");
+        QTest::newRow("older: any case")
+            << QByteArray("MasquerAfficher=aucun\nColonneSuivante=AUCUN") << false
+            << QByteArray("AUCUN");
+    }
+    void noShortcutHasOneStoredForm()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(bool, clearToggle);
+        QFETCH(QByteArray, columnRight);
+        writeProfile("[Raccourcis]\n" + lines + "\n");
+        const bool toggleNone = clearToggle || lines.contains("MasquerAfficher=aucun");
+        {
+            Application app;
+            app.setProfileName(QStringLiteral("tst_settings"));
+            app.loadSettings();
+            if (clearToggle) app.settings().setShortcut(Settings::ToggleShownShortcut, {});
+            app.saveSettings();
+        }
+        QFile f(profilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY2(text.contains("\nColonneSuivante=" + columnRight + "\n"), text.constData());
+        QVERIFY2(text.contains("\nColonnePrecedente=Aucun\n"), text.constData());
+        if (clearToggle) QVERIFY2(text.contains("\nMasquerAfficher=Aucun\n"), text.constData());
+        Application restarted;
+        restarted.setProfileName(QStringLiteral("tst_settings"));
+        restarted.loadSettings();
+        QCOMPARE(restarted.settings().shortcut(Settings::ToggleShownShortcut).isEmpty(),
+                 toggleNone);
+        QVERIFY(restarted.settings().shortcut(Settings::ColumnRightShortcut).isEmpty());
+        QVERIFY(restarted.settings().shortcut(Settings::ColumnLeftShortcut).isEmpty());
+        QCOMPARE(restarted.settings().shortcut(Settings::NextModeShortcut),
+                 QKeySequence(QStringLiteral("Ctrl+Alt+M")));
+    }
+
     // A colour set to what its stored number reads as is no change: the number stays as it
     // was, high byte and all, and the look is not said to have changed. Another colour is
     // stored red in the lowest byte, automatic as 0xFF000000.
