@@ -1,11 +1,14 @@
 // Shortcuts that work while another program has the keyboard focus, on a real X server with a
 // window manager: line-by-line steps of the opening and the next mode, with and without Num
-// Lock, the focus left where it was; and a combination the window manager already holds.
+// Lock, the focus left where it was; a combination the window manager already holds; a
+// keyboard layout applied after the start; keys held down; a combination given twice.
 #include "e2e.h"
 
 #include "options/settingsdialog.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QRegularExpression>
 
 using namespace e2e;
@@ -87,6 +90,77 @@ class TestE2EShortcuts : public QObject
         return QRect(value("Absolute upper-left X:"), value("Absolute upper-left Y:"),
                      value("Width:"), value("Height:"));
     }
+    bool axesShow() const
+    {
+        const QRect axisList = kAxisList.translated(client(0, 0));
+        return waitFor([&] { return drawnIn(m_x.screenshot(), axisList); }, 3000);
+    }
+    // Applies a keyboard layout as a session does, by its name.
+    bool setLayout(const QString& layout) const
+    {
+        QByteArray out;
+        return m_x.run(QStringLiteral("setxkbmap"), {layout}) &&
+               m_x.run(QStringLiteral("setxkbmap"), {"-query"}, &out) &&
+               QString::fromLatin1(out).contains(
+                   QRegularExpression(QStringLiteral("layout:\\s+%1\\n").arg(layout)));
+    }
+    // Ctrl+Alt+M, typed by its symbol through the layout in use, switches to the axes. The
+    // program takes its keys again when the server tells it of the new layout, which may come
+    // after the layout tool has returned: a press before that reaches the focused program
+    // only, so a few are tried, each given time to act.
+    bool nextModeShowsAxes() const
+    {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            m_x.key(QStringLiteral("ctrl+alt+m"));
+            if (axesShow()) return true;
+        }
+        return false;
+    }
+    // Keys pressed in order and held for `ms`, then let go, as fingers do: the server repeats
+    // the last one as its auto-repeat says.
+    void hold(const QString& keys, int ms) const
+    {
+        m_x.xdotool({"keydown", keys});
+        pause(ms);
+        m_x.xdotool({"keyup", keys});
+    }
+    // The structure events of window `id` as xev prints them, into `log`: started, and known
+    // to listen once a property change of its own shows in the log.
+    bool recordStructure(QProcess& xev, qulonglong id, const QString& log) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_x.display);
+        xev.setProcessEnvironment(env);
+        xev.setStandardOutputFile(log);
+        xev.setStandardErrorFile(QProcess::nullDevice());
+        xev.start(QStringLiteral("xev"),
+                  {"-id", QString::number(id), "-event", "structure", "-event", "property"});
+        // Until it listens, a mark is not seen: marked again until one is.
+        return xev.waitForStarted() && waitFor([&] {
+                   mark(id);
+                   return countIn(log, kMark) > 0;
+               });
+    }
+    void mark(qulonglong id) const
+    {
+        m_x.run(QStringLiteral("xprop"), {"-id", QString::number(id), "-f", "_TAVREL_TEST_MARK",
+                                          "32c", "-set", "_TAVREL_TEST_MARK", "1"});
+    }
+    // Marks the window once more and waits until xev has logged it: whatever happened to the
+    // window before is in the log too.
+    bool logCaughtUp(qulonglong id, const QString& log) const
+    {
+        const int marks = countIn(log, kMark);
+        mark(id);
+        return waitFor([&] { return countIn(log, kMark) > marks; });
+    }
+    static int countIn(const QString& log, const QByteArray& what)
+    {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count(what)) : -1;
+    }
+    static inline const QByteArray kMark = QByteArrayLiteral("(_TAVREL_TEST_MARK)");
+
     // Text drawn in the band of the settings dialog where it names unavailable shortcuts.
     bool noticeShows()
     {
@@ -268,8 +342,109 @@ private slots:
         QCOMPARE(s.value("Raccourcis/ColonnePrecedente").toString(), left); // kept as set
     }
 
+    // A layout applied once the program runs, as sessions apply the user's layout after the
+    // programs they start: Ctrl+Alt+M is the key that now carries M (on AZERTY, where
+    // QWERTY's M key gives « , »), and again when QWERTY comes back.
+    void layoutAppliedAfterTheStart()
+    {
+        QVERIFY(setLayout(QStringLiteral("us")));
+        App app;
+        launch(app);
+        focusUnderneath();
+        QVERIFY2(setLayout(QStringLiteral("fr")), "setxkbmap fr did not apply");
+        QVERIFY2(nextModeShowsAxes(), "after setxkbmap fr, Ctrl+Alt+M did not switch the mode");
+        QVERIFY(setLayout(QStringLiteral("us")));
+        m_x.key(QStringLiteral("ctrl+alt+m"));
+        bool back = openingTopIs(30);
+        for (int attempt = 0; !back && attempt < 3; ++attempt) {
+            m_x.key(QStringLiteral("ctrl+alt+m"));
+            back = openingTopIs(30);
+        }
+        QVERIFY2(back, "back on setxkbmap us, Ctrl+Alt+M did not come back to the mask");
+        QCOMPARE(activeWindow(), QByteArray::number(m_under));
+        m_x.click(client(kW - 11, 10)); // "Quitter"
+        QVERIFY(app.waitForExit());
+    }
+
+    // Keys held down, which the server repeats as a release and a press at once, again and
+    // again: the step keeps stepping (to the bottom of the panel, past where two steps go), while
+    // Ctrl+Alt+H held 2 s hides the window once and leaves it hidden; pressed again, it shows it.
+    void heldKeys()
+    {
+        // The server's own auto-repeat, after a quarter of a second, 25 times a second.
+        QVERIFY(m_x.run(QStringLiteral("xset"), {"r", "on"}));
+        QVERIFY(m_x.run(QStringLiteral("xset"), {"r", "rate", "250", "25"}));
+        App app;
+        launch(app);
+        focusUnderneath();
+
+        // Past two lines down (120, 210), which two presses would give.
+        const int panelHeight = kWindow.height() - 2 * kBorder - kTopStrip;
+        hold(QStringLiteral("ctrl+alt+Next"), 1500);
+        QVERIFY2(waitFor([&] {
+                     const QImage img = m_x.screenshot();
+                     if (img.isNull()) return false;
+                     for (int y = 0; y < panelHeight; ++y)
+                         if (img.pixel(panel(100, y)) == kFrameRed) return y > 210;
+                     return false;
+                 }),
+                 "a held Ctrl+Alt+Page Down did not keep stepping: the server did not repeat");
+
+        const QString log = m_x.path(QStringLiteral("structure.log"));
+        QProcess xev;
+        dieWithParent(xev);
+        QVERIFY2(recordStructure(xev, m_win, log), "xev did not record the window's events");
+        hold(QStringLiteral("ctrl+alt+h"), 2000);
+        const QPoint masked = panel(300, 20);
+        QVERIFY2(waitFor([&] {
+                     const QImage img = m_x.screenshot();
+                     return !img.isNull() && img.pixel(masked) == kUnderneath &&
+                            img.pixel(client(10, 10)) == kUnderneath;
+                 }),
+                 "Ctrl+Alt+H held did not leave the window hidden");
+        QVERIFY(logCaughtUp(m_win, log));
+        // Hidden once, never shown in between.
+        QCOMPARE(countIn(log, "UnmapNotify event"), 1);
+        QCOMPARE(countIn(log, "MapNotify event"), 0);
+
+        m_x.key(QStringLiteral("ctrl+alt+h"));
+        QVERIFY2(waitFor([&] { return m_x.screenshot().pixel(masked) == kMaskBlue; }),
+                 "after the held key, Ctrl+Alt+H did not show the window again");
+        xev.terminate();
+        xev.waitForFinished();
+        m_x.run(QStringLiteral("xset"), {"r", "rate"}); // the server's defaults again
+        m_x.click(client(kW - 11, 10));                 // "Quitter"
+        QVERIFY(app.waitForExit());
+    }
+
+    // The profile gives Ctrl+Alt+H to « Mode suivant » as well as to « Masquer / afficher »:
+    // hide and show keeps it, the next mode takes its own Ctrl+Alt+M, which is free, and the
+    // settings dialog names the one set aside.
+    void combinationGivenTwiceInTheProfile()
+    {
+        QVERIFY(writeStartProfile(m_x, kWindow, [&](QSettings& s) {
+            storeTestOpening(s);
+            s.setValue("Raccourcis/MasquerAfficher", "Ctrl+Alt+H");
+            s.setValue("Raccourcis/ModeSuivant", "Ctrl+Alt+H");
+        }));
+        App app;
+        launch(app);
+        focusUnderneath();
+        m_x.key(QStringLiteral("ctrl+alt+m"));
+        QVERIFY2(axesShow(), "Ctrl+Alt+M did not switch the mode");
+        m_x.key(QStringLiteral("ctrl+alt+m"));
+        QVERIFY(openingTopIs(30));
+        QVERIFY2(noticeShows(), "the settings dialog did not name the duplicate");
+        m_x.click(client(kW - 11, 10)); // "Quitter"
+        QVERIFY(app.waitForExit());
+        QSettings s(m_x.profilePath(), QSettings::IniFormat);
+        QCOMPARE(s.value("Raccourcis/MasquerAfficher").toString(), QStringLiteral("Ctrl+Alt+H"));
+        QCOMPARE(s.value("Raccourcis/ModeSuivant").toString(), QStringLiteral("Ctrl+Alt+M"));
+    }
+
     void cleanupTestCase()
     {
+        setLayout(QStringLiteral("us"));
         m_other.kill();
         m_underneath.kill();
         m_x.stop();
