@@ -10,6 +10,12 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cstdlib>
+#include <xcb/xcb.h>
+// The header names a member `explicit`, a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 using namespace e2e;
 
@@ -95,11 +101,11 @@ class TestE2EShortcuts : public QObject
         const QRect axisList = kAxisList.translated(client(0, 0));
         return waitFor([&] { return drawnIn(m_x.screenshot(), axisList); }, 3000);
     }
-    // Applies a keyboard layout as a session does, by its name.
+    // Applies a keyboard layout as a session does, by its name (no options).
     bool setLayout(const QString& layout) const
     {
         QByteArray out;
-        return m_x.run(QStringLiteral("setxkbmap"), {layout}) &&
+        return m_x.run(QStringLiteral("setxkbmap"), {"-layout", layout, "-option", ""}) &&
                m_x.run(QStringLiteral("setxkbmap"), {"-query"}, &out) &&
                QString::fromLatin1(out).contains(
                    QRegularExpression(QStringLiteral("layout:\\s+%1\\n").arg(layout)));
@@ -108,13 +114,35 @@ class TestE2EShortcuts : public QObject
     // program takes its keys again when the server tells it of the new layout, which may come
     // after the layout tool has returned: a press before that reaches the focused program
     // only, so a few are tried, each given time to act.
-    bool nextModeShowsAxes() const
+    bool nextModeShowsAxes(const QString& keys = QStringLiteral("ctrl+alt+m")) const
     {
         for (int attempt = 0; attempt < 4; ++attempt) {
-            m_x.key(QStringLiteral("ctrl+alt+m"));
+            m_x.key(keys);
             if (axesShow()) return true;
         }
         return false;
+    }
+    // Locks the keyboard's layout group, as a desktop's layout switch does (xdotool cannot:
+    // it puts back the group it found after each key it sends).
+    bool lockGroup(int group) const
+    {
+        xcb_connection_t* c = xcb_connect(m_x.display.toLocal8Bit().constData(), nullptr);
+        bool done = !xcb_connection_has_error(c);
+        if (done) {
+            xcb_xkb_use_extension_reply_t* use =
+                xcb_xkb_use_extension_reply(c, xcb_xkb_use_extension(c, 1, 0), nullptr);
+            done = use && use->supported;
+            std::free(use);
+        }
+        if (done) {
+            xcb_generic_error_t* error = xcb_request_check(
+                c, xcb_xkb_latch_lock_state_checked(c, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1,
+                                                    std::uint8_t(group), 0, 0, 0));
+            done = !error;
+            std::free(error);
+        }
+        xcb_disconnect(c);
+        return done;
     }
     // Keys pressed in order and held for `ms`, then let go, as fingers do: the server repeats
     // the last one as its auto-repeat says.
@@ -351,6 +379,7 @@ private slots:
         App app;
         launch(app);
         focusUnderneath();
+        m_x.key(QStringLiteral("Shift_L")); // keys from xdotool's device already (see below)
         QVERIFY2(setLayout(QStringLiteral("fr")), "setxkbmap fr did not apply");
         QVERIFY2(nextModeShowsAxes(), "after setxkbmap fr, Ctrl+Alt+M did not switch the mode");
         QVERIFY(setLayout(QStringLiteral("us")));
@@ -362,6 +391,27 @@ private slots:
         }
         QVERIFY2(back, "back on setxkbmap us, Ctrl+Alt+M did not come back to the mask");
         QCOMPARE(activeWindow(), QByteArray::number(m_under));
+        m_x.click(client(kW - 11, 10)); // "Quitter"
+        QVERIFY(app.waitForExit());
+    }
+
+    // Two layouts, QWERTY then AZERTY, and the group changed once the program runs, as a
+    // desktop's layout switch does: Ctrl+Alt+M is the key that gives M in the AZERTY group.
+    // (xdotool finds M there first, on AZERTY's M key, and sends it in that group.)
+    void layoutGroupChanged()
+    {
+        QVERIFY(m_x.run(QStringLiteral("setxkbmap"), {"-layout", "us,fr", "-option", ""}));
+        QVERIFY(lockGroup(0));
+        App app;
+        launch(app);
+        focusUnderneath();
+        // A key first, to the other program: the server tells of a new keyboard when keys
+        // start coming from another device (here xdotool's), which alone would move the grabs.
+        m_x.key(QStringLiteral("Shift_L"));
+        QVERIFY2(lockGroup(1), "the AZERTY group could not be locked");
+        QVERIFY2(nextModeShowsAxes(), "in the AZERTY group, Ctrl+Alt+M did not switch the mode");
+        QVERIFY(lockGroup(0));
+        QVERIFY(setLayout(QStringLiteral("us")));
         m_x.click(client(kW - 11, 10)); // "Quitter"
         QVERIFY(app.waitForExit());
     }
