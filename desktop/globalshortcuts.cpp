@@ -23,23 +23,23 @@ GlobalShortcuts::GlobalShortcuts(Settings& settings, std::unique_ptr<ShortcutBac
         connect(m_backend.get(), &ShortcutBackend::activated, this,
                 [this](int action) { emit activated(Settings::Key(action)); });
         connect(m_backend.get(), &ShortcutBackend::bound, this, [this](const QList<int>& keys) {
-            QList<Settings::Key> unavailable;
+            m_refused.clear();
             for (int k : keys)
-                unavailable.append(Settings::Key(k));
-            tellUnavailable(unavailable);
+                m_refused.append(Settings::Key(k));
+            tellUnavailable();
         });
     }
     connect(&m_settings, &Settings::shortcutsChanged, this, &GlobalShortcuts::bindAll);
     bindAll();
 }
 
-void GlobalShortcuts::tellUnavailable(const QList<Settings::Key>& refused)
+void GlobalShortcuts::tellUnavailable()
 {
     // A combination the profile gave to two actions could not be had by the later one either.
     QList<Settings::Key> unavailable;
     const QList<Settings::Key> setAside = m_settings.setAsideShortcuts();
     for (int k = Settings::kFirstShortcut; k <= Settings::kLastShortcut; ++k)
-        if (refused.contains(Settings::Key(k)) || setAside.contains(Settings::Key(k)))
+        if (m_refused.contains(Settings::Key(k)) || setAside.contains(Settings::Key(k)))
             unavailable.append(Settings::Key(k));
     if (unavailable == m_unavailable) return;
     m_unavailable = unavailable;
@@ -77,7 +77,8 @@ void GlobalShortcuts::bindAll()
         none.append(key);
     }
     if (m_backend)
-        m_backend->bind(bindings);
+        m_backend->bind(bindings); // a backend may answer later
     else
-        tellUnavailable(none);
+        m_refused = none;
+    tellUnavailable();
 }

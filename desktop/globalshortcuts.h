@@ -37,9 +37,10 @@ signals:
 
 private:
     void bindAll();
-    void tellUnavailable(const QList<Settings::Key>& refused);
+    void tellUnavailable();
 
     Settings& m_settings;
     std::unique_ptr<ShortcutBackend> m_backend;
+    QList<Settings::Key> m_refused; // as the backend last answered
     QList<Settings::Key> m_unavailable;
 };

@@ -21,6 +21,23 @@
 #include <QThread>
 #include <QTimer>
 
+// A way of having keys that refuses the actions it is told to and answers at once.
+class RefusingBackend : public ShortcutBackend
+{
+public:
+    explicit RefusingBackend(QList<int> refused) : m_refused(std::move(refused)) {}
+    void bind(const QList<Binding>& bindings) override
+    {
+        QList<int> unavailable;
+        for (const Binding& b : bindings)
+            if (m_refused.contains(b.action)) unavailable.append(b.action);
+        emit bound(unavailable);
+    }
+
+private:
+    QList<int> m_refused;
+};
+
 // A global-shortcuts portal as the interface describes it: sessions, bindings answered
 // through Request objects' "Response", and "Activated" when the test says so. It lives on a
 // thread of its own, as a portal is a process of its own: the program may wait on it.
@@ -273,6 +290,54 @@ private slots:
         portalBus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
         QDBusConnection::disconnectFromBus(portalBus.name());
         QDBusConnection::disconnectFromBus(stranger.name());
+    }
+
+    // A combination the profile gave to two actions: the later one is named unavailable
+    // beside those the desktop refused, in the table's order, until it is given keys anew.
+    void setAsideShortcutsAreUnavailable_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QList<int>>("refused");
+        QTest::addColumn<QList<int>>("unavailable");
+        QTest::addColumn<QList<int>>("afterwards"); // once « Mode suivant » has keys anew
+        const int toggle = Settings::ToggleShownShortcut, next = Settings::NextModeShortcut,
+                  down = Settings::LineDownShortcut;
+        QTest::newRow("none") << QByteArray() << QList<int>{} << QList<int>{} << QList<int>{};
+        QTest::newRow("set aside") << QByteArray("ModeSuivant=Ctrl+Alt+H") << QList<int>{}
+                                   << QList<int>{next} << QList<int>{};
+        QTest::newRow("set aside and refused")
+            << QByteArray("ModeSuivant=Ctrl+Alt+H") << QList<int>{down, toggle}
+            << QList<int>{toggle, next, down} << QList<int>{toggle, down};
+        QTest::newRow("refused and set aside alike")
+            << QByteArray("ModeSuivant=Ctrl+Alt+H") << QList<int>{next} << QList<int>{next}
+            << QList<int>{next};
+    }
+    void setAsideShortcutsAreUnavailable()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QList<int>, refused);
+        QFETCH(QList<int>, unavailable);
+        QFETCH(QList<int>, afterwards);
+        QDir().mkpath(tavrel_test::sandbox->config + QStringLiteral("/Quenor"));
+        QFile f(tavrel_test::sandbox->config + QStringLiteral("/Quenor/tst_globalshortcuts.conf"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Raccourcis]\n" + lines + "\n");
+        f.close();
+        Application app;
+        app.setProfileName(QStringLiteral("tst_globalshortcuts"));
+        app.loadSettings();
+        GlobalShortcuts shortcuts(app.settings(), std::make_unique<RefusingBackend>(refused));
+        const auto named = [&] {
+            QList<int> keys;
+            for (Settings::Key k : shortcuts.unavailable())
+                keys.append(k);
+            return keys;
+        };
+        QCOMPARE(named(), unavailable);
+        // « Mode suivant » given keys of its own: no longer set aside.
+        app.settings().setShortcut(Settings::NextModeShortcut,
+                                   QKeySequence(QStringLiteral("Ctrl+Alt+K")));
+        QCOMPARE(named(), afterwards);
     }
 
     // No portal on the bus, or no bus at all: the way is not offered, and with no way every
