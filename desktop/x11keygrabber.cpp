@@ -216,7 +216,16 @@ void X11KeyGrabber::keyboardChanged()
         this,
         [this] {
             m_rebindQueued = false;
-            if (!m_suspended) bind(m_bindings);
+            if (m_suspended) return;
+            // Keys coming from another device also tell of a new keyboard, mostly the same:
+            // the grabs stay where they are while every key gives what it gave.
+            const QList<std::uint32_t> keysyms = m_keysyms;
+            const int group = m_group;
+            readKeyboard();
+            if (m_keysyms == keysyms && m_group == group &&
+                (XCB_MOD_MASK_LOCK | numLockMask()) == m_ignoredModifiers)
+                return;
+            bind(m_bindings);
         },
         Qt::QueuedConnection);
 }
