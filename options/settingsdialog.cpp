@@ -318,7 +318,8 @@ void SettingsDialog::changeEvent(QEvent* e)
     if (e->type() != QEvent::WindowStateChange) return;
     const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
     const bool now = windowState() & Qt::WindowMinimized;
-    if (was != now) emit minimisedChanged(now);
+    // Once closed, what the window system still tells of its state is no news.
+    if (was != now && isVisible()) emit minimisedChanged(now);
 }
 
 void SettingsDialog::initialise()

@@ -10,6 +10,10 @@ void makeFixedDialog(QDialog& dialog)
 {
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // Modal to the window it belongs to only: the program's other windows, its icon in the
+    // notification area and the icon's menu among them, still take the clicks that bring the
+    // dialog forward.
+    dialog.setWindowModality(Qt::WindowModal);
 }
 
 void spareFromMinimising(QDialog& dialog)

@@ -7,7 +7,8 @@
 
 class QDialog;
 
-// Gives `dialog` a title and a close box only; its size is to be fixed by the caller.
+// Gives `dialog` a title and a close box only, modal to its parent window; its size is to be
+// fixed by the caller.
 void makeFixedDialog(QDialog& dialog);
 // For a window manager that lets any dialog be minimised whatever its hints say and spares a
 // toolbar only (openbox): `dialog` is named a toolbar first, then a dialog. Not for the others,
