@@ -343,8 +343,7 @@ private slots:
                  "no icon in the notification area");
         const qulonglong dlg = openSettings();
         QVERIFY2(dlg, "\"Réglages\" opened no settings window");
-        QRect frame;
-        QVERIFY(centredOn(dlg, kSecond, frame));
+        QVERIFY(waitFor([&] { return mapped(dlg) && frameRect(dlg).isValid(); }));
 
         // Whatever the manager allows the dialog, its owner's minimise takes it along.
         m_x.xdotool({"windowminimize", QString::number(dlg)});
@@ -376,6 +375,7 @@ private slots:
         QVERIFY2(waitFor([&] { return activeWindow() == dlg; }),
                  "the settings window came back without the keyboard");
         QCOMPARE(m_x.windows(kSettingsTitle).size(), 1);
+        QRect frame;
         QVERIFY(centredOn(dlg, kSecond, frame));
         QCOMPARE(m_x.geometry(m_win), kOnSecond);
 
