@@ -3,6 +3,7 @@
 #include "app/singleinstance.h"
 #include "app/storedplacement.h"
 #include "app/trayicon.h"
+#include "core/screens.h"
 #include "core/shell.h"
 #include "desktop/globalshortcuts.h"
 #include "info/announcement.h"
@@ -156,7 +157,7 @@ void Application::loadWindowPlacement(const QWidget* mainWindow)
 {
     const WindowPlacement current = windowPlacement(mainWindow);
     const StoredPlacement stored = StoredPlacement::read(profile(), StoredPlacement::from(current));
-    m_placement = repairPlacement(stored.toPlacement(), current, virtualScreenGeometry());
+    m_placement = placementOnScreens(stored.toPlacement(), current, currentScreenAreas());
 }
 
 void Application::attachMainWindow(OverlayWindow& window)

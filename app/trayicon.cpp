@@ -3,7 +3,6 @@
 #include "overlay/overlaywindow.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -58,12 +57,7 @@ TrayIcon::~TrayIcon()
 
 void TrayIcon::whenFree(const std::function<void()>& command)
 {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        modal->raise();
-        modal->activateWindow();
-        return;
-    }
-    command();
+    if (!m_window.bringDialogForward()) command();
 }
 
 void TrayIcon::chooseMode(int index)

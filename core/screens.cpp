@@ -73,6 +73,24 @@ QRect keptOnScreens(const QRect& window, const ScreenAreas& screens)
     return shiftedInto(window, usable(screens[screenIndexAt(screens, window.center())]));
 }
 
+WindowPlacement placementOnScreens(const WindowPlacement& stored, const WindowPlacement& current,
+                                   const ScreenAreas& screens)
+{
+    QRect all;
+    for (const ScreenArea& s : screens)
+        all |= s.geometry;
+    WindowPlacement placed = repairPlacement(stored, current, all);
+    if (placed.normalGeometry.isValid())
+        placed.normalGeometry = keptOnScreens(placed.normalGeometry, screens);
+    return placed;
+}
+
+QRect dialogMonitor(const QRect& owner, const ScreenAreas& screens)
+{
+    const int i = owner.isValid() ? screenIndexAt(screens, owner.center()) : 0;
+    return i >= 0 && i < screens.size() ? screens[i].geometry : QRect();
+}
+
 ScreenAreas currentScreenAreas()
 {
     ScreenAreas screens;

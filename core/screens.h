@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QRect>
 
+struct WindowPlacement;
+
 struct ScreenArea {
     // The whole monitor, in screen coordinates.
     QRect geometry;
@@ -32,5 +34,18 @@ using ScreenAreas = QList<ScreenArea>;
 // area of the monitor nearest its centre. Unchanged when there are no monitors.
 [[nodiscard]] QRect keptOnScreens(const QRect& window, const ScreenAreas& screens);
 
-// The monitors Qt knows now.
+// The stored placement `stored` brought onto `screens` at start: repairPlacement() on their
+// bounding rectangle (`current` when nothing of it lies there), then, a normal rectangle that
+// lies between the monitors (inside the bounding rectangle but on none of them), brought onto
+// the nearest one as keptOnScreens() does when the monitors change.
+[[nodiscard]] WindowPlacement placementOnScreens(const WindowPlacement& stored,
+                                                 const WindowPlacement& current,
+                                                 const ScreenAreas& screens);
+
+// The monitor a dialog of a window at `owner` opens on: the one holding the owner's centre,
+// else the nearest; the first one (the primary) for no owner (an invalid rectangle). The null
+// rectangle for no monitors.
+[[nodiscard]] QRect dialogMonitor(const QRect& owner, const ScreenAreas& screens);
+
+// The monitors Qt knows now, the primary first.
 [[nodiscard]] ScreenAreas currentScreenAreas();

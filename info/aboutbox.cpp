@@ -4,9 +4,11 @@
 #include "core/fontfit.h"
 #include "core/resources.h"
 #include "info/quenorinfo.h"
+#include "widgets/fixeddialog.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <utility>
 
 namespace
 {
@@ -38,9 +40,8 @@ QString AboutBox::versionLine(const std::optional<QString>& version)
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("A Propos du Tavrel Quenor"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    makeFixedDialog(*this);
+    m_centring = new DialogCentring(*this);
     QFont face(
         {QStringLiteral("Calibri"), QStringLiteral("Carlito"), QStringLiteral("DejaVu Sans")});
     face.setPointSize(9);
@@ -111,6 +112,13 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     m_helpButton.setPictureColumn(70);
     m_helpButton.setPictureSize(30);
     m_helpButton.preparePictures();
+}
+
+void AboutBox::showEvent(QShowEvent* e)
+{
+    // On the monitor of the window it belongs to, where the user looks.
+    if (!std::exchange(m_placed, true)) m_centring->centre();
+    QDialog::showEvent(e);
 }
 
 void AboutBox::helpChosen()

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFont>
 
+class DialogCentring;
 class QLabel;
 
 class AboutBox : public QDialog
@@ -33,6 +34,9 @@ signals:
     // "Ouvrir l'aide" was chosen; the box has closed.
     void helpRequested();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void helpChosen();
 
@@ -41,4 +45,6 @@ private:
     HelpButton m_helpButton;
     QLabel* m_title = nullptr;
     QLabel* m_version = nullptr;
+    DialogCentring* m_centring = nullptr;
+    bool m_placed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/fontfit.h"
 #include "core/geometry.h"
+#include "core/screens.h"
 #include "options/colourbutton.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QToolTip>
 #include <algorithm>
 #include <qdrawutil.h>
@@ -205,11 +205,13 @@ ColourPalette::ColourPalette(QPoint topLeft, const QColor& colour, ColourButton*
         std::max(fm.horizontalAdvance(m_defaultText), fm.horizontalAdvance(m_customText));
     const int textHeight = fm.height();
 
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return; // nowhere to show: the button stays idle
+    // Kept on the monitor its button is on, which is the settings window's.
+    const QRect button = owner ? QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size())
+                               : QRect(topLeft, QSize(1, 1));
+    const QRect monitor = dialogMonitor(button, currentScreenAreas());
+    if (!monitor.isValid()) return; // nowhere to show: the button stays idle
     const int buttonHeight = owner ? owner->height() : 0;
-    m_layout =
-        layoutPopup(topLeft, textWidth, textHeight, kMargin, screen->geometry(), buttonHeight);
+    m_layout = layoutPopup(topLeft, textWidth, textHeight, kMargin, monitor, buttonHeight);
     setGeometry(m_layout.window);
 
     m_chosen = chosenEntryFor(colour);

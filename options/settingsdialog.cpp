@@ -5,16 +5,16 @@
 #include "options/colourbutton.h"
 #include "options/fontlist.h"
 #include "options/shortcutfield.h"
+#include "widgets/fixeddialog.h"
 
+#include <QEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
-#include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
 #include <qdrawutil.h>
@@ -39,8 +39,8 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
 {
     installQtFrenchTranslation();
     setWindowTitle(QStringLiteral("Options - Tavrel Quenor"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    makeFixedDialog(*this);
+    m_centring = new DialogCentring(*this);
 
     QFont dialogFont(QStringLiteral("Calibri"));
     dialogFont.setStyleHint(QFont::SansSerif);
@@ -105,10 +105,6 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     m_sizeBox = numberBox("labelSize", kSizeMin, kSizeMax, 235, 36, 40, 14);
     label("Couleur : ", 195, 60, 35, 8);
     m_labelColourButton = colourButton("Texte", "labelColour", 235, 56, 67, 14);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, &SettingsDialog::accept);
-    place(m_ok, 309, 112, 50, 14);
     label("Fond : ", 195, 80, 25, 8);
     m_labelBackgroundButton = colourButton("Fond", "labelBackground", 235, 76, 67, 14);
     m_fontList = new FontList(this);
@@ -173,6 +169,13 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
         "100 % : le cache cache tout ; moins : on devine ce qu'il couvre (avec un compositeur)"));
     place(m_opacityBox, 297, 234, 50, 14);
 
+    // OK under every group, at the bottom right, where a dialog's buttons are; still the
+    // default button, which Return presses from anywhere in the dialog.
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &SettingsDialog::accept);
+    place(m_ok, kOkDlu.x(), kOkDlu.y(), kOkDlu.width(), kOkDlu.height());
+
     // The labels are painted, not widgets: each control carries its own spoken name (two
     // buttons both read "Fond").
     const struct {
@@ -195,20 +198,14 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
         c.widget->setAccessibleName(QString::fromUtf8(c.name));
         c.widget->setAccessibleDescription(QString::fromUtf8(c.description));
     }
-    // Tab follows the page: the "Visuel" group top to bottom, then the "Textes" group, then OK.
-    QWidget* tabOrder[] = {m_maskColourButton,
-                           m_axisColourButton,
-                           m_thicknessBox,
-                           m_borderColourButton,
-                           m_fontList,
-                           m_sizeBox,
-                           m_labelColourButton,
-                           m_labelBackgroundButton,
-                           m_ok};
+    // Tab follows the page: the "Visuel" group top to bottom, then the "Textes" group.
+    QWidget* tabOrder[] = {
+        m_maskColourButton, m_axisColourButton, m_thicknessBox,      m_borderColourButton,
+        m_fontList,         m_sizeBox,          m_labelColourButton, m_labelBackgroundButton};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    // Then the shortcuts, under OK, row by row, and the display.
-    QWidget* previous = m_ok;
+    // Then the shortcuts, row by row, the display, and OK under them all.
+    QWidget* previous = m_labelBackgroundButton;
     for (ShortcutField* field : m_shortcutFields) {
         QWidget::setTabOrder(previous, field);
         previous = field;
@@ -216,6 +213,7 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     QWidget::setTabOrder(previous, m_windowScreenButton);
     QWidget::setTabOrder(m_windowScreenButton, m_allScreensButton);
     QWidget::setTabOrder(m_allScreensButton, m_opacityBox);
+    QWidget::setTabOrder(m_opacityBox, m_ok);
 
     setFixedSize(units.x(kWidthDlu), units.y(kHeightDlu));
 }
@@ -314,48 +312,20 @@ void SettingsDialog::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
-namespace
+void SettingsDialog::changeEvent(QEvent* e)
 {
-// The window manager's frame of the last settings window, as a guess for the next one.
-QMargins s_frameMargins;
-} // namespace
-
-void SettingsDialog::centreFrame(const QMargins& frame)
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect r(QPoint(), size().grownBy(frame));
-    r.moveCenter(screen->geometry().center());
-    // The inside is placed; the window manager puts its frame around it.
-    setGeometry(QRect(r.topLeft() + QPoint(frame.left(), frame.top()), size()));
-}
-
-bool SettingsDialog::eventFilter(QObject* watched, QEvent* e)
-{
-    QWindow* window = windowHandle();
-    if (m_framePending && watched == window && e->type() == QEvent::Expose && window->isExposed()) {
-        // The window manager has framed the window before it shows: centred on a guessed
-        // frame until now, it is centred again on the real one, once.
-        m_framePending = false;
-        window->removeEventFilter(this);
-        const QMargins frame = window->frameMargins();
-        if (!frame.isNull()) {
-            s_frameMargins = frame;
-            if (frame != m_guessedFrame) centreFrame(frame);
-        }
-    }
-    return QDialog::eventFilter(watched, e);
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized;
+    const bool now = windowState() & Qt::WindowMinimized;
+    // Once closed, what the window system still tells of its state is no news.
+    if (was != now && isVisible()) emit minimisedChanged(now);
 }
 
 void SettingsDialog::initialise()
 {
-    // The whole window, title bar and borders included, is centred on the screen.
-    m_guessedFrame = s_frameMargins;
-    centreFrame(m_guessedFrame);
-    if (QWindow* window = windowHandle()) {
-        m_framePending = true;
-        window->installEventFilter(this);
-    }
+    // The whole window, title bar and borders included, is centred on the main window's monitor.
+    m_centring->centre();
 
     m_maskColourButton->setColour(m_look.maskColour);
     m_borderColourButton->setColour(m_look.borderColour);

@@ -6,10 +6,11 @@
 #include "core/settings.h"
 
 #include <QDialog>
-#include <QMargins>
+#include <QRect>
 #include <array>
 
 class ColourButton;
+class DialogCentring;
 class FontList;
 class QLabel;
 class QRadioButton;
@@ -46,8 +47,9 @@ public:
     // The colour each colour button edits.
     enum class Colour { Mask, Axis, Border, Text, TextBackground };
     // The dialog's size in dialog units: the look's groups, then the shortcuts and the display
-    // under them.
-    static constexpr int kWidthDlu = 366, kHeightDlu = 264;
+    // under them, and OK under all of them, at the bottom right.
+    static constexpr int kWidthDlu = 366, kHeightDlu = 285;
+    static constexpr QRect kOkDlu{309, 264, 50, 14};
     static constexpr int kThicknessMin = 0, kThicknessMax = 30;
     static constexpr int kSizeMin = 10, kSizeMax = 70;
 
@@ -74,9 +76,13 @@ public:
     };
     const QList<StaticText>& staticTexts() const { return m_statics; }
 
+signals:
+    // A window manager minimised the dialog (true), or it is back (false).
+    void minimisedChanged(bool minimised);
+
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -84,8 +90,6 @@ private:
     // Takes a combination typed into a shortcut field, or refuses it with a message.
     void shortcutEdited(Settings::Key key, const QKeySequence& keys);
     void showShortcutNotice(const QString& refusal = QString());
-    // Centres the window on the primary screen, with a frame of these margins around it.
-    void centreFrame(const QMargins& frame);
 
     ColourButton* m_maskColourButton = nullptr;
     ColourButton* m_borderColourButton = nullptr;
@@ -109,7 +113,6 @@ private:
     QList<StaticText> m_statics;
     bool m_initialised = false;
     Settings::Look m_look = Settings::defaultLook();
-    bool m_fontChosen = false;   // a family was picked in the list
-    bool m_framePending = false; // shown, not yet framed by the window manager
-    QMargins m_guessedFrame;     // the frame it was first centred with
+    bool m_fontChosen = false; // a family was picked in the list
+    DialogCentring* m_centring = nullptr;
 };

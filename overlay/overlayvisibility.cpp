@@ -1,6 +1,8 @@
 // Hiding and showing the whole overlay, and bringing it to the front.
 #include "overlay/overlaywindow.h"
 
+#include <QApplication>
+
 void OverlayWindow::setOverlayHidden(bool hidden)
 {
     if (hidden == m_overlayHidden) return;
@@ -40,4 +42,18 @@ void OverlayWindow::bringToFront()
         applySizeCommand(SizeCommand::Restore);
     raise();
     activateWindow();
+}
+
+bool OverlayWindow::bringDialogForward()
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return false;
+    // A window manager that minimises a dialog takes its owner with it, or the other way
+    // round; neither comes back by being raised or activated. The owner first, so that the
+    // dialog stands above it; a hidden owner stays hidden.
+    if (isMinimized() && !m_overlayHidden) applySizeCommand(SizeCommand::Restore);
+    if (dialog->isMinimized()) dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    dialog->raise();
+    dialog->activateWindow();
+    return true;
 }

@@ -16,7 +16,10 @@
 #include "overlay/compositorwatch.h"
 #include "overlay/keyshape.h"
 #include "overlay/overlaylayout.h"
+#include "overlay/windowmanager.h"
+#include "widgets/fixeddialog.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -387,6 +390,13 @@ void OverlayWindow::showPanel(int group)
 
 void OverlayWindow::runShortcut(Settings::Key action)
 {
+    // A dialog minimised, and the window with it, leaves nothing on screen for the keys to act
+    // on: the first press brings them back.
+    if (const QWidget* dialog = QApplication::activeModalWidget();
+        dialog && (dialog->isMinimized() || isMinimized())) {
+        bringDialogForward();
+        return;
+    }
     switch (action) {
     case Settings::ToggleShownShortcut:
         if (isOverlayHidden()) {
@@ -511,6 +521,7 @@ void OverlayWindow::changeEvent(QEvent* e)
 void OverlayWindow::editSettings()
 {
     SettingsDialog dlg(this);
+    if (windowManagerMinimisesAnyDialog()) spareFromMinimising(dlg);
     dlg.setLook(m_settings.look());
     SettingsDialog::Shortcuts shortcuts;
     for (std::size_t i = 0; i < shortcuts.size(); ++i)
@@ -519,6 +530,10 @@ void OverlayWindow::editSettings()
     dlg.setUnavailableShortcuts(m_unavailableShortcuts);
     dlg.setMaximiseAcrossScreens(m_settings.maximiseAcrossScreens());
     dlg.setMaskOpacity(m_settings.maskOpacity());
+    // The keys are the dialog's only while it can take them: minimised, they are the
+    // shortcuts again, which bring it back.
+    connect(&dlg, &SettingsDialog::minimisedChanged, this,
+            [this](bool minimised) { emit settingsEditing(!minimised); });
     emit settingsEditing(true);
     dlg.exec(); // the values come back whichever way it was closed
     m_settings.setLook(dlg.look());
@@ -534,6 +549,7 @@ void OverlayWindow::editSettings()
 void OverlayWindow::showAbout()
 {
     AboutBox dlg(this);
+    if (windowManagerMinimisesAnyDialog()) spareFromMinimising(dlg);
     connect(&dlg, &AboutBox::helpRequested, this, &OverlayWindow::helpRequested);
     dlg.exec();
 }

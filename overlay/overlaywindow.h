@@ -74,6 +74,10 @@ public:
     void toggleOverlayHidden();
     // Shows the window, restores it when minimised, raises it and gives it the keyboard.
     void bringToFront();
+    // When one of the program's dialogs holds the user's attention (a modal one), brings it
+    // forward instead: back from minimised with this window, its owner, raised and given the
+    // keyboard. False when there is none.
+    bool bringDialogForward();
 
     // Puts the window where `placement` says; a restore comes back there until the first
     // minimise or maximise.

@@ -144,6 +144,52 @@ private slots:
         QCOMPARE(m_helpOpened, 2);
     }
 
+    // The settings dialog minimised by a window manager, the window with it: the icon's click
+    // and entries bring both back instead of doing nothing, and the shortcut keys, the
+    // dialog's while it shows, are the shortcuts again meanwhile.
+    void minimisedDialogComesBack_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("click on the icon") << QString();
+        QTest::newRow("Afficher / masquer") << QStringLiteral("Afficher / masquer");
+        QTest::newRow("R\u00E9glages") << QStringLiteral("R\u00E9glages");
+    }
+    void minimisedDialogComesBack()
+    {
+        QFETCH(QString, way);
+        QList<bool> editing;
+        connect(m_window.get(), &OverlayWindow::settingsEditing, this,
+                [&editing](bool on) { editing << on; });
+        bool minimised = false, back = false, windowBack = false, stillOne = false;
+        QList<bool> told; // what the shortcuts were told: open, minimised, back
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            m_window->setWindowState(m_window->windowState() | Qt::WindowMinimized);
+            dialog->setWindowState(dialog->windowState() | Qt::WindowMinimized);
+            minimised = dialog->isMinimized() && m_window->isMinimized();
+            told << editing.value(0) << editing.value(editing.size() - 1);
+            if (way.isEmpty())
+                emit m_tray->icon().activated(QSystemTrayIcon::Trigger);
+            else
+                entry(way)->trigger();
+            back = !dialog->isMinimized() && dialog->isVisible();
+            told << editing.value(editing.size() - 1);
+            windowBack =
+                !m_window->isMinimized() && m_window->isVisible() && !m_window->isOverlayHidden();
+            // No second dialog, nothing hidden: the one open is the one brought back.
+            stillOne = QApplication::activeModalWidget() == dialog;
+            dialog->reject();
+        });
+        entry(QStringLiteral("R\u00E9glages"))->trigger();
+        QVERIFY(minimised);
+        QVERIFY(back);
+        QVERIFY(windowBack);
+        QVERIFY(stillOne);
+        QCOMPARE(told, (QList<bool>{true, false, true}));
+        QCOMPARE(editing.last(), false);
+    }
+
     // "Quitter" stores what the strip's "Quitter" stores, the window hidden or not.
     void quitterStoresAsTheStrip_data()
     {

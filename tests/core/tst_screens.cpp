@@ -1,5 +1,6 @@
 // The monitors' rectangles: which one holds a window, what the own maximise covers, and where
 // a window goes when monitors come and go.
+#include "core/placement.h"
 #include "core/screens.h"
 #include "testmain.h"
 
@@ -16,6 +17,10 @@ const ScreenArea kRight{QRect(1280, 0, 1024, 768), QRect(1280, 24, 1024, 744)};
 // A monitor above and left of the origin, with no panel.
 const ScreenArea kAbove{QRect(-1024, -768, 1024, 768), QRect(-1024, -768, 1024, 768)};
 const ScreenAreas kTwo{kLeft, kRight};
+// A tall monitor at the origin and a short one to its right: a dead corner under the second.
+const ScreenArea kTall{QRect(0, 0, 1280, 1080), QRect(0, 0, 1280, 1080)};
+const ScreenArea kShort{QRect(1280, 0, 1280, 600), QRect(1280, 0, 1280, 600)};
+const ScreenAreas kTallShort{kTall, kShort};
 } // namespace
 
 class TestScreens : public QObject
@@ -127,6 +132,75 @@ private slots:
         QFETCH(QRect, window);
         QFETCH(QRect, expected);
         QCOMPARE(keptOnScreens(window, screens), expected);
+    }
+
+    // At start: the stored rectangle repaired onto the monitors' bounding rectangle, and one
+    // between the monitors brought onto the nearest one; the rest of the placement kept.
+    void atStart_data()
+    {
+        QTest::addColumn<ScreenAreas>("screens");
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("in the dead corner: onto the short monitor above it")
+            << kTallShort << QRect(1500, 700, 355, 300) << QRect(1500, 300, 355, 300);
+        QTest::newRow("in the dead corner, nearer the tall monitor: onto it")
+            << kTallShort << QRect(1290, 900, 300, 150) << QRect(980, 900, 300, 150);
+        QTest::newRow("reaching into the dead corner from a monitor: stays")
+            << kTallShort << QRect(1500, 400, 355, 300) << QRect(1500, 400, 355, 300);
+        QTest::newRow("wholly on a monitor: stays")
+            << kTallShort << QRect(100, 700, 355, 300) << QRect(100, 700, 355, 300);
+        QTest::newRow("partly beyond the bounding rectangle: shifted back")
+            << kTallShort << QRect(2400, 100, 355, 300) << QRect(2205, 100, 355, 300);
+        QTest::newRow("beyond the dead corner: shifted back, then onto a monitor")
+            << kTallShort << QRect(2400, 900, 355, 300) << QRect(2205, 300, 355, 300);
+        QTest::newRow("off every monitor: the window's own placement")
+            << kTallShort << QRect(5000, 5000, 355, 300) << QRect(10, 20, 355, 300);
+        QTest::newRow("no monitors: the window's own placement")
+            << ScreenAreas{} << QRect(1500, 700, 355, 300) << QRect(10, 20, 355, 300);
+    }
+    void atStart()
+    {
+        QFETCH(ScreenAreas, screens);
+        QFETCH(QRect, stored);
+        QFETCH(QRect, expected);
+        WindowPlacement current;
+        current.normalGeometry = QRect(10, 20, 355, 300);
+        WindowPlacement read;
+        read.normalGeometry = stored;
+        read.flags = 2;
+        read.state = WindowPlacement::State::Maximised;
+        const WindowPlacement placed = placementOnScreens(read, current, screens);
+        QCOMPARE(placed.normalGeometry, expected);
+        const bool kept = expected != current.normalGeometry;
+        QCOMPARE(placed.flags, kept ? 2 : 0);
+        QCOMPARE(placed.state,
+                 kept ? WindowPlacement::State::Maximised : WindowPlacement::State::Normal);
+    }
+
+    // A dialog opens on the monitor holding its owner's centre, the nearest when none does,
+    // the first without an owner.
+    void dialogMonitor_data()
+    {
+        QTest::addColumn<ScreenAreas>("screens");
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("owner on the second")
+            << kTwo << QRect(1400, 100, 500, 450) << kRight.geometry;
+        QTest::newRow("owner on the first") << kTwo << QRect(100, 100, 500, 450) << kLeft.geometry;
+        QTest::newRow("owner mostly on the second")
+            << kTwo << QRect(1100, 100, 500, 450) << kRight.geometry;
+        QTest::newRow("owner in the dead corner, nearer the short one")
+            << kTallShort << QRect(1500, 700, 355, 300) << kShort.geometry;
+        QTest::newRow("no owner: the first") << kTwo << QRect() << kLeft.geometry;
+        QTest::newRow("no monitors") << ScreenAreas{} << QRect(1400, 100, 500, 450) << QRect();
+        QTest::newRow("no owner, no monitors") << ScreenAreas{} << QRect() << QRect();
+    }
+    void dialogMonitor()
+    {
+        QFETCH(ScreenAreas, screens);
+        QFETCH(QRect, owner);
+        QFETCH(QRect, expected);
+        QCOMPARE(::dialogMonitor(owner, screens), expected);
     }
 };
 

@@ -440,9 +440,10 @@ private slots:
             m_x.key(QStringLiteral("Return"));
             QVERIFY2(settingsClosed(), "Return did not close the settings window");
         } else {
-            // OK, 50 x 14 units at (309, 112), once the window is back where it is seen whole.
+            // OK, 50 x 14 units at (309, 264) at the bottom right, once the window is back where
+            // it is seen whole.
             if (inside != centred) QVERIFY(moveWindow(dlg, centred.topLeft()));
-            m_x.click(dialogRect(centred, 309, 112, 50, 14).center());
+            m_x.click(dialogRect(centred, 309, 264, 50, 14).center());
             QVERIFY2(settingsClosed(), "OK did not close the settings window");
         }
         QVERIFY2(waitFor([&] {

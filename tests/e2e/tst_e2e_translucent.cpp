@@ -189,8 +189,8 @@ private slots:
         const qulonglong dlg = m_x.waitForWindow(QStringLiteral("^Options - Tavrel Quenor$"));
         QVERIFY2(dlg, "\"Réglages\" opened no settings window");
         m_x.xdotool({"windowactivate", "--sync", QString::number(dlg)});
-        // The opacity is the last field: one step back from the first.
-        m_x.key(QStringLiteral("shift+Tab ctrl+a 5 0 Return"));
+        // The opacity is the last field, before OK: two steps back from the first.
+        m_x.key(QStringLiteral("shift+Tab shift+Tab ctrl+a 5 0 Return"));
         QVERIFY(waitFor(
             [&] { return m_x.windows(QStringLiteral("^Options - Tavrel Quenor$")).isEmpty(); }));
         m_x.moveMouse(QPoint(5, 795));

@@ -442,11 +442,20 @@ private slots:
         QCOMPARE(d.palette().color(QPalette::Window), QColor(Qt::white));
         QCOMPARE(d.palette().color(QPalette::WindowText), QColor(0, 0, 99));
 
+        // OK stands under every group, at the bottom right, as far from the edges as the
+        // groups are; still the default button.
+        const QRect ok = d.okButton()->geometry();
+        QVERIFY(d.okButton()->isDefault());
         QStringList texts;
         for (const auto& s : d.staticTexts()) {
             QVERIFY(d.rect().contains(s.rect));
+            QVERIFY2(!s.group || ok.top() > s.rect.bottom(), qPrintable(s.text));
             texts.append(s.text);
         }
+        const QRect lastGroup = d.staticTexts().at(17).rect; // " Affichage "
+        QCOMPARE(ok.right(), lastGroup.right());
+        QVERIFY(d.height() - 1 - ok.bottom() <= lastGroup.left() + 2);
+        QVERIFY(ok.left() > d.width() / 2);
         QCOMPARE(texts, (QStringList{" Visuel ",
                                      "Couleur du cache : ",
                                      "Taille de la bordure : ",
@@ -476,7 +485,6 @@ private slots:
                                        d.sizeBox(),
                                        d.colourButton(SettingsDialog::Colour::Text),
                                        d.colourButton(SettingsDialog::Colour::TextBackground),
-                                       d.okButton(),
                                        d.shortcutField(Settings::ToggleShownShortcut),
                                        d.shortcutField(Settings::NextModeShortcut),
                                        d.shortcutField(Settings::LineDownShortcut),
@@ -486,6 +494,7 @@ private slots:
                                        d.windowScreenButton(), // the choice made; arrows move it
 
                                        d.opacityBox(),
+                                       d.okButton(),
                                        d.colourButton(SettingsDialog::Colour::Mask)};
         for (QWidget* next : expected) {
             QWidget* from = QApplication::focusWidget();
