@@ -255,8 +255,8 @@ void SettingsDialog::showShortcutNotice(const QString& refusal)
         QStringList names;
         for (Settings::Key key : std::as_const(m_unavailable))
             names << QStringLiteral("« %1 »").arg(Settings::shortcutName(key));
-        text = QStringLiteral("Indisponible (pris par un autre programme ou refus\u00E9 par le "
-                              "bureau) : %1.")
+        text = QStringLiteral("Indisponible (pris par un autre programme, refus\u00E9 par le "
+                              "bureau ou donn\u00E9 \u00E0 deux actions) : %1.")
                    .arg(names.join(QStringLiteral(", ")));
     }
     m_shortcutNotice->setText(text);
