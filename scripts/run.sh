@@ -52,7 +52,10 @@ Xvfb ":$num" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=":$num"
 unset WAYLAND_DISPLAY
-server_up() { kill -0 "$xvfb" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
+server_up() {
+  kill -0 "$xvfb" 2>/dev/null || return 2
+  xdpyinfo >/dev/null 2>&1
+}
 wait_until server_up ||
   fail "the virtual X server (Xvfb) did not start on $DISPLAY: $(tail -n 5 "$work/xvfb.log")"
 
