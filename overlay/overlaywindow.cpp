@@ -20,6 +20,7 @@
 #include "widgets/fixeddialog.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -215,7 +216,16 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
 
     m_firstSelection.setSingleShot(true);
     m_firstSelection.setInterval(kFirstSelectionMs);
-    connect(&m_firstSelection, &QTimer::timeout, this, &OverlayWindow::modeChosen);
+    connect(&m_firstSelection, &QTimer::timeout, this, [this] {
+        // The end-to-end tests hold the first selection until they have seen the window
+        // without it: it comes once the file they name exists.
+        const QString heldUntil = qEnvironmentVariable("TAVREL_HOLD_FIRST_SELECTION_UNTIL");
+        if (!heldUntil.isEmpty() && !QFile::exists(heldUntil)) {
+            m_firstSelection.start();
+            return;
+        }
+        modeChosen();
+    });
 }
 
 OverlayWindow::~OverlayWindow() = default;

@@ -8,7 +8,7 @@ TAVREL_PACKAGES=(
   libbenchmark-dev
   xvfb xauth openbox xdotool imagemagick x11-utils x11-xserver-utils trayer
   fontconfig fonts-dejavu-core fonts-crosextra-carlito qt6-translations-l10n python3
-  desktop-file-utils weston qt6-wayland dpkg-dev fakeroot
+  desktop-file-utils weston kwin-wayland qt6-wayland dpkg-dev fakeroot
   libxcb1-dev libxcb-xfixes0-dev libxcb-shape0-dev libxcb-xkb-dev xcompmgr dbus-daemon
   x11-xkb-utils
 )

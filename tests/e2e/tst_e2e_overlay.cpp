@@ -200,23 +200,33 @@ private slots:
 
     void stripShowsBeforeFirstSelection()
     {
+        // The first selection is held until this test has seen the window without it.
+        const QString release = m_x.path(QStringLiteral("release-first-selection"));
+        QFile::remove(release);
+        QProcessEnvironment hold;
+        hold.insert(QStringLiteral("TAVREL_HOLD_FIRST_SELECTION_UNTIL"), release);
         App app;
-        launch(app);
-        // Mapped is not yet painted: wait for the first frame, where both lists show until
-        // the first selection hides the axis list and shows the mask.
+        m_win = startOverlay(m_x, app, hold);
+        QVERIFY2(m_win, "the overlay window did not appear");
+        m_geo = m_x.geometry(m_win);
+        // Mapped is not yet painted: wait for the first frame, where both lists show.
         QImage img;
         QVERIFY2(waitFor([&] {
                      img = m_x.screenshot();
-                     if (img.isNull()) return false;
-                     return drawnIn(img, kAxisList.translated(client(0, 0))) ||
-                            at(img, panel(300, 100)) == kMaskBlue;
+                     return !img.isNull() && drawnIn(img, kAxisList.translated(client(0, 0)));
                  }),
                  "the strip never showed its lists");
-        if (at(img, panel(300, 100)) == kMaskBlue)
-            QSKIP("the first selection came before the first screenshot");
         QCOMPARE(at(img, client(300, 10)), kWhite);
         QCOMPARE(at(img, panel(300, 100)), kWhite);
         QCOMPARE(at(img, panel(100, 80)), kWhite); // no opening yet
+
+        // Let go, the first selection hides the axis list and shows the mask.
+        QFile f(release);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY2(waitForMask(&img), "the mask panel never showed after the first selection");
+        QVERIFY(!drawnIn(img, kAxisList.translated(client(0, 0))));
+        QCOMPARE(at(img, panel(100, 80)), kUnderneath);
     }
 
     void maskWithFramedOpeningAtStoredPlace()

@@ -1,8 +1,7 @@
-// The overlay run natively on a Wayland compositor that takes pointer input: Weston drawing
-// into a window of a virtual X server, whose X11 back-end turns the X pointer into its seat's
-// pointer (the headless back-end has none), driven with xdotool. A press in the opening
-// reaches the window underneath; a press on the mask or on the opening's frame stays with the
-// overlay.
+// The overlay run natively on a Wayland compositor that takes pointer input: KWin drawing into
+// a window of a virtual X server, whose X pointer, driven with xdotool, is the compositor's
+// pointer. A press in the opening reaches the window underneath; a press on the mask or on the
+// opening's frame stays with the overlay.
 #include "e2e.h"
 
 #include <QRegularExpression>
@@ -14,9 +13,8 @@ using namespace e2e;
 namespace
 {
 const QSize kScreen(1280, 800);
-// Where the pointer waits while screenshots are taken: the compositor draws it.
+// Where the pointer waits while screenshots are taken, away from what they look at.
 const QPoint kParked(1279, 799);
-
 QRect bounds(const QImage& img, const QRect& within, QRgb colour)
 {
     QRect r;
@@ -45,9 +43,9 @@ enum Probe {
 class TestE2EWaylandClicks : public QObject
 {
     Q_OBJECT
-    Session m_x; // the virtual X server Weston draws into, without a window manager
-    QProcess m_weston, m_underneath;
-    QString m_socket, m_shots, m_clicks, m_log;
+    Session m_x; // the virtual X server KWin draws into, without a window manager
+    QProcess m_bus, m_kwin, m_underneath;
+    QString m_socket, m_busAddress, m_clicks, m_log;
 
     QProcessEnvironment clientEnvironment() const
     {
@@ -55,22 +53,21 @@ class TestE2EWaylandClicks : public QObject
         env.remove(QStringLiteral("DISPLAY"));
         env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_socket);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
         return env;
     }
-    QImage screenshot() const { return westonScreenshot(clientEnvironment(), m_shots); }
+    // The compositor draws its whole screen into its window on the X server.
+    QImage screenshot() const { return m_x.screenshot(); }
     // The compositor's screen fills the X screen from its corner, so its points are X points.
-    bool click(QPoint p) const
+    bool click(QPoint p) const { return moveTo(p) && m_x.xdotool({"click", "1"}); }
+    bool park() const { return moveTo(kParked); }
+    bool moveTo(QPoint p) const
     {
-        return m_x.xdotool(
-                   {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}) &&
-               m_x.xdotool({"click", "1"});
+        // "--sync" waits for a motion, which never comes when the pointer is already there.
+        if (m_x.mouseLocation() == p) return true;
+        return m_x.xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
     }
-    bool park() const
-    {
-        return m_x.xdotool(
-            {"mousemove", "--sync", QString::number(kParked.x()), QString::number(kParked.y())});
-    }
-    QString westonLogTail() const
+    QString kwinLogTail() const
     {
         QFile f(m_log);
         return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll().right(1500))
@@ -93,7 +90,7 @@ class TestE2EWaylandClicks : public QObject
         static const QRegularExpression geometry(
             QStringLiteral("(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"));
         for (const QByteArray& line : tree.split('\n'))
-            if (line.contains("\"Weston Compositor")) {
+            if (line.contains("\"KDE Wayland Compositor")) {
                 const auto m = geometry.match(QString::fromUtf8(line));
                 if (m.hasMatch())
                     return QRect(m.captured(3).toInt(), m.captured(4).toInt(),
@@ -101,32 +98,43 @@ class TestE2EWaylandClicks : public QObject
             }
         return QRect();
     }
-    bool startWeston()
+    // A session bus of the test's own, as a desktop has one: KWin offers its interfaces there.
+    bool startBus()
     {
-        // No panel: the window underneath, maximized, then covers the whole screen.
-        const QString ini = m_x.path(QStringLiteral("weston.ini"));
-        QFile f(ini);
-        if (!f.open(QIODevice::WriteOnly)) return false;
-        f.write("[shell]\npanel-position=none\n");
-        f.close();
+        const QString socket = m_x.path(QStringLiteral("runtime/bus"));
+        m_busAddress = QStringLiteral("unix:path=") + socket;
+        dieWithParent(m_bus);
+        m_bus.setStandardOutputFile(QProcess::nullDevice());
+        m_bus.setStandardErrorFile(QProcess::nullDevice());
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {"--session", "--nofork", "--address=" + m_busAddress});
+        if (!m_bus.waitForStarted()) return false;
+        return waitFor([&] { return m_bus.state() == QProcess::Running && QFile::exists(socket); },
+                       10000);
+    }
+    bool startKWin(const QString& program)
+    {
         m_socket = QStringLiteral("tavrel-clicks-%1").arg(QCoreApplication::applicationPid());
-        m_log = m_x.path(QStringLiteral("weston.log"));
+        m_log = m_x.path(QStringLiteral("kwin.log"));
         QProcessEnvironment env = m_x.environment();
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        m_weston.setProcessEnvironment(env);
-        m_weston.setStandardOutputFile(m_log);
-        m_weston.setStandardErrorFile(m_log);
-        dieWithParent(m_weston);
-        // --debug lets the screenshot client in.
-        m_weston.start(QStringLiteral("weston"),
-                       {"--backend=x11-backend.so", "--use-pixman",
-                        QStringLiteral("--width=%1").arg(kScreen.width()),
-                        QStringLiteral("--height=%1").arg(kScreen.height()), "--idle-time=0",
-                        "--debug", "--socket=" + m_socket, "--config=" + ini});
-        if (!m_weston.waitForStarted()) return false;
+        // KWin runs on a platform plugin of its own.
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("Q")); // drawn without a GPU
+        env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+        m_kwin.setProcessEnvironment(env);
+        m_kwin.setStandardOutputFile(m_log);
+        m_kwin.setStandardErrorFile(m_log);
+        dieWithParent(m_kwin);
+        m_kwin.start(program,
+                     {"--x11-display", m_x.display, "--width", QString::number(kScreen.width()),
+                      "--height", QString::number(kScreen.height()), "--socket", m_socket});
+        if (!m_kwin.waitForStarted()) return false;
         return waitFor([&] {
-            return m_weston.state() == QProcess::Running &&
-                   QFile::exists(env.value(QStringLiteral("XDG_RUNTIME_DIR")) + u'/' + m_socket);
+            return m_kwin.state() == QProcess::Running &&
+                   QFile::exists(env.value(QStringLiteral("XDG_RUNTIME_DIR")) + u'/' + m_socket) &&
+                   outputOnX().isValid();
         });
     }
 
@@ -136,17 +144,20 @@ private slots:
         QVERIFY2(!exe().isEmpty(), "TAVREL_EXE names no program");
         m_x.windowManager = false;
         QVERIFY2(m_x.start(), "no virtual X server for the compositor to draw into");
-        m_shots = m_x.path(QStringLiteral("shots"));
-        QVERIFY(QDir().mkpath(m_shots));
-        if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
+        const QString kwin = QStandardPaths::findExecutable(QStringLiteral("kwin_wayland"));
+        if (kwin.isEmpty())
+            QSKIP("kwin_wayland is not installed (Debian package kwin-wayland): no compositor "
+                  "to click through");
+        QVERIFY2(startBus(), "no session bus (dbus-daemon) for the compositor");
+        // The installed program carries file capabilities, which a container refuses to a
+        // process run as root; a copy has none. It keeps its name: KWin loads its own platform
+        // plugin only into a program of that name.
+        const QString copy = m_x.path(QStringLiteral("kwin/kwin_wayland"));
+        QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+        QVERIFY2(QFile::copy(kwin, copy), qPrintable(QStringLiteral("cannot copy ") + kwin));
+        if (!startKWin(copy))
             QSKIP(
-                "weston is not installed (Debian package weston): no compositor to click through");
-        if (!startWeston())
-            QSKIP(qPrintable(QStringLiteral("weston's X11 back-end could not start here:\n") +
-                             westonLogTail()));
-        QVERIFY2(
-            waitFor([&] { return screenshot().size() == kScreen; }),
-            qPrintable(QStringLiteral("no screenshot of the compositor:\n") + westonLogTail()));
+                qPrintable(QStringLiteral("KWin could not start nested here:\n") + kwinLogTail()));
         QCOMPARE(outputOnX(), QRect(QPoint(0, 0), kScreen));
         QVERIFY(park());
 
@@ -160,10 +171,9 @@ private slots:
         QImage shot;
         const bool filled = waitFor([&] {
             shot = screenshot();
-            // Not the top-left corner: the compositor's pointer stays there, drawn in its
-            // screenshots, until it has seen a motion of the X pointer.
-            return shot.size() == kScreen && shot.pixel(1279, 799) == kUnderneath &&
-                   shot.pixel(1270, 0) == kUnderneath && shot.pixel(0, 799) == kUnderneath;
+            return shot.size() == kScreen && shot.pixel(0, 0) == kUnderneath &&
+                   shot.pixel(1270, 0) == kUnderneath && shot.pixel(0, 799) == kUnderneath &&
+                   shot.pixel(1270, 790) == kUnderneath;
         });
         if (!filled) {
             // What the screen showed instead is kept where it outlives the test, for a look.
@@ -175,15 +185,15 @@ private slots:
             };
             QFAIL(qPrintable(
                 QStringLiteral("the window underneath never filled the screen: last screenshot "
-                               "%1x%2 (%3), corners %4 %5 %6, recorder %7; compositor log:\n%8")
+                               "%1x%2 (%3), corners %4 %5 %6 %7, recorder %8; compositor log:\n%9")
                     .arg(shot.width())
                     .arg(shot.height())
                     .arg(shot.isNull() || !shot.save(kept) ? QStringLiteral("not kept") : kept)
-                    .arg(at(1279, 799), at(1270, 0), at(0, 799))
+                    .arg(at(0, 0), at(1270, 0), at(0, 799), at(1270, 790))
                     .arg(m_underneath.state() == QProcess::Running
                              ? QStringLiteral("running")
                              : QStringLiteral("exited with %1").arg(m_underneath.exitCode()))
-                    .arg(westonLogTail())));
+                    .arg(kwinLogTail())));
         }
         // The compositor's seat must follow the X pointer for any press to mean something:
         // one press on the bare window underneath, where it is.
@@ -193,10 +203,10 @@ private slots:
             QStringList got;
             for (const QPoint& p : recordedClicks(m_clicks))
                 got << QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
-            QSKIP(
-                qPrintable(QStringLiteral("the compositor's pointer does not follow the X pointer "
-                                          "on this X server (a press at (640, 400) reached the "
-                                          "window underneath at %1): no press can be aimed")
+            QFAIL(
+                qPrintable(QStringLiteral("the compositor's pointer does not follow the X "
+                                          "pointer (a press at (640, 400) reached the window "
+                                          "underneath at %1)")
                                .arg(got.isEmpty() ? QStringLiteral("no point") : got.join(u' '))));
         }
         QVERIFY(park());
@@ -204,7 +214,8 @@ private slots:
     void cleanupTestCase()
     {
         stop(m_underneath);
-        stop(m_weston);
+        stop(m_kwin);
+        stop(m_bus);
         m_x.stop();
     }
     void init()

@@ -10,13 +10,16 @@
 #include "overlay/overlaywindow.h"
 #include "testmain.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSizeGrip>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace
@@ -221,6 +224,31 @@ private slots:
         QTRY_COMPARE(dlg.maskPanel()->axisKind(), AXES_NONE);
         QCOMPARE(dlg.maskPanel()->modeGroup(), MODE_MASK);
         QVERIFY(dlg.maskPanel()->isVisible());
+        QVERIFY(!dlg.axesList().isVisible());
+        QVERIFY(!dlg.firstSelectionTimer().isActive());
+    }
+
+    // The hold the end-to-end tests put on the first selection: none while the file is
+    // missing, however often the timer fires, then the usual one once it is there.
+    void heldFirstSelectionComesOnceReleased()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString release = dir.filePath(QStringLiteral("release"));
+        qputenv("TAVREL_HOLD_FIRST_SELECTION_UNTIL", release.toLocal8Bit());
+        const auto unhold = qScopeGuard([] { qunsetenv("TAVREL_HOLD_FIRST_SELECTION_UNTIL"); });
+        OverlayWindow dlg(m_app->settings());
+        QSignalSpy fired(&dlg.firstSelectionTimer(), &QTimer::timeout);
+        dlg.show();
+        QTRY_VERIFY(fired.count() >= 3);
+        QVERIFY(!dlg.currentPanel());
+        QVERIFY(dlg.axesList().isVisible());
+        QVERIFY(dlg.firstSelectionTimer().isActive());
+        QFile f(release);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QTRY_COMPARE(dlg.currentPanel(), static_cast<ModePanel*>(dlg.maskPanel()));
+        QCOMPARE(dlg.maskPanel()->modeGroup(), MODE_MASK);
         QVERIFY(!dlg.axesList().isVisible());
         QVERIFY(!dlg.firstSelectionTimer().isActive());
     }
