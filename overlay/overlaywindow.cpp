@@ -26,6 +26,7 @@
 #include <QSizeGrip>
 #include <QStyleHints>
 #include <QWindow>
+#include <algorithm>
 
 namespace
 {
@@ -36,6 +37,9 @@ constexpr QSize kStartSize(300, 300);
 constexpr int kFirstSelectionMs = 500;
 // The states only a window manager gives the window: its own maximise is a rectangle.
 constexpr Qt::WindowStates kManagerMaximised = Qt::WindowMaximized | Qt::WindowFullScreen;
+// A window manager's maximise may come as two changes of rectangle (size, then position)
+// before its state: the normal rectangle before them is among the last three.
+constexpr qsizetype kNormalGeometriesKept = 3;
 
 void place(QWidget& w, const QRect& r, QPoint origin)
 {
@@ -535,9 +539,21 @@ void OverlayWindow::changeEvent(QEvent* e)
 void OverlayWindow::takeManagerMaximise()
 {
     if (!(windowState() & kManagerMaximised) || isMinimized()) return;
-    // The rectangle from before: the one before the own maximise, or the latest normal one.
-    const QRect before =
-        m_maximised || !m_lastNormalGeometry.isValid() ? m_restoreGeometry : m_lastNormalGeometry;
+    // The rectangle from before: the one before the own maximise, or the latest normal one. A
+    // window manager may give the window its maximised rectangle before it tells the state,
+    // its size first: a rectangle the size of a monitor is no normal one to come back to.
+    QRect before = m_restoreGeometry;
+    if (!m_maximised) {
+        const ScreenAreas screens = screenAreas();
+        const auto monitorSized = [&](const QRect& r) {
+            return std::any_of(screens.begin(), screens.end(), [&](const ScreenArea& a) {
+                return r.size() == a.available.size() || r.size() == a.geometry.size();
+            });
+        };
+        const auto latest = std::find_if(m_normalGeometries.crbegin(), m_normalGeometries.crend(),
+                                         [&](const QRect& r) { return !monitorSized(r); });
+        if (latest != m_normalGeometries.crend()) before = *latest;
+    }
     setWindowState(windowState() & ~kManagerMaximised);
     // Out of that state the manager puts the window back where it was. The window asks for
     // the rectangle from before first: its own maximise is then a change of rectangle, which the
@@ -550,12 +566,10 @@ void OverlayWindow::takeManagerMaximise()
 void OverlayWindow::noteNormalGeometry()
 {
     if (m_maximised || (windowState() & (kManagerMaximised | Qt::WindowMinimized))) return;
-    // A window manager may give the window its maximised rectangle before it tells the
-    // state, its size first: a rectangle the size of a monitor is no normal one to come back to.
     const QRect now = geometry();
-    for (const ScreenArea& screen : screenAreas())
-        if (now.size() == screen.available.size() || now.size() == screen.geometry.size()) return;
-    m_lastNormalGeometry = now;
+    if (!m_normalGeometries.isEmpty() && m_normalGeometries.last() == now) return;
+    if (m_normalGeometries.size() == kNormalGeometriesKept) m_normalGeometries.removeFirst();
+    m_normalGeometries.append(now);
 }
 
 void OverlayWindow::editSettings()

@@ -145,7 +145,7 @@ private:
     // Maximised or made full screen by the window manager: the window leaves that state and
     // covers the work area in its own maximise, to come back to the rectangle from before.
     void takeManagerMaximise();
-    // Keeps the window's latest normal rectangle, for takeManagerMaximise().
+    // Keeps the window's latest normal rectangles, for takeManagerMaximise().
     void noteNormalGeometry();
     // A press with the left button at `e` on `edges` (none: the background) begins a drag;
     // the moves that follow carry it on.
@@ -193,8 +193,9 @@ private:
     // Where the hidden window comes back to: a window manager may place a re-mapped window
     // anywhere. Invalid while nothing is to be put back.
     QRect m_shownGeometry;
-    // The window's latest normal rectangle as it saw it, neither maximised nor minimised.
-    QRect m_lastNormalGeometry;
+    // The window's latest rectangles as it saw them, neither maximised nor minimised, the
+    // latest last.
+    QList<QRect> m_normalGeometries;
     // A press waiting for the pointer's travel past the drag distance; moving or sizing by
     // hand, where the window manager cannot do it; handed over to the window manager.
     enum class Drag { None, Pending, Move, Size, Manager } m_drag = Drag::None;
