@@ -164,6 +164,26 @@ private slots:
                  qPrintable(QStringLiteral("sized to %1 x %2")
                                 .arg(x.geometry(win).width())
                                 .arg(x.geometry(win).height())));
+
+        // One jump with the button held, released at once, as a flick: the window lands where
+        // the pointer's travel takes it, and no move is left running, whether the release came
+        // before the window manager took the pointer or after.
+        QFile::remove(d->clicks);
+        const QPoint from = stripBackground(sized);
+        x.moveMouse(from);
+        x.xdotool({"mousedown", "1"});
+        x.moveMouse(from - QPoint(80, 50));
+        x.xdotool({"mouseup", "1"});
+        const QRect flicked = sized.translated(-80, -50);
+        QVERIFY2(waitFor([&] { return x.geometry(win) == flicked; }),
+                 qPrintable(QStringLiteral("flicked to %1,%2")
+                                .arg(x.geometry(win).x())
+                                .arg(x.geometry(win).y())));
+        x.moveMouse(from + QPoint(100, 100));
+        x.click(kOffOverlay);
+        QVERIFY2(waitFor([&] { return !recordedClicks(d->clicks).isEmpty(); }, 10000),
+                 "a flick left a move running");
+        QCOMPARE(x.geometry(win), flicked);
     }
 
     void maximiseFromManager_data() { managers(); }
