@@ -107,8 +107,9 @@ bool startManagerDrag(QWindow* window, QPoint global, Qt::Edges edges)
         if (QGuiApplication::platformName() == QLatin1String("xcb")) return false;
         return edges ? window->startSystemResize(edges) : window->startSystemMove();
     }
-    // Qt's own request would start from the last press or move as the window saw it, mapped
-    // through the window's position before the program moved it to follow the pointer.
+    // Not Qt's own request on X11: it names the last pointer event's point in the window
+    // mapped through where the window is now, off by however far the window has just been
+    // moved to follow the pointer; here the point is the pointer's own.
     const auto id = xcb_window_t(window->winId());
     const xcb_window_t root = rootOf(c, id);
     const xcb_atom_t moveResize = atom(c, "_NET_WM_MOVERESIZE");
