@@ -15,6 +15,7 @@
 #include "options/settingsdialog.h"
 #include "overlay/compositorwatch.h"
 #include "overlay/keyshape.h"
+#include "overlay/managerdrag.h"
 #include "overlay/overlaylayout.h"
 #include "overlay/windowmanager.h"
 #include "widgets/fixeddialog.h"
@@ -27,7 +28,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSizeGrip>
+#include <QStyleHints>
 #include <QWindow>
+#include <algorithm>
 
 namespace
 {
@@ -36,6 +39,11 @@ constexpr QColor kCreditColour(0x7D, 0x7D, 0x7D);
 constexpr QColor kBorderColour(0xA0, 0xA0, 0xA0);
 constexpr QSize kStartSize(300, 300);
 constexpr int kFirstSelectionMs = 500;
+// The states only a window manager gives the window: its own maximise is a rectangle.
+constexpr Qt::WindowStates kManagerMaximised = Qt::WindowMaximized | Qt::WindowFullScreen;
+// A window manager's maximise may come as two changes of rectangle (size, then position)
+// before its state: the normal rectangle before them is among the last three.
+constexpr qsizetype kNormalGeometriesKept = 3;
 
 void place(QWidget& w, const QRect& r, QPoint origin)
 {
@@ -143,6 +151,7 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     m_restoreButton.hide();
 
     m_grip = new QSizeGrip(this);
+    m_grip->installEventFilter(this);
 
     // What a screen reader says of each control; the pictures say nothing by themselves.
     const struct {
@@ -264,8 +273,14 @@ void OverlayWindow::updateMaskAlpha()
 
 void OverlayWindow::applyPlacement(const WindowPlacement& placement)
 {
-    ::applyPlacement(this, placement);
+    // A placement stored maximised starts in the window's own maximise, from its normal
+    // rectangle: the platform's maximised state would hold the window at the work area.
+    WindowPlacement normal = placement;
+    const bool maximised = placement.state == WindowPlacement::State::Maximised;
+    if (maximised) normal.state = WindowPlacement::State::Normal;
+    ::applyPlacement(this, normal);
     m_restoreGeometry = geometry();
+    if (maximised) applySizeCommand(SizeCommand::Maximise);
 }
 
 QRect OverlayWindow::clientRect() const
@@ -310,6 +325,7 @@ void OverlayWindow::paintEvent(QPaintEvent*)
 void OverlayWindow::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
+    noteNormalGeometry();
     layoutControls();
     update();
     if (m_currentPanel == m_axesPanel) m_axesPanel->update();
@@ -318,6 +334,7 @@ void OverlayWindow::resizeEvent(QResizeEvent* e)
 void OverlayWindow::moveEvent(QMoveEvent* e)
 {
     QDialog::moveEvent(e);
+    noteNormalGeometry();
     // The axes panel redraws itself wherever the window goes.
     if (m_currentPanel == m_axesPanel) m_axesPanel->update();
 }
@@ -499,16 +516,19 @@ void OverlayWindow::applySizeCommand(SizeCommand command)
         m_restoreGeometry = geometry();
         const QRect area =
             maximisedGeometry(geometry(), screenAreas(), m_settings.maximiseAcrossScreens());
+        m_maximised = true;
         if (area.isValid()) setGeometry(area);
         setMaximisedButtons(true);
-        m_maximised = true;
         break;
     }
     case SizeCommand::Restore: {
         if (isMinimized()) showNormal();
+        // Out of any state the window manager holds the window in, so that it takes the
+        // rectangle.
+        if (windowState() & kManagerMaximised) setWindowState(windowState() & ~kManagerMaximised);
+        m_maximised = false;
         if (m_restoreGeometry.isValid()) setGeometry(m_restoreGeometry);
         setMaximisedButtons(false);
-        m_maximised = false;
         break;
     }
     }
@@ -526,6 +546,50 @@ void OverlayWindow::changeEvent(QEvent* e)
     if (!wasMinimised && minimised && !m_maximised) m_restoreGeometry = geometry();
     // Brought back from the taskbar: a restore, as if asked through the window's own button.
     if (wasMinimised && !minimised) postSizeCommand(SizeCommand::Restore);
+    // Maximised by the window manager (a desktop's key, a taskbar's menu): in that state the
+    // manager would hold the window at the work area whatever the strip, a drag or the grip
+    // asked. Taken over once the change has been handled. Some managers call a window
+    // without a frame that covers the screen full screen: in the window's own maximise, that
+    // is the manager's name for it.
+    const Qt::WindowStates came = windowState() & ~change->oldState();
+    if ((came & Qt::WindowMaximized) || ((came & Qt::WindowFullScreen) && !m_maximised))
+        QMetaObject::invokeMethod(this, &OverlayWindow::takeManagerMaximise, Qt::QueuedConnection);
+}
+
+void OverlayWindow::takeManagerMaximise()
+{
+    if (!(windowState() & kManagerMaximised) || isMinimized()) return;
+    // The rectangle from before: the one before the own maximise, or the latest normal one. A
+    // window manager may give the window its maximised rectangle before it tells the state,
+    // its size first: a rectangle the size of a monitor is no normal one to come back to.
+    QRect before = m_restoreGeometry;
+    if (!m_maximised) {
+        const ScreenAreas screens = screenAreas();
+        const auto monitorSized = [&](const QRect& r) {
+            return std::any_of(screens.begin(), screens.end(), [&](const ScreenArea& a) {
+                return r.size() == a.available.size() || r.size() == a.geometry.size();
+            });
+        };
+        const auto latest = std::find_if(m_normalGeometries.crbegin(), m_normalGeometries.crend(),
+                                         [&](const QRect& r) { return !monitorSized(r); });
+        if (latest != m_normalGeometries.crend()) before = *latest;
+    }
+    setWindowState(windowState() & ~kManagerMaximised);
+    // Out of that state the manager puts the window back where it was. The window asks for
+    // the rectangle from before first: its own maximise is then a change of rectangle, which the
+    // manager carries out after that, rather than the one the window has already.
+    if (before.isValid()) setGeometry(before);
+    applySizeCommand(SizeCommand::Maximise);
+    m_restoreGeometry = before;
+}
+
+void OverlayWindow::noteNormalGeometry()
+{
+    if (m_maximised || (windowState() & (kManagerMaximised | Qt::WindowMinimized))) return;
+    const QRect now = geometry();
+    if (!m_normalGeometries.isEmpty() && m_normalGeometries.last() == now) return;
+    if (m_normalGeometries.size() == kNormalGeometriesKept) m_normalGeometries.removeFirst();
+    m_normalGeometries.append(now);
 }
 
 void OverlayWindow::editSettings()
@@ -575,47 +639,100 @@ void OverlayWindow::mousePressEvent(QMouseEvent* e)
     // follow. The credit line is no child for the mouse.
     e->accept();
     if (childAt(p)) return;
-    // Asked at the press, the window manager moves the window by exactly the pointer's
-    // movement from the press point.
-    const Qt::Edges edges = borderEdgesAt(size(), p);
-    QWindow* w = windowHandle();
+    beginDrag(e, borderEdgesAt(size(), p));
+}
+
+void OverlayWindow::mouseMoveEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (m_drag != Drag::None && m_drag != Drag::Manager) return dragTo(e);
+    const Qt::Edges edges = borderEdgesAt(size(), e->position().toPoint());
+    if (edges)
+        setCursor(cursorForEdges(edges));
+    else
+        unsetCursor();
+}
+
+void OverlayWindow::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) endDrag();
+    e->accept();
+}
+
+bool OverlayWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_grip) return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton) return false;
+        // The grip sits in the bottom-right corner.
+        beginDrag(e, Qt::BottomEdge | Qt::RightEdge);
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (m_drag != Drag::None && m_drag != Drag::Manager)
+            dragTo(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) endDrag();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void OverlayWindow::beginDrag(const QMouseEvent* e, Qt::Edges edges)
+{
     m_dragEdges = edges;
     m_dragStart = e->globalPosition().toPoint();
     m_dragGeometry = geometry();
     // A finger's press is no pointer press: the window manager, handed the drag, would follow
     // the pointer, which stays where it was, while the finger's moves come to us.
-    if (isFromFinger(e))
-        m_drag = edges ? Drag::Size : Drag::Move;
-    else if (edges)
-        m_drag = (w && w->startSystemResize(edges)) ? Drag::None : Drag::Size;
+    if (isFromFinger(e)) m_drag = edges ? Drag::Size : Drag::Move;
+    // Nothing goes to the window manager at the press: handed a drag whose button is already
+    // up (a quick click, a touchpad's tap, both sent at once), it would go on moving the
+    // window with no button held, keeping the pointer and the keyboard, until the next click.
     else
-        m_drag = (w && w->startSystemMove()) ? Drag::None : Drag::Move;
+        m_drag = Drag::Pending;
 }
 
-void OverlayWindow::mouseMoveEvent(QMouseEvent* e)
+void OverlayWindow::dragTo(const QMouseEvent* e)
 {
-    switch (m_drag) {
-    case Drag::Move:
-        move(m_dragGeometry.topLeft() + e->globalPosition().toPoint() - m_dragStart);
-        break;
-    case Drag::Size:
-        setGeometry(resizedRect(m_dragGeometry, m_dragEdges,
-                                e->globalPosition().toPoint() - m_dragStart, minimumSize()));
-        break;
-    case Drag::None: {
-        const Qt::Edges edges = borderEdgesAt(size(), e->position().toPoint());
-        if (edges)
-            setCursor(cursorForEdges(edges));
-        else
-            unsetCursor();
-        break;
+    const QPoint at = e->globalPosition().toPoint();
+    if (m_drag != Drag::Pending) return dragByHand(at);
+    if (!(e->buttons() & Qt::LeftButton)) {
+        m_drag = Drag::None;
+        return;
     }
-    }
-    e->accept();
+    if ((at - m_dragStart).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+        return;
+    // Past the drag distance with the button held: the window manager takes the drag over. On
+    // X11 the window first goes where the travel so far takes it, so that the manager, going
+    // on from where the pointer is now, keeps it at the same place under the pointer as at
+    // the press.
+    m_drag = m_dragEdges ? Drag::Size : Drag::Move;
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (x11) dragByHand(at);
+    if (startManagerDrag(windowHandle(), at, m_dragEdges))
+        m_drag = Drag::Manager;
+    else if (!x11)
+        dragByHand(at);
 }
 
-void OverlayWindow::mouseReleaseEvent(QMouseEvent* e)
+void OverlayWindow::dragByHand(QPoint global)
 {
-    if (e->button() == Qt::LeftButton) m_drag = Drag::None;
-    e->accept();
+    if (m_drag == Drag::Move)
+        move(m_dragGeometry.topLeft() + global - m_dragStart);
+    else if (m_drag == Drag::Size)
+        setGeometry(resizedRect(m_dragGeometry, m_dragEdges, global - m_dragStart, minimumSize()));
+}
+
+void OverlayWindow::endDrag()
+{
+    // A drag the window manager took over ends with a release it gets itself; one that comes
+    // here came before the manager took the pointer, and the manager is told to stop.
+    if (m_drag == Drag::Manager) cancelManagerDrag(windowHandle());
+    m_drag = Drag::None;
 }

@@ -135,6 +135,8 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    // The size grip's presses and moves: it sizes the window as the border does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void postSizeCommand(SizeCommand command);
@@ -144,6 +146,17 @@ private:
     // The opacity setting changed: a window with an alpha channel when it first needs one.
     void followMaskOpacity();
     void setMaximisedButtons(bool maximised);
+    // Maximised or made full screen by the window manager: the window leaves that state and
+    // covers the work area in its own maximise, to come back to the rectangle from before.
+    void takeManagerMaximise();
+    // Keeps the window's latest normal rectangles, for takeManagerMaximise().
+    void noteNormalGeometry();
+    // A press with the left button at `e` on `edges` (none: the background) begins a drag;
+    // the moves that follow carry it on.
+    void beginDrag(const QMouseEvent* e, Qt::Edges edges);
+    void dragTo(const QMouseEvent* e);
+    void dragByHand(QPoint global);
+    void endDrag();
     ScreenAreas screenAreas() const;
     void watchScreens();
     void watchScreen(QScreen* screen);
@@ -184,8 +197,12 @@ private:
     // Where the hidden window comes back to: a window manager may place a re-mapped window
     // anywhere. Invalid while nothing is to be put back.
     QRect m_shownGeometry;
-    // Moving or sizing by hand, where the window manager cannot do it.
-    enum class Drag { None, Move, Size } m_drag = Drag::None;
+    // The window's latest rectangles as it saw them, neither maximised nor minimised, the
+    // latest last.
+    QList<QRect> m_normalGeometries;
+    // A press waiting for the pointer's travel past the drag distance; moving or sizing by
+    // hand, where the window manager cannot do it; handed over to the window manager.
+    enum class Drag { None, Pending, Move, Size, Manager } m_drag = Drag::None;
     Qt::Edges m_dragEdges;
     QPoint m_dragStart;
     QRect m_dragGeometry;

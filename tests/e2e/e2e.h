@@ -134,7 +134,8 @@ public:
     Session(const Session&) = delete;
     ~Session() { stop(); }
 
-    // Starts Xvfb on a free display in a high, random range, then openbox (unless told not to).
+    // Starts Xvfb on a free display in a high, random range, then the window manager (unless
+    // told not to).
     // False on failure.
     bool start()
     {
@@ -189,28 +190,54 @@ public:
             15000);
         if (!up) return false;
         if (!windowManager) return true;
-        m_wm.setProcessEnvironment(environment());
+        QProcessEnvironment wmEnv = environment();
+        QStringList wmArgs;
+        QByteArray wmName;
+        if (manager == u"openbox") {
+            wmName = "Openbox";
+            if (!windowManagerConfig.isEmpty())
+                wmArgs << QStringLiteral("--config-file") << windowManagerConfig;
+        } else if (manager == u"xfwm4") {
+            // Its settings come from a settings service on the session bus, without which it
+            // does not start: a bus of the session's own. Its compositor stays off.
+            wmName = "Xfwm4";
+            wmArgs << QStringLiteral("--compositor=off");
+            if (!startBus()) return false;
+            wmEnv.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress());
+        } else if (manager == u"metacity") {
+            wmName = "Metacity";
+            wmArgs << QStringLiteral("--sm-disable") << QStringLiteral("--no-composite");
+            wmEnv.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+        } else {
+            return false;
+        }
+        // No accessibility bus for the manager's toolkit, which would start one of its own.
+        wmEnv.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        m_wm.setProcessEnvironment(wmEnv);
         m_wm.setStandardOutputFile(QProcess::nullDevice());
         m_wm.setStandardErrorFile(QProcess::nullDevice());
-        m_wm.start(QStringLiteral("openbox"),
-                   windowManagerConfig.isEmpty()
-                       ? QStringList()
-                       : QStringList{QStringLiteral("--config-file"), windowManagerConfig});
+        m_wm.start(manager, wmArgs);
         if (!m_wm.waitForStarted()) return false;
-        // The window manager is ready once it names itself on the root window.
+        // The window manager is ready once it names itself on the root window: its check
+        // window there carries its name.
         return waitFor(
             [&] {
                 QByteArray out;
-                return m_wm.state() == QProcess::Running &&
-                       run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out) &&
-                       out.contains("window id");
+                if (m_wm.state() != QProcess::Running ||
+                    !run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out))
+                    return false;
+                const qsizetype at = out.indexOf("window id # ");
+                if (at < 0) return false;
+                const QString check = QString::fromLatin1(out.mid(at + 12).trimmed());
+                return run(QStringLiteral("xprop"), {"-id", check, "_NET_WM_NAME"}, &out) &&
+                       out.contains('"' + wmName + '"');
             },
             15000);
     }
 
     void stop()
     {
-        for (QProcess* p : {&m_wm, &m_xvfb}) {
+        for (QProcess* p : {&m_wm, &m_bus, &m_xvfb}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->terminate();
             if (!p->waitForFinished(5000)) {
@@ -390,8 +417,33 @@ public:
     // The window manager's configuration file; by default none (the sandbox has none), so
     // that it binds no keys.
     QString windowManagerConfig;
+    // Which window manager runs: "openbox" (the default), "xfwm4" or "metacity".
+    QString manager = QStringLiteral("openbox");
 
 private:
+    QString busAddress() const
+    {
+        return QStringLiteral("unix:path=") + path(QStringLiteral("bus"));
+    }
+    // A session bus on a socket in the sandbox; ready once the socket is there.
+    bool startBus()
+    {
+        dieWithParent(m_bus);
+        QFile::remove(path(QStringLiteral("bus"))); // left by an earlier attempt
+        m_bus.setStandardOutputFile(QProcess::nullDevice());
+        m_bus.setStandardErrorFile(QProcess::nullDevice());
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                     QStringLiteral("--address=") + busAddress()});
+        if (!m_bus.waitForStarted()) return false;
+        return waitFor(
+            [&] {
+                return m_bus.state() == QProcess::Running &&
+                       QFile::exists(path(QStringLiteral("bus")));
+            },
+            15000);
+    }
+
     QString binDir() const { return m_root->path() + QStringLiteral("/bin"); }
     void makeFakeOpener()
     {
@@ -409,6 +461,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
     QProcess m_xvfb;
     QProcess m_wm;
+    QProcess m_bus;
 };
 
 // A process on the session's display, ended when it goes out of scope.

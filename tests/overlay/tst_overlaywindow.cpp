@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSizeGrip>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -296,6 +297,127 @@ private slots:
         dlg.setWindowState(Qt::WindowNoState);
         QCoreApplication::processEvents();
         QCOMPARE(dlg.geometry(), movedAgain);
+    }
+
+    // A maximised or full-screen state the window's own commands did not ask for (a window
+    // manager's, a taskbar's): the window leaves it for its own maximise, and "Restaurer"
+    // brings back the rectangle from before.
+    void othersMaximiseBecomesOwn_data()
+    {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("maximised") << Qt::WindowMaximized;
+        QTest::newRow("full screen") << Qt::WindowFullScreen;
+    }
+    void othersMaximiseBecomesOwn()
+    {
+        QFETCH(Qt::WindowState, state);
+        OverlayWindow dlg(m_app->settings());
+        dlg.show();
+        dlg.firstSelectionTimer().stop();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect normal(60, 50, 420, 330);
+        dlg.setGeometry(normal);
+        QCoreApplication::processEvents();
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+
+        dlg.setWindowState(state);
+        QTRY_VERIFY(dlg.isOwnMaximised());
+        QVERIFY(!(dlg.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
+        QCOMPARE(dlg.geometry(), work);
+        QVERIFY(dlg.maximiseButton().isHidden());
+        QVERIFY(!dlg.restoreButton().isHidden());
+
+        dlg.applySizeCommand(SizeCommand::Restore);
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg.geometry(), normal);
+        QVERIFY(!dlg.isOwnMaximised());
+        QVERIFY(dlg.restoreButton().isHidden());
+    }
+
+    // A placement stored maximised (show 3) starts in the window's own maximise, whose
+    // "Restaurer" brings back the stored rectangle; "Quitter" stores no show 3.
+    void storedMaximisedStartsInOwnMaximise()
+    {
+        {
+            QSettings s(settingsFile(), QSettings::IniFormat);
+            s.setValue("Window/show", 3);
+            s.setValue("Window/left", 100);
+            s.setValue("Window/top", 120);
+            s.setValue("Window/right", 600);
+            s.setValue("Window/bottom", 520);
+        }
+        m_app.reset();
+        m_app = std::make_unique<Application>();
+        m_app->openProfile(QStringLiteral("Quenor"));
+        OverlayWindow dlg(m_app->settings());
+        m_app->attachMainWindow(dlg);
+        dlg.show();
+        dlg.firstSelectionTimer().stop();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.isOwnMaximised());
+        QVERIFY(!(dlg.windowState() & Qt::WindowMaximized));
+        QCOMPARE(dlg.geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+        QVERIFY(!dlg.restoreButton().isHidden());
+        dlg.applySizeCommand(SizeCommand::Restore);
+        QCOMPARE(dlg.geometry(), QRect(100, 120, 500, 400));
+        dlg.quit();
+        QCOMPARE(QSettings(settingsFile(), QSettings::IniFormat).value("Window/show").toInt(), 1);
+    }
+
+    // A press on the strip or the grip drags the window only once the pointer has moved past
+    // the drag distance with the button held; then by the whole travel from the press. A click,
+    // or a press moved less, leaves the window where it was, and so do the moves without a
+    // button that follow.
+    void dragOnlyPastDragDistance_data()
+    {
+        QTest::addColumn<bool>("grip");
+        QTest::addColumn<QPoint>("travel");
+        QTest::addColumn<QPoint>("moved");
+        QTest::addColumn<QSize>("grown");
+        const int d = QGuiApplication::styleHints()->startDragDistance();
+        const QPoint shortOf(d / 2, d - 1 - d / 2);
+        const QPoint past(40, 25);
+        QTest::newRow("click on the strip") << false << QPoint() << QPoint() << QSize(0, 0);
+        QTest::newRow("strip, short of the distance")
+            << false << shortOf << QPoint() << QSize(0, 0);
+        QTest::newRow("strip, past it") << false << past << past << QSize(0, 0);
+        QTest::newRow("click on the grip") << true << QPoint() << QPoint() << QSize(0, 0);
+        QTest::newRow("grip, short of the distance") << true << shortOf << QPoint() << QSize(0, 0);
+        QTest::newRow("grip, past it") << true << past << QPoint() << QSize(past.x(), past.y());
+    }
+    void dragOnlyPastDragDistance()
+    {
+        QFETCH(bool, grip);
+        QFETCH(QPoint, travel);
+        QFETCH(QPoint, moved);
+        QFETCH(QSize, grown);
+        OverlayWindow dlg(m_app->settings());
+        dlg.show();
+        dlg.firstSelectionTimer().stop();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect before(60, 50, 420, 330);
+        dlg.setGeometry(before);
+        QCoreApplication::processEvents();
+        QWidget* on = &dlg;
+        QPoint at;
+        if (grip) {
+            on = dlg.sizeGrip();
+            at = on->rect().center();
+        } else {
+            for (int x = dlg.width() / 2; x < dlg.width() && at.isNull(); ++x)
+                for (int y = kSizingBorder; y < dlg.maskPanel()->y() && at.isNull(); ++y)
+                    if (!dlg.childAt(x, y) && !borderEdgesAt(dlg.size(), QPoint(x, y)))
+                        at = QPoint(x, y);
+            QVERIFY(!at.isNull());
+        }
+        QTest::mousePress(on, Qt::LeftButton, {}, at);
+        if (!travel.isNull()) QTest::mouseMove(on, at + travel);
+        QTest::mouseRelease(on, Qt::LeftButton, {}, at + travel);
+        const QRect expected(before.topLeft() + moved, before.size() + grown);
+        QCOMPARE(dlg.geometry(), expected);
+        QTest::mouseMove(on, at + QPoint(60, 45));
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg.geometry(), expected);
     }
 
     // Hidden and shown again, the window is as it was: mode, opening, size state and place. A

@@ -1,0 +1,261 @@
+// The overlay under the window managers of Debian's desktops, one table row each: a quick click
+// on the strip, the sizing border or the grip (press and release sent together, as a touchpad's
+// tap does) leaves no move or resize running, a drag still follows the pointer, and a maximise
+// that came from the window manager rather than from the strip leaves the window free.
+#include "e2e.h"
+
+#include <map>
+
+using namespace e2e;
+
+namespace
+{
+const QRect kWindow(200, 150, 500, 450);
+// The work area: no panel on these desktops.
+const QRect kWorkArea(0, 0, 1280, 800);
+// The window underneath, a little shorter than the screen: a window without a frame as large as
+// the screen is taken for a full-screen one by some managers, which then put it above the others.
+const QRect kUnderneathArea(0, 0, 1280, 790);
+// A point of the window underneath that no test puts the overlay on.
+const QPoint kOffOverlay(1180, 760);
+
+// A button of the strip's first row, counted from the window's right in a window at `geo`:
+// 21 "Quitter", 43 "Maximiser" or "Restaurer".
+QPoint stripButton(const QRect& geo, int fromRight)
+{
+    return geo.topLeft() + QPoint(geo.width() - kBorder - fromRight + 10, kBorder + 10);
+}
+QPoint stripBackground(const QRect& geo)
+{
+    return geo.topLeft() + QPoint(kBorder + 300, kBorder + 10);
+}
+QPoint grip(const QRect& geo)
+{
+    return geo.bottomRight() - QPoint(kBorder + 4, kBorder + 4);
+}
+} // namespace
+
+class TestE2EManagers : public QObject
+{
+    Q_OBJECT
+
+    // A virtual X server under one window manager, with the window underneath.
+    struct Desktop {
+        Session x;
+        App underneath;
+        QString clicks;
+    };
+    // Each manager's desktop, started when first asked for and kept for the later tests.
+    std::map<QString, std::unique_ptr<Desktop>> m_desktops;
+
+    Desktop* desktop(const QString& manager)
+    {
+        auto& d = m_desktops[manager];
+        if (d) return d.get();
+        d = std::make_unique<Desktop>();
+        d->x.manager = manager;
+        if (!d->x.start()) return nullptr;
+        d->clicks = d->x.path(QStringLiteral("clicks.log"));
+        const QRect& u = kUnderneathArea;
+        if (!d->underneath.start(d->x, QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("--underneath"), d->clicks,
+                                  QStringLiteral("Underneath recorder"),
+                                  QStringLiteral("%1,%2,%3,%4")
+                                      .arg(u.x())
+                                      .arg(u.y())
+                                      .arg(u.width())
+                                      .arg(u.height())}) ||
+            !d->x.waitForWindow(QStringLiteral("^Underneath recorder$")) || !waitFor([&] {
+                const QImage img = d->x.screenshot();
+                return !img.isNull() && img.pixel(kOffOverlay) == kUnderneath;
+            }))
+            return nullptr;
+        return d.get();
+    }
+
+    static void managers()
+    {
+        QTest::addColumn<QString>("manager");
+        for (const char* m : {"openbox", "xfwm4", "metacity"})
+            QTest::newRow(m) << QString::fromLatin1(m);
+    }
+
+    // Starts the overlay from the profile as it is and waits for its mask at `where`.
+    static qulonglong launch(const Session& x, App& app, const QRect& where)
+    {
+        const qulonglong win = startOverlay(x, app);
+        if (!win) return 0;
+        const bool shown = waitFor([&] {
+            if (x.geometry(win) != where) return false;
+            const QImage img = x.screenshot();
+            return !img.isNull() &&
+                   img.pixel(where.topLeft() + QPoint(kBorder + 300, kBorder + kTopStrip + 100)) ==
+                       kMaskBlue;
+        });
+        return shown ? win : 0;
+    }
+
+    // The window manager's state of window `win` says maximised. (A manager may call a
+    // window without a frame that covers the screen full screen: that is no state it holds
+    // the window in.)
+    static bool managerMaximised(const Session& x, qulonglong win)
+    {
+        QByteArray out;
+        x.run(QStringLiteral("xprop"), {"-id", QString::number(win), "_NET_WM_STATE"}, &out);
+        return out.contains("_NET_WM_STATE_MAXIMIZED");
+    }
+
+    // Covering the work area, out of the window manager's maximised state: the window's own.
+    static bool ownMaximised(const Session& x, qulonglong win)
+    {
+        return waitFor([&] { return x.geometry(win) == kWorkArea && !managerMaximised(x, win); });
+    }
+
+    static void maximiseFromManager(const Session& x, qulonglong win)
+    {
+        x.run(QStringLiteral("wmctrl"),
+              {"-i", "-r", QString::number(win), "-b", "add,maximized_vert,maximized_horz"});
+    }
+
+private slots:
+    void clickStartsNoMove_data() { managers(); }
+    void clickStartsNoMove()
+    {
+        QFETCH(QString, manager);
+        Desktop* d = desktop(manager);
+        QVERIFY2(d, qPrintable(manager + QStringLiteral(" did not start")));
+        Session& x = d->x;
+        QVERIFY(writeStartProfile(x, kWindow, storeTestOpening));
+        App app;
+        const qulonglong win = launch(x, app, kWindow);
+        QVERIFY2(win, "the overlay did not show at its stored place");
+
+        const struct {
+            const char* what;
+            QPoint at;
+        } places[] = {{"strip", stripBackground(kWindow)},
+                      {"sizing border", QPoint(kWindow.right() - 1, kWindow.center().y())},
+                      {"grip", grip(kWindow)}};
+        for (const auto& place : places) {
+            QFile::remove(d->clicks);
+            x.click(place.at);
+            // Moved without a button, then a click on the window underneath: it gets there only
+            // when no window manager holds the pointer for a move or a resize.
+            x.moveMouse(place.at + QPoint(150, 120));
+            x.click(kOffOverlay);
+            QVERIFY2(waitFor([&] { return !recordedClicks(d->clicks).isEmpty(); }, 10000),
+                     qPrintable(QStringLiteral("a click on the %1 left a move or a resize running")
+                                    .arg(QLatin1String(place.what))));
+            QCOMPARE(x.geometry(win), kWindow);
+        }
+
+        // Held and moved, the strip still drags the window by the pointer's travel, and the
+        // grip sizes it.
+        const QPoint delta(90, 60);
+        x.drag(stripBackground(kWindow), stripBackground(kWindow) + delta);
+        const QRect moved = kWindow.translated(delta);
+        QVERIFY2(waitFor([&] { return x.geometry(win) == moved; }),
+                 qPrintable(QStringLiteral("dragged to %1,%2")
+                                .arg(x.geometry(win).x())
+                                .arg(x.geometry(win).y())));
+        x.drag(grip(moved), grip(moved) + QPoint(70, 40));
+        const QRect sized(moved.topLeft(), moved.size() + QSize(70, 40));
+        QVERIFY2(waitFor([&] { return x.geometry(win) == sized; }),
+                 qPrintable(QStringLiteral("sized to %1 x %2")
+                                .arg(x.geometry(win).width())
+                                .arg(x.geometry(win).height())));
+
+        // One jump with the button held, released at once, as a flick: the window lands where
+        // the pointer's travel takes it, and no move is left running, whether the release came
+        // before the window manager took the pointer or after.
+        QFile::remove(d->clicks);
+        const QPoint from = stripBackground(sized);
+        x.moveMouse(from);
+        x.xdotool({"mousedown", "1"});
+        x.moveMouse(from - QPoint(80, 50));
+        x.xdotool({"mouseup", "1"});
+        const QRect flicked = sized.translated(-80, -50);
+        QVERIFY2(waitFor([&] { return x.geometry(win) == flicked; }),
+                 qPrintable(QStringLiteral("flicked to %1,%2")
+                                .arg(x.geometry(win).x())
+                                .arg(x.geometry(win).y())));
+        x.moveMouse(from + QPoint(100, 100));
+        x.click(kOffOverlay);
+        QVERIFY2(waitFor([&] { return !recordedClicks(d->clicks).isEmpty(); }, 10000),
+                 "a flick left a move running");
+        QCOMPARE(x.geometry(win), flicked);
+    }
+
+    void maximiseFromManager_data() { managers(); }
+    void maximiseFromManager()
+    {
+        QFETCH(QString, manager);
+        Desktop* d = desktop(manager);
+        QVERIFY2(d, qPrintable(manager + QStringLiteral(" did not start")));
+        Session& x = d->x;
+        QVERIFY(writeStartProfile(x, kWindow, storeTestOpening));
+        {
+            App app;
+            const qulonglong win = launch(x, app, kWindow);
+            QVERIFY2(win, "the overlay did not show at its stored place");
+            // Maximised by the window manager, as a desktop's key does: the window takes it as
+            // its own maximise, and "Restaurer" brings back the rectangle from before.
+            maximiseFromManager(x, win);
+            QVERIFY2(ownMaximised(x, win), "the window stays in the manager's maximised state");
+            x.click(stripButton(kWorkArea, 43));
+            QVERIFY2(waitFor([&] { return x.geometry(win) == kWindow; }),
+                     "\"Restaurer\" did not bring the window back");
+            // Again, then "Quitter".
+            maximiseFromManager(x, win);
+            QVERIFY2(ownMaximised(x, win), "the window stays in the manager's maximised state");
+            x.click(stripButton(kWorkArea, 21));
+            QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
+        }
+        {
+            const QSettings s(x.profilePath(), QSettings::IniFormat);
+            QCOMPARE(s.value("Window/show").toInt(), 1);
+        }
+        // The next start is not held at the work area: the grip sizes the window.
+        App again;
+        const qulonglong win = launch(x, again, kWorkArea);
+        QVERIFY2(win, "the next start did not show the window over the work area");
+        QVERIFY(!managerMaximised(x, win));
+        x.drag(grip(kWorkArea), grip(kWorkArea) - QPoint(300, 200));
+        QVERIFY2(
+            waitFor([&] { return x.geometry(win).size() == kWorkArea.size() - QSize(300, 200); }),
+            "the grip does not size the window after the restart");
+    }
+
+    // A profile that says "maximised" (show 3): the window starts in its own maximise.
+    void storedMaximisedStart_data() { managers(); }
+    void storedMaximisedStart()
+    {
+        QFETCH(QString, manager);
+        Desktop* d = desktop(manager);
+        QVERIFY2(d, qPrintable(manager + QStringLiteral(" did not start")));
+        Session& x = d->x;
+        QVERIFY(writeStartProfile(x, kWindow, [](QSettings& s) {
+            storeTestOpening(s);
+            s.setValue("Window/show", 3);
+        }));
+        App app;
+        const qulonglong win = startOverlay(x, app);
+        QVERIFY2(win, "the overlay did not show");
+        QVERIFY2(ownMaximised(x, win), "the window starts in the manager's maximised state");
+        x.click(stripButton(kWorkArea, 43));
+        QVERIFY2(waitFor([&] { return x.geometry(win) == kWindow; }),
+                 "\"Restaurer\" did not bring the stored rectangle back");
+    }
+
+    void cleanupTestCase()
+    {
+        for (auto& [manager, d] : m_desktops)
+            if (d) {
+                d->underneath.kill();
+                d->x.stop();
+            }
+    }
+};
+
+TAVREL_E2E_MAIN(TestE2EManagers)
+#include "tst_e2e_managers.moc"
