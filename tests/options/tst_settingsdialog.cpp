@@ -351,7 +351,8 @@ private slots:
         QVERIFY(right->keys().isEmpty());
         QCOMPARE(d.shortcutNotice()->text(),
                  QStringLiteral("Indisponible (pris par un autre programme, refus\u00E9 par le "
-                                "bureau ou donn\u00E9 \u00E0 deux actions) : \u00AB Colonne pr\u00E9c\u00E9dente \u00BB."));
+                                "bureau ou donn\u00E9 \u00E0 deux actions) : \u00AB Colonne "
+                                "pr\u00E9c\u00E9dente \u00BB."));
 
         // Another action's combination: refused, the field keeps what it had.
         right->setFocus();
