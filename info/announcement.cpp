@@ -218,13 +218,17 @@ bool checkAnnouncement(AnnouncementPopup& popup, const std::function<void()>& me
 int AnnouncementPopup::exec()
 {
     const QString address = m_pageAddress.trimmed();
-    switch (beforeNavigate(address)) {
-    case NavigationVerdict::Close:
-        return 1; // the page asked to be dismissed before it was shown
-    case NavigationVerdict::Refuse:
-        return 0;
-    case NavigationVerdict::Load:
-        break;
+    // A first line with nothing but its line feed is an announcement all the same: the pop-up
+    // opens on an empty page, which the user closes.
+    if (!address.isEmpty()) {
+        switch (beforeNavigate(address)) {
+        case NavigationVerdict::Close:
+            return 1; // the page asked to be dismissed before it was shown
+        case NavigationVerdict::Refuse:
+            return 0;
+        case NavigationVerdict::Load:
+            break;
+        }
     }
     // The web engine's own sandbox cannot run as root.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -232,6 +236,6 @@ int AnnouncementPopup::exec()
     // The browser is a module of its own, so that the program does not carry a web engine
     // at every start.
     if (auto* browser = loadModule<IPopUpBrowser>(QStringLiteral("tavrelpopup.so")))
-        return browser->runPopUp(QUrl(address, QUrl::StrictMode));
+        return browser->runPopUp(address.isEmpty() ? QUrl() : QUrl(address, QUrl::StrictMode));
     return 0;
 }
