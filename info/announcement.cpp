@@ -1,5 +1,6 @@
 #include "info/announcement.h"
 
+#include "core/profile.h"
 #include "info/fetcherplugin.h"
 #include "info/hostprobe.h"
 #include "info/navigationrule.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPluginLoader>
-#include <QSettings>
 #include <algorithm>
 #include <climits>
 #include <future>
@@ -27,12 +27,9 @@ constexpr int kProbeMs = 3000;
 
 // The number is the user's alone: never read from the machine-wide file, nor from the
 // organisation's files that QSettings would fall back on.
-std::unique_ptr<QSettings> announcementSettings()
+Profile announcementFile()
 {
-    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                QStringLiteral("Quenor"), QStringLiteral("Tavrel"));
-    settings->setFallbacksEnabled(false);
-    return settings;
+    return Profile(QStringLiteral("Quenor"), QStringLiteral("Tavrel"));
 }
 const QString kAnnonce = QStringLiteral("Annnonce");
 
@@ -159,9 +156,7 @@ QUrl announcementServiceUrl()
 QString readLastAnnouncement()
 {
     const QString none = QStringLiteral("0");
-    const std::unique_ptr<QSettings> settings = announcementSettings();
-    if (settings->status() != QSettings::NoError) return none;
-    const QVariant v = settings->value(kAnnonce);
+    const QVariant v = announcementFile().value(kAnnonce);
     if (v.typeId() != QMetaType::QString) return none;
     QString text = v.toString();
     const qsizetype nul = text.indexOf(QChar(0));
@@ -173,9 +168,9 @@ QString readLastAnnouncement()
 
 void storeLastAnnouncement(int number)
 {
-    const std::unique_ptr<QSettings> settings = announcementSettings();
-    settings->setValue(kAnnonce, QString::number(number));
-    settings->sync(); // failures are not reported
+    Profile file = announcementFile();
+    file.setValue(kAnnonce, QString::number(number));
+    file.sync(); // failures are not reported
 }
 
 bool checkAnnouncement(AnnouncementPopup& popup, const std::function<void()>& meanwhile)
