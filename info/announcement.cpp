@@ -24,6 +24,9 @@ namespace
 constexpr int kCheckBudgetMs = 10000;
 // An answering host accepts a connection well within this.
 constexpr int kProbeMs = 3000;
+// Kept from the fetch's share of the budget for letting go of a server that is still sending
+// (the network thread may be deep in a chunk that never ends).
+constexpr int kLettingGoMs = 500;
 
 // The number is the user's alone: never read from the machine-wide file, nor from the
 // organisation's files that QSettings would fall back on.
@@ -197,10 +200,10 @@ bool checkAnnouncement(AnnouncementPopup& popup, const std::function<void()>& me
     auto* fetcher = loadModule<IAnnouncementFetcher>(QStringLiteral("tavrelnet.so"));
     if (!fetcher) return false;
     AnnouncementReader reader;
-    const bool complete =
-        fetcher->Fetch(announcementRequestUrl(service, readLastAnnouncement()),
-                       QCoreApplication::applicationName(), remainingMs(deadline),
-                       [&reader](QByteArrayView piece) { return reader.feed(piece); });
+    const bool complete = fetcher->Fetch(
+        announcementRequestUrl(service, readLastAnnouncement()),
+        QCoreApplication::applicationName(), std::max(0, remainingMs(deadline) - kLettingGoMs),
+        [&reader](QByteArrayView piece) { return reader.feed(piece); });
     if (!complete) return false;
 
     if (reader.page().isEmpty()) return false;
