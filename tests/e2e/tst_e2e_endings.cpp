@@ -219,9 +219,18 @@ private slots:
                          QString::number(moved.y())});
             QVERIFY(waitFor([&] { return m_x.geometry(win).topLeft() == moved; }));
             geo = m_x.geometry(win);
-            m_x.click(client(geo, kW - 11, 10)); // "Quitter"
-            QThread::usleep(QRandomGenerator::global()->bounded(40000));
+            // The click goes off on its own, and the kill follows it at a random moment: before
+            // the click arrives, while the file is written, or once the program has ended.
+            m_x.moveMouse(client(geo, kW - 11, 10)); // over "Quitter"
+            QProcess clicker;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DISPLAY"), m_x.display);
+            clicker.setProcessEnvironment(env);
+            clicker.start(QStringLiteral("xdotool"), {"click", "1"});
+            QVERIFY(clicker.waitForStarted());
+            QThread::usleep(QRandomGenerator::global()->bounded(60000));
             if (app.running()) ::kill(pid_t(app.pid()), SIGKILL);
+            clicker.waitForFinished();
             QVERIFY(app.waitForExit());
 
             const QByteArray now = fileBytes(m_x.profilePath());
@@ -302,14 +311,21 @@ private slots:
         QVERIFY2(app.start(m_x), "the program did not start");
         const qulonglong win = m_x.waitForWindow(QStringLiteral("^Tavrel Quenor"));
         QVERIFY2(win, "the overlay window did not appear");
-        m_x.click(client(m_x.geometry(win), kW - 11, 10)); // "Quitter"
+        // With no stored placement, put where « Quitter » is known to be.
+        QVERIFY(waitFor([&] {
+            m_x.xdotool({"windowmove", QString::number(win), "200", "150"});
+            return waitFor([&] { return m_x.geometry(win).topLeft() == QPoint(200, 150); }, 1000);
+        }));
+        m_x.click(client(m_x.geometry(win), m_x.geometry(win).width() - 2 * kBorder - 11, 10));
         QVERIFY2(app.waitForExit(), "\"Quitter\" did not end the program");
         QVERIFY2(app.exitedWithZero(), qPrintable(app.how()));
         QCOMPARE(identity(path), before);
         QCOMPARE(digest(), contents);
         // Nothing was left beside it either.
-        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
-                 kind == u"garbage" ? QStringList{QStringLiteral("tavrel.conf")} : QStringList());
+        QCOMPARE(
+            QDir(QFileInfo(path).path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("tavrel.conf")});
         m_x.clearProfile();
     }
 
