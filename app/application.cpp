@@ -112,11 +112,11 @@ Profile& Application::profile()
 
 int Application::run()
 {
-    // One running copy per user and display: a later start shows it and ends, before it has
-    // asked for an announcement or read the profile.
     // Until the settings are loaded an end from outside has nothing to store: it ends the
     // process at once.
     EndRequests ends;
+    // One running copy per user and display: a later start shows it and ends, before it has
+    // asked for an announcement or read the profile.
     SingleInstance instance;
     if (instance.claim() == SingleInstance::Claim::OtherShown) return 0;
 
