@@ -17,6 +17,7 @@
 #include <QSessionManager>
 #include <QSettings>
 #include <QTimer>
+#include <memory>
 #include <optional>
 
 namespace
@@ -211,10 +212,17 @@ void Application::attachMainWindow(OverlayWindow& window)
     });
     QObject::connect(&window, &OverlayWindow::helpRequested, &window, [this] { openHelp(); });
     // What the settings dialog changed reaches the disk when it closes, so that no later end
-    // (a lost display among them) can lose it.
-    QObject::connect(&window, &OverlayWindow::settingsEditing, &window, [this](bool editing) {
-        if (!editing) saveSettings();
-    });
+    // (a lost display among them) can lose it. A dialog closed without a change writes nothing.
+    auto changed = std::make_shared<bool>(false);
+    const auto note = [changed] { *changed = true; };
+    QObject::connect(&m_settings, &Settings::lookChanged, &window, note);
+    QObject::connect(&m_settings, &Settings::shortcutsChanged, &window, note);
+    QObject::connect(&m_settings, &Settings::displayChanged, &window, note);
+    QObject::connect(&window, &OverlayWindow::settingsEditing, &window,
+                     [this, changed](bool editing) {
+                         if (!editing && *changed) saveSettings();
+                         *changed = false;
+                     });
 }
 
 void Application::putWindowPlacement()
