@@ -101,12 +101,18 @@ bool sameFile(const struct stat& a, const struct stat& b)
 }
 
 // A private file of QSettings' own holding `text`, for QSettings to read or write: the only
-// files QSettings ever opens are these.
+// files QSettings ever opens are these. In the user's runtime folder when there is a private
+// one, which the session clears: a copy killed while it writes leaves nothing for long.
 std::unique_ptr<QTemporaryFile> scratchFile(const QByteArray& text)
 {
-    QStringList folders{QDir::tempPath()};
+    QStringList folders;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime)) folders << runtime;
+    struct stat st;
+    if (QDir::isAbsolutePath(runtime) &&
+        ::lstat(QFile::encodeName(runtime).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+        folders << runtime;
+    folders << QDir::tempPath();
     for (const QString& folder : folders) {
         auto file =
             std::make_unique<QTemporaryFile>(folder + QStringLiteral("/tavrel-XXXXXX.conf"));
