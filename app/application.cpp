@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/endrequests.h"
 #include "app/singleinstance.h"
 #include "app/storedplacement.h"
 #include "app/trayicon.h"
@@ -14,8 +15,10 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QSessionManager>
 #include <QSettings>
 #include <QTimer>
+#include <memory>
 #include <optional>
 
 namespace
@@ -50,6 +53,26 @@ protected:
 private:
     Application* m_app;
 };
+
+// Ends the window through its cancel command, as the platform's close command would, once
+// whatever was opened from it (a menu, the settings dialog, the about box) has been closed
+// the same way.
+void endAsCancel(QDialog& window)
+{
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (QApplication::activePopupWidget() == popup) break;
+    }
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == &window) break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal) break;
+    }
+    window.reject();
+}
 } // namespace
 
 void connectShortcuts(GlobalShortcuts& shortcuts, OverlayWindow& window)
@@ -91,6 +114,9 @@ Profile& Application::profile()
 
 int Application::run()
 {
+    // Until the settings are loaded an end from outside has nothing to store: it ends the
+    // process at once.
+    EndRequests ends;
     // One running copy per user and display: a later start shows it and ends, before it has
     // asked for an announcement or read the profile.
     SingleInstance instance;
@@ -114,6 +140,16 @@ int Application::run()
         m_mainWindow = &dlg;
         QObject::connect(&instance, &SingleInstance::showRequested, &dlg,
                          &OverlayWindow::bringToFront);
+        // A signal ends the program as its cancel command does. The session manager's save
+        // (at a checkpoint as at the end of the session) stores what that command stores; the
+        // end itself comes with the manager's last word, which closes the window the same way.
+        QObject::connect(&ends, &EndRequests::endRequested, &dlg, [&dlg] { endAsCancel(dlg); });
+        const auto store = [this] { saveSettings(); };
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, &dlg, store,
+                         Qt::DirectConnection);
+        QObject::connect(qApp, &QGuiApplication::saveStateRequest, &dlg, store,
+                         Qt::DirectConnection);
+        ends.setEndAtOnce(false);
         // Made once the window has shown its first panel: taking the keys and asking the
         // desktop for its notification area (a session bus, maybe started for the asking) cost
         // round trips that the window's first picture need not wait for.
@@ -172,14 +208,32 @@ void Application::attachMainWindow(OverlayWindow& window)
         now.minimisedPosition = m_placement.minimisedPosition;
         now.maximisedPosition = m_placement.maximisedPosition;
         m_placement = now;
-        saveWindowPlacement();
+        // Written with the settings at the end, in one write of the file.
+        putWindowPlacement();
     });
     QObject::connect(&window, &OverlayWindow::helpRequested, &window, [this] { openHelp(); });
+    // What the settings dialog changed reaches the disk when it closes, so that no later end
+    // (a lost display among them) can lose it. A dialog closed without a change writes nothing.
+    auto changed = std::make_shared<bool>(false);
+    const auto note = [changed] { *changed = true; };
+    QObject::connect(&m_settings, &Settings::lookChanged, &window, note);
+    QObject::connect(&m_settings, &Settings::shortcutsChanged, &window, note);
+    QObject::connect(&m_settings, &Settings::displayChanged, &window, note);
+    QObject::connect(&window, &OverlayWindow::settingsEditing, &window,
+                     [this, changed](bool editing) {
+                         if (!editing && *changed) saveSettings();
+                         *changed = false;
+                     });
+}
+
+void Application::putWindowPlacement()
+{
+    StoredPlacement::forSaving(m_placement).write(profile());
 }
 
 void Application::saveWindowPlacement()
 {
-    StoredPlacement::forSaving(m_placement).write(profile());
+    putWindowPlacement();
     profile().sync();
 }
 

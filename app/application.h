@@ -38,6 +38,8 @@ public:
     // Places the main window as the profile says and stores its placement when it ends
     // through "Quitter".
     void attachMainWindow(OverlayWindow& window);
+    // Puts the placement into the profile, to be written with the next save.
+    void putWindowPlacement();
     void saveWindowPlacement();
 
     // Help command: opens html/explication.htm beside the executable, or installed in

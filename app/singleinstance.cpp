@@ -12,6 +12,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -26,6 +27,8 @@ namespace
 // is starting or ending, or hangs).
 constexpr int kSettleMs = 3000;
 constexpr int kRetryMs = 50;
+// Names tried in the temporary folder for the user's own folder.
+constexpr int kFallbackFolders = 8;
 
 #ifdef Q_OS_UNIX
 // A folder that only this user can enter and that is really one (not a link to elsewhere).
@@ -127,10 +130,24 @@ QString SingleInstance::defaultFolder()
     if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime) &&
         fitsSocketAddress(runtime + probe))
         return runtime;
-    // No runtime folder: one of the user's own in the temporary folder, named after the uid.
+    // No runtime folder: one of the user's own in the temporary folder, named after the uid,
+    // made by this user with no access for others, and looked at again once made. Another
+    // user may have taken the name first (a folder open to all, a link to theirs): the next
+    // names follow in a fixed order, so that every start of this user comes to the same one.
     const QString own = QDir::tempPath() + QStringLiteral("/tavrel-%1").arg(::geteuid());
-    ::mkdir(QFile::encodeName(own).constData(), 0700);
-    if (isPrivateFolder(own) && fitsSocketAddress(own + probe)) return own;
+    for (int i = 0; i < kFallbackFolders; ++i) {
+        const QString candidate = i == 0 ? own : own + QStringLiteral("-%1").arg(i);
+        if (!fitsSocketAddress(candidate + probe)) break;
+        const QByteArray path = QFile::encodeName(candidate);
+        ::mkdir(path.constData(), 0700); // fails when there is one already: then it is checked
+        struct stat st;
+        if (::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+            st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700)
+            return candidate;
+    }
+    std::fprintf(stderr,
+                 "tavrel: no private folder for the lock in %s; this copy runs without one\n",
+                 QFile::encodeName(QDir::tempPath()).constData());
     return QString();
 }
 
@@ -160,6 +177,10 @@ SingleInstance::Claim SingleInstance::claim()
         }
         if (m_lock->error() != QLockFile::LockFailedError) return Claim::Unsettled;
         if (sendShow(socketPath(), 500)) return Claim::OtherShown;
+        // Nobody answers. A copy that holds the lock keeps a lock of the system on the file
+        // while it runs; a file that names a live process without one (its number taken by
+        // another process since) is no lock at all: taken over at once.
+        if (m_lock->removeStaleLockFile()) continue;
         if (waited.elapsed() > kSettleMs) return Claim::Unsettled;
         QThread::msleep(kRetryMs);
     }

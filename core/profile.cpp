@@ -1,10 +1,19 @@
 #include "core/profile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
+#include <cerrno>
 #include <climits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 std::optional<long long> parseProfileNumber(const QString& text)
 {
@@ -84,21 +93,165 @@ std::optional<std::uint32_t> profileValueToDword(const QVariant& v)
     return std::uint32_t(*n);
 }
 
-Profile::Profile(const QString& organisation, const QString& application)
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             organisation, application))
+namespace
 {
-    // The user's own file only: never values of the machine-wide files.
-    m_settings->setFallbacksEnabled(false);
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A private file of QSettings' own holding `text`, for QSettings to read or write: the only
+// files QSettings ever opens are these. In the user's runtime folder when there is a private
+// one, which the session clears: a copy killed while it writes leaves nothing for long.
+std::unique_ptr<QTemporaryFile> scratchFile(const QByteArray& text)
+{
+    QStringList folders;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (QDir::isAbsolutePath(runtime) &&
+        ::lstat(QFile::encodeName(runtime).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+        folders << runtime;
+    folders << QDir::tempPath();
+    for (const QString& folder : folders) {
+        auto file =
+            std::make_unique<QTemporaryFile>(folder + QStringLiteral("/tavrel-XXXXXX.conf"));
+        if (!file->open()) continue;
+        if (file->write(text) == text.size() && file->flush()) return file;
+    }
+    return nullptr;
+}
+
+// `text` parsed as QSettings reads a file; null when it could not be.
+std::unique_ptr<QSettings> parseSettings(const QByteArray& text)
+{
+    const std::unique_ptr<QTemporaryFile> file = scratchFile(text);
+    if (!file) return nullptr;
+    // QSettings reads its file when made and works from memory afterwards.
+    // A damaged line is a format error, but QSettings still gives what it could read.
+    auto settings = std::make_unique<QSettings>(file->fileName(), QSettings::IniFormat);
+    if (settings->status() == QSettings::AccessError) return nullptr;
+    return settings;
+}
+
+// `text` with `changes` set, in the form QSettings writes.
+std::optional<QByteArray> settingsTextWith(const QByteArray& text,
+                                           const QMap<QString, QVariant>& changes)
+{
+    const std::unique_ptr<QTemporaryFile> file = scratchFile(text);
+    if (!file) return std::nullopt;
+    {
+        QSettings settings(file->fileName(), QSettings::IniFormat);
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            settings.setValue(it.key(), it.value());
+        settings.sync();
+        if (settings.status() == QSettings::AccessError) return std::nullopt;
+    }
+    // QSettings replaced the file under that name.
+    QFile written(file->fileName());
+    if (!written.open(QIODevice::ReadOnly)) return std::nullopt;
+    return written.readAll();
+}
+
+// Replaces the file at `path` by `text` at once: written beside it, flushed to the disk, then
+// renamed over it. Only a regular file, or nothing, is ever replaced.
+bool replaceSettingsFile(const QString& path, const QByteArray& text)
+{
+    const SettingsFile now = readSettingsFile(path);
+    if (now.state == SettingsFile::State::Unusable) return false;
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) return false;
+    const bool existed = now.state == SettingsFile::State::Regular;
+    const QFileDevice::Permissions permissions =
+        existed ? info.permissions() : QFile::Permissions();
+    QSaveFile out(path);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (out.write(text) != text.size() || !out.commit()) return false;
+    if (existed) QFile::setPermissions(path, permissions);
+    // The rename itself reaches the disk with the folder.
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(out.fileName()).absolutePath()).constData(),
+               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+} // namespace
+
+SettingsFile readSettingsFile(const QString& path)
+{
+    using State = SettingsFile::State;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat link;
+    if (::lstat(name.constData(), &link) != 0)
+        return {errno == ENOENT ? State::Absent : State::Unusable, {}};
+    // Looked at before it is opened: a FIFO or a device is never opened at all.
+    struct stat target;
+    if (::stat(name.constData(), &target) != 0 || !S_ISREG(target.st_mode) ||
+        target.st_size > SettingsFile::kMaxSettingsFileBytes)
+        return {State::Unusable, {}};
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {State::Unusable, {}};
+    // What was opened is what was looked at, and no more than the bound is read of it even
+    // if it grows meanwhile.
+    struct stat opened;
+    SettingsFile file{State::Regular, {}};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameFile(opened, target)) {
+        file.state = State::Unusable;
+    } else {
+        char buffer[16384];
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 || file.bytes.size() + n > SettingsFile::kMaxSettingsFileBytes) {
+                file = {State::Unusable, {}};
+                break;
+            }
+            if (n == 0) break;
+            file.bytes.append(buffer, n);
+        }
+    }
+    ::close(fd);
+    return file;
+}
+
+QString userSettingsPath(const QString& organisation, const QString& application)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           organisation + u'/' + application + QStringLiteral(".conf");
+}
+
+QVariant readMachineValue(const QString& organisation, const QString& application,
+                          const QString& key)
+{
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    if (!folders.isEmpty()) folders.removeFirst(); // the user's own
+    QStringList files;
+    for (const QString& folder : std::as_const(folders))
+        files << folder + u'/' + organisation + u'/' + application + QStringLiteral(".conf");
+    for (const QString& folder : std::as_const(folders))
+        files << folder + u'/' + organisation + QStringLiteral(".conf");
+    for (const QString& path : std::as_const(files)) {
+        const SettingsFile file = readSettingsFile(path);
+        if (file.state != SettingsFile::State::Regular) continue;
+        const std::unique_ptr<QSettings> settings = parseSettings(file.bytes);
+        if (settings && settings->contains(key)) return settings->value(key);
+    }
+    return QVariant();
+}
+
+Profile::Profile(const QString& organisation, const QString& application)
+    : m_path(userSettingsPath(organisation, application))
+{
 }
 
 Profile::~Profile() = default;
 
 namespace
 {
-// Larger profiles are no hand-written ones: their lines are not kept.
-constexpr qint64 kMaxKeptProfileBytes = 1 << 20;
-
 // Calls `each(key, line)` for every "key=value" line of a profile's text, the key as
 // "Group/key"; `line` may be replaced.
 template <class F> void forEachValueLine(QList<QByteArray>& lines, F each)
@@ -118,19 +271,45 @@ template <class F> void forEachValueLine(QList<QByteArray>& lines, F each)
 }
 } // namespace
 
+QHash<QString, QByteArray> Profile::valueLines(const QByteArray& text)
+{
+    QHash<QString, QByteArray> found;
+    QList<QByteArray> lines = text.split('\n');
+    forEachValueLine(lines,
+                     [&found](const QString& key, QByteArray& line) { found.insert(key, line); });
+    return found;
+}
+
+void Profile::load() const
+{
+    if (m_loaded) return;
+    m_loaded = true;
+    const SettingsFile file = readSettingsFile(m_path);
+    m_state = file.state;
+    if (file.bytes.isEmpty()) return;
+    m_settings = parseSettings(file.bytes);
+    m_lines = valueLines(file.bytes);
+}
+
+QVariant Profile::value(const QString& key) const
+{
+    load();
+    if (const auto it = m_pending.constFind(key); it != m_pending.cend()) return *it;
+    return m_settings ? m_settings->value(key) : QVariant();
+}
+
+bool Profile::setValue(const QString& key, const QVariant& value)
+{
+    load();
+    if (m_state == SettingsFile::State::Unusable) return false;
+    m_pending.insert(key, value);
+    return true;
+}
+
 QVariant Profile::read(const QString& section, const QString& entry) const
 {
-    if (!m_linesRead) {
-        m_linesRead = true;
-        QFile file(m_settings->fileName());
-        if (file.size() <= kMaxKeptProfileBytes && file.open(QIODevice::ReadOnly)) {
-            QList<QByteArray> lines = file.readAll().split('\n');
-            forEachValueLine(
-                lines, [this](const QString& key, QByteArray& line) { m_lines.insert(key, line); });
-        }
-    }
     const QString key = section + u'/' + entry;
-    QVariant v = m_settings->value(key);
+    QVariant v = value(key);
     m_read.insert(key, v);
     return v;
 }
@@ -164,6 +343,8 @@ bool textReadsAs(const QVariant& stored, const QVariant& value)
 bool Profile::write(const QString& section, const QString& entry, const QVariant& value,
                     bool (*readsAs)(const QVariant&, const QVariant&))
 {
+    load();
+    if (m_state == SettingsFile::State::Unusable) return false;
     const QString key = section + u'/' + entry;
     const auto it = m_read.constFind(key);
     // Unchanged since it was read: left exactly as written.
@@ -172,35 +353,22 @@ bool Profile::write(const QString& section, const QString& entry, const QVariant
         // it was (the file's writer would give a list, for one, its own spelling).
         if (const auto line = m_lines.constFind(key); line != m_lines.cend())
             m_keptLines.insert(key, *line);
-        return m_settings->status() == QSettings::NoError;
+        return true;
     }
-    m_settings->setValue(key, value);
+    m_pending.insert(key, value);
     m_read.remove(key);
     m_keptLines.remove(key);
-    return m_settings->status() == QSettings::NoError;
+    return true;
 }
 
-void Profile::restoreKeptLines()
+QByteArray Profile::withKeptLines(const QByteArray& text) const
 {
-    if (m_keptLines.isEmpty()) return;
-    const QString path = m_settings->fileName();
-    QFile file(path);
-    if (file.size() > kMaxKeptProfileBytes || !file.open(QIODevice::ReadOnly)) return;
-    QList<QByteArray> lines = file.readAll().split('\n');
-    file.close();
-    bool changed = false;
-    forEachValueLine(lines, [&](const QString& key, QByteArray& line) {
-        const auto kept = m_keptLines.constFind(key);
-        if (kept == m_keptLines.cend() || *kept == line) return;
-        line = *kept;
-        changed = true;
+    if (m_keptLines.isEmpty()) return text;
+    QList<QByteArray> lines = text.split('\n');
+    forEachValueLine(lines, [this](const QString& key, QByteArray& line) {
+        if (const auto kept = m_keptLines.constFind(key); kept != m_keptLines.cend()) line = *kept;
     });
-    if (!changed) return;
-    const QFileDevice::Permissions permissions = file.permissions();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return;
-    out.write(lines.join('\n'));
-    if (out.commit()) QFile::setPermissions(path, permissions);
+    return lines.join('\n');
 }
 
 int Profile::readInt(const QString& section, const QString& entry, int def) const
@@ -236,13 +404,23 @@ bool Profile::writeText(const QString& section, const QString& entry, const QStr
 
 bool Profile::sync()
 {
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError) return false;
-    restoreKeptLines();
+    load();
+    if (m_state == SettingsFile::State::Unusable) return false;
+    if (m_pending.isEmpty()) return true;
+    // Written over the file as it is now: values others wrote meanwhile are kept, as
+    // QSettings keeps them.
+    const SettingsFile now = readSettingsFile(m_path);
+    if (now.state == SettingsFile::State::Unusable) return false;
+    const std::optional<QByteArray> text = settingsTextWith(now.bytes, m_pending);
+    if (!text) return false;
+    const QByteArray bytes = withKeptLines(*text);
+    if (!replaceSettingsFile(m_path, bytes)) return false;
+    m_state = SettingsFile::State::Regular;
+    m_settings = parseSettings(bytes);
+    m_lines = valueLines(bytes);
+    // What was written is what the file holds from now on.
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        m_read.insert(it.key(), m_settings ? m_settings->value(it.key()) : QVariant());
+    m_pending.clear();
     return true;
-}
-
-QString Profile::fileName() const
-{
-    return m_settings->fileName();
 }

@@ -1,5 +1,6 @@
 #include "info/announcement.h"
 
+#include "core/profile.h"
 #include "info/fetcherplugin.h"
 #include "info/hostprobe.h"
 #include "info/navigationrule.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPluginLoader>
-#include <QSettings>
 #include <algorithm>
 #include <climits>
 #include <future>
@@ -24,15 +24,15 @@ namespace
 constexpr int kCheckBudgetMs = 10000;
 // An answering host accepts a connection well within this.
 constexpr int kProbeMs = 3000;
+// Kept from the fetch's share of the budget for letting go of a server that is still sending
+// (the network thread may be deep in a chunk that never ends).
+constexpr int kLettingGoMs = 500;
 
 // The number is the user's alone: never read from the machine-wide file, nor from the
 // organisation's files that QSettings would fall back on.
-std::unique_ptr<QSettings> announcementSettings()
+Profile announcementFile()
 {
-    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                QStringLiteral("Quenor"), QStringLiteral("Tavrel"));
-    settings->setFallbacksEnabled(false);
-    return settings;
+    return Profile(QStringLiteral("Quenor"), QStringLiteral("Tavrel"));
 }
 const QString kAnnonce = QStringLiteral("Annnonce");
 
@@ -159,9 +159,7 @@ QUrl announcementServiceUrl()
 QString readLastAnnouncement()
 {
     const QString none = QStringLiteral("0");
-    const std::unique_ptr<QSettings> settings = announcementSettings();
-    if (settings->status() != QSettings::NoError) return none;
-    const QVariant v = settings->value(kAnnonce);
+    const QVariant v = announcementFile().value(kAnnonce);
     if (v.typeId() != QMetaType::QString) return none;
     QString text = v.toString();
     const qsizetype nul = text.indexOf(QChar(0));
@@ -173,9 +171,9 @@ QString readLastAnnouncement()
 
 void storeLastAnnouncement(int number)
 {
-    const std::unique_ptr<QSettings> settings = announcementSettings();
-    settings->setValue(kAnnonce, QString::number(number));
-    settings->sync(); // failures are not reported
+    Profile file = announcementFile();
+    file.setValue(kAnnonce, QString::number(number));
+    file.sync(); // failures are not reported
 }
 
 bool checkAnnouncement(AnnouncementPopup& popup, const std::function<void()>& meanwhile)
@@ -202,10 +200,10 @@ bool checkAnnouncement(AnnouncementPopup& popup, const std::function<void()>& me
     auto* fetcher = loadModule<IAnnouncementFetcher>(QStringLiteral("tavrelnet.so"));
     if (!fetcher) return false;
     AnnouncementReader reader;
-    const bool complete =
-        fetcher->Fetch(announcementRequestUrl(service, readLastAnnouncement()),
-                       QCoreApplication::applicationName(), remainingMs(deadline),
-                       [&reader](QByteArrayView piece) { return reader.feed(piece); });
+    const bool complete = fetcher->Fetch(
+        announcementRequestUrl(service, readLastAnnouncement()),
+        QCoreApplication::applicationName(), std::max(0, remainingMs(deadline) - kLettingGoMs),
+        [&reader](QByteArrayView piece) { return reader.feed(piece); });
     if (!complete) return false;
 
     if (reader.page().isEmpty()) return false;
@@ -218,13 +216,17 @@ bool checkAnnouncement(AnnouncementPopup& popup, const std::function<void()>& me
 int AnnouncementPopup::exec()
 {
     const QString address = m_pageAddress.trimmed();
-    switch (beforeNavigate(address)) {
-    case NavigationVerdict::Close:
-        return 1; // the page asked to be dismissed before it was shown
-    case NavigationVerdict::Refuse:
-        return 0;
-    case NavigationVerdict::Load:
-        break;
+    // A first line with nothing but its line feed is an announcement all the same: the pop-up
+    // opens on an empty page, which the user closes.
+    if (!address.isEmpty()) {
+        switch (beforeNavigate(address)) {
+        case NavigationVerdict::Close:
+            return 1; // the page asked to be dismissed before it was shown
+        case NavigationVerdict::Refuse:
+            return 0;
+        case NavigationVerdict::Load:
+            break;
+        }
     }
     // The web engine's own sandbox cannot run as root.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -232,6 +234,6 @@ int AnnouncementPopup::exec()
     // The browser is a module of its own, so that the program does not carry a web engine
     // at every start.
     if (auto* browser = loadModule<IPopUpBrowser>(QStringLiteral("tavrelpopup.so")))
-        return browser->runPopUp(QUrl(address, QUrl::StrictMode));
+        return browser->runPopUp(address.isEmpty() ? QUrl() : QUrl(address, QUrl::StrictMode));
     return 0;
 }

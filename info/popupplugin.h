@@ -7,8 +7,8 @@ class IPopUpBrowser
 {
 public:
     virtual ~IPopUpBrowser() = default;
-    // Shows `page` in the modal pop-up "Informations Quenor" and returns its result
-    // (1 when the page dismissed it, 0 when the user closed it).
+    // Shows `page` (an empty page for an empty address) in the modal pop-up "Informations
+    // Quenor" and returns its result (1 when the page dismissed it, 0 when the user closed it).
     virtual int runPopUp(const QUrl& page) = 0;
 };
 

@@ -2,17 +2,18 @@
 
 #include "core/profile.h"
 
-#include <QSettings>
-
 namespace
 {
 // Machine-wide product settings (never the user's own file): on Linux Quenor/Tavrel.conf in
 // $XDG_CONFIG_DIRS (default /etc/xdg).
+QVariant machineValue(const QString& key)
+{
+    return readMachineValue(QStringLiteral("Quenor"), QStringLiteral("Tavrel"), key);
+}
+
 QString machineText(const QString& key, const QString& fallback)
 {
-    QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Quenor"),
-                      QStringLiteral("Tavrel"));
-    const QVariant v = machine.value(key);
+    const QVariant v = machineValue(key);
     if (v.typeId() != QMetaType::QString) return fallback;
     QString text = v.toString().trimmed();
     while (text.endsWith(u'/'))
@@ -59,10 +60,7 @@ QString rightsNotice()
 
 std::optional<QString> installedVersionText()
 {
-    QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Quenor"),
-                      QStringLiteral("Tavrel"));
-    const std::optional<QString> text =
-        profileValueToText(machine.value(QStringLiteral("Version")));
+    const std::optional<QString> text = profileValueToText(machineValue(QStringLiteral("Version")));
     if (!text) return std::nullopt;
     // The line it goes into holds 259 characters of it.
     return text->left(259);

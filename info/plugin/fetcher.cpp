@@ -1,6 +1,7 @@
 // The web client of the announcement check.
 #include "info/fetcherplugin.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -48,8 +49,11 @@ public:
         const auto statusIsOk = [reply] {
             return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
         };
+        // The budget is watched between pieces too: a body of countless tiny chunks keeps the
+        // loop so busy with them that its timer alone would come late.
+        const QDeadlineTimer deadline(budgetMs);
         const auto drain = [&] {
-            while (reply->bytesAvailable() > 0 && !done)
+            while (reply->bytesAvailable() > 0 && !done && !deadline.hasExpired())
                 done = feed(reply->read(kPieceBytes));
         };
         QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
@@ -59,7 +63,8 @@ public:
                 return;
             }
             drain();
-            if (done) loop.quit();
+            if (!done && deadline.hasExpired()) timedOut = true;
+            if (done || timedOut) loop.quit();
         });
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer overall;

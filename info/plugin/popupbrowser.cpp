@@ -92,7 +92,8 @@ class PopUpBrowser : public QObject, public IPopUpBrowser
 public:
     int runPopUp(const QUrl& page) override
     {
-        if (beforeNavigate(page) != NavigationVerdict::Load) return 0;
+        // An empty address shows an empty page; any other goes through the rule.
+        if (!page.isEmpty() && beforeNavigate(page) != NavigationVerdict::Load) return 0;
         ensureSharedContext();
         QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -111,7 +112,7 @@ public:
         auto* layout = new QVBoxLayout(&dialog);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
-        view->load(page);
+        if (!page.isEmpty()) view->load(page);
         EscapeCloses escape(&dialog);
         qApp->installEventFilter(&escape);
         const int result = dialog.exec();

@@ -207,6 +207,47 @@ private slots:
         QVERIFY(shown.wait(1000));
     }
 
+    // A lock file naming a live process of the program's name, which holds no lock on it (its
+    // number was taken by another process since): taken over at once. A copy that really holds
+    // the lock, though not answering, is not.
+    void lockOfALiveProcessThatHoldsNothing_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("named only") << false;
+        QTest::newRow("held") << true;
+    }
+    void lockOfALiveProcessThatHoldsNothing()
+    {
+        QFETCH(bool, held);
+        const QString name = QStringLiteral("copy");
+        SingleInstance paths(folder(), name);
+        QLockFile holder(paths.lockPath());
+        QVERIFY(holder.tryLock(0));
+        if (!held) {
+            // The same contents, this live process's number and name, without the lock.
+            QFile f(paths.lockPath());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray contents = f.readAll();
+            f.close();
+            holder.unlock();
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contents);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        SingleInstance next(folder(), name);
+        if (held) {
+            QCOMPARE(next.claim(), SingleInstance::Claim::Unsettled);
+            return;
+        }
+        QCOMPARE(next.claim(), SingleInstance::Claim::Running);
+        QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
+        SingleInstance later(folder(), name);
+        QSignalSpy shown(&next, &SingleInstance::showRequested);
+        QCOMPARE(later.claim(), SingleInstance::Claim::OtherShown);
+        QVERIFY(shown.wait(1000));
+    }
+
     void unusableFolderStillRuns()
     {
         SingleInstance nowhere(QString(), QStringLiteral("copy"));

@@ -210,6 +210,8 @@ private slots:
         QCOMPARE(m_window->result(), int(QDialog::Accepted));
         QCOMPARE(m_app->settings().opening(), geometry::fromEdges(21, 22, 123, 124));
         QCOMPARE(m_app->settings().markerWidth(), 77);
+        // The placement goes to the file with the settings, once the window has ended.
+        m_app->saveSettings();
         QSettings s(profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Window/left").toInt(), 70);
         QCOMPARE(s.value("Window/bottom").toInt(), 430);

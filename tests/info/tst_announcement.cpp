@@ -461,8 +461,10 @@ private slots:
         AnnouncementPopup popup;
         QVERIFY(!checkAnnouncement(popup));
         QVERIFY(!webEngineMapped());
-        // A first page that is not a web page is never shown: nothing is loaded for it.
-        for (const char* page : {"file:///etc/passwd\n", "javascript:alert(1)", "\n", ""}) {
+        // A first page that is not a web page is never shown: nothing is loaded for it. (A
+        // first line with nothing but its line feed is an empty page, which the pop-up shows:
+        // tst_popup_e2e.)
+        for (const char* page : {"file:///etc/passwd\n", "javascript:alert(1)"}) {
             popup.setPageAddress(QString::fromLatin1(page));
             QCOMPARE(popup.exec(), 0);
         }

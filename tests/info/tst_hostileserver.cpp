@@ -6,6 +6,7 @@
 #include "info/navigationrule.h"
 #include "testmain.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QSettings>
@@ -26,6 +27,7 @@ struct Plan {
     int dripMs = 0;         // one byte of the body at a time, this far apart
     bool neverRead = false; // takes the connection and does nothing with it
     bool silent = false;    // reads the request and never answers
+    bool chunked = false;   // the body in chunks of the transfer coding, with no length
 };
 
 class HostileServer : public QObject
@@ -108,7 +110,9 @@ private:
         if (c->plan.silent) return;
         c->answered = true;
         QByteArray head = c->plan.head + "\r\nConnection: close\r\n";
-        if (!c->plan.noLength)
+        if (c->plan.chunked)
+            head += "Transfer-Encoding: chunked\r\n";
+        else if (!c->plan.noLength)
             head += "Content-Length: " + QByteArray::number(c->plan.length) + "\r\n";
         head += "\r\n";
         c->headBytes = head.size();
@@ -141,10 +145,12 @@ private:
             const qint64 fromPrefix = std::max<qint64>(0, c->plan.prefix.size() - c->produced);
             for (qint64 i = 0; i < std::min(fromPrefix, n); ++i)
                 chunk[i] = c->plan.prefix[c->produced + i];
+            if (c->plan.chunked) chunk = QByteArray::number(n, 16) + "\r\n" + chunk + "\r\n";
             c->socket->write(chunk);
             c->produced += n;
         }
         if (c->produced >= limit) {
+            if (c->plan.chunked && c->plan.cutAt < 0) c->socket->write("0\r\n\r\n");
             c->finished = true;
             if (c->drip) c->drip->stop();
             c->socket->disconnectFromHost(); // after what is still buffered
@@ -243,6 +249,25 @@ private slots:
         QTest::newRow("200, no length, digits without end")
             << endless << true << "http://127.0.0.1/news/4\n"
             << "2147483647" << 8 * MB;
+        Plan chunkedDigits = endless;
+        chunkedDigits.chunked = true;
+        QTest::newRow("200, chunked, digits without end")
+            << chunkedDigits << true << "http://127.0.0.1/news/4\n"
+            << "2147483647" << 8 * MB;
+        Plan chunkedReturns = ok("http://127.0.0.1/news/5\n", 200 * MB, '\r');
+        chunkedReturns.chunked = true;
+        QTest::newRow("200, chunked, carriage returns without end")
+            << chunkedReturns << true << "http://127.0.0.1/news/5\n"
+            << "5" << 8 * MB;
+        Plan chunkedDrip = ok("http://127.0.0.1/news/1\n1\n");
+        chunkedDrip.chunked = true;
+        chunkedDrip.dripMs = 1000;
+        QTest::newRow("chunked, one byte a second") << chunkedDrip << false << none << "5" << 200ll;
+        Plan chunkedEmpty = ok("", 200 * MB, '\r');
+        chunkedEmpty.chunked = true;
+        chunkedEmpty.dripMs = 1;
+        QTest::newRow("chunked, a carriage return each millisecond")
+            << chunkedEmpty << false << none << "5" << 8 * MB;
         const QByteArray a259 = "http://127.0.0.1/" + QByteArray(259 - 17, 'a');
         QTest::newRow("200, one line of 10 MB") << ok("http://127.0.0.1/", 10 * MB, 'a') << true
                                                 << QString::fromLatin1(a259) << "0" << 8 * MB;
@@ -285,7 +310,11 @@ private slots:
         m_server.plan = [plan](const QByteArray&) { return plan; };
 
         AnnouncementPopup popup;
+        QElapsedTimer clock;
+        clock.start();
         QCOMPARE(checkAnnouncement(popup), announced);
+        // The check's budget is ten seconds, whatever the server does.
+        QVERIFY2(clock.elapsed() < 11000, QByteArray::number(clock.elapsed()).constData());
         QCOMPARE(popup.hasAnnouncement(), announced);
         if (announced) QCOMPARE(popup.pageAddress(), page);
         QCOMPARE(settings(QSettings::UserScope).value(QStringLiteral("Annnonce")).toString(),

@@ -5,9 +5,11 @@
 #include "e2e/e2e.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -34,6 +36,8 @@ class TestPopUpE2E : public QObject
     CannedServer m_server;
     // Where the page is sent at its next question; told once.
     QByteArray m_next;
+    // The service's answer when not the usual page and number.
+    QByteArray m_answer;
 
     QProcessEnvironment xEnv() const
     {
@@ -85,8 +89,11 @@ private slots:
 
         QVERIFY(m_server.start());
         m_server.respond = [this](const QByteArray& target) -> QByteArray {
-            if (target.startsWith("/infoTavrel.php"))
-                return HttpResponse(200, m_server.base() + "/news/page\r\n17\r\n");
+            if (target.startsWith("/infoTavrel.php")) {
+                if (m_answer.startsWith("HTTP/")) return m_answer; // a whole response of its own
+                return HttpResponse(
+                    200, m_answer.isNull() ? m_server.base() + "/news/page\r\n17\r\n" : m_answer);
+            }
             if (target == "/news/page" || target == "/news/second")
                 return HttpResponse(200, kPage, true, "Content-Type: text/html\r\n");
             if (target.startsWith("/go?")) return HttpResponse(200, std::exchange(m_next, {}));
@@ -103,6 +110,90 @@ private slots:
     {
         stop(m_app);
         m_x.stop();
+    }
+
+    // A body whose first line is its line feed alone names an empty page: the pop-up opens
+    // on it, the number is remembered, and the main window follows once the user closed it.
+    void emptyFirstLineOpensThePopUp()
+    {
+        m_server.requests.clear();
+        m_answer = "\n5\n";
+        const auto restore = qScopeGuard([this] { m_answer = QByteArray(); });
+        {
+            QSettings user(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quenor"),
+                           QStringLiteral("Tavrel"));
+            user.remove(QStringLiteral("Annnonce"));
+        }
+        m_app.setProcessEnvironment(xEnv());
+        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_app.start(qEnvironmentVariable("TAVREL_EXE"), {});
+        QVERIFY(m_app.waitForStarted());
+        const auto end = qScopeGuard([this] { stop(m_app); });
+        const QString popUp = QStringLiteral("Informations Quenor");
+        const QString main = QStringLiteral("Tavrel Quenor / .*");
+        // Either the pop-up or, when it is wrongly skipped, the main window comes first.
+        QVERIFY2(e2e::waitFor([&] { return !windows(popUp).isEmpty() || !windows(main).isEmpty(); },
+                              60000),
+                 "neither window showed");
+        QVERIFY2(!windows(popUp).isEmpty(), "the main window came without the pop-up");
+        QVERIFY(windows(main).isEmpty());
+        QSettings user(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quenor"),
+                       QStringLiteral("Tavrel"));
+        QCOMPARE(user.value(QStringLiteral("Annnonce")).toString(), QStringLiteral("5"));
+        // Only the service was asked: an empty page loads nothing.
+        QCOMPARE(m_server.requests.size(), 1);
+        const QStringList ids = windows(popUp);
+        QVERIFY(!ids.isEmpty());
+        m_x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), ids.first()});
+        m_x.key(QStringLiteral("Escape"));
+        QVERIFY2(e2e::waitFor([&] { return windows(popUp).isEmpty(); }), "the pop-up never closed");
+        QVERIFY2(e2e::waitFor([&] { return !windows(main).isEmpty(); }),
+                 "the main window never showed");
+    }
+
+    // A body without end, in the chunked transfer coding: the check gives up within its ten
+    // seconds and the main window follows, whatever the chunks hold.
+    void endlessChunkedBodyKeepsTheBudget_data()
+    {
+        QTest::addColumn<QByteArray>("first");   // after the head
+        QTest::addColumn<QByteArray>("endless"); // then this, again and again
+        QTest::newRow("carriage returns")
+            << QByteArray("1\r\n\r\r\n") << QByteArray("1\r\n\r\r\n").repeated(4096);
+        QTest::newRow("a chunk size line without end") << QByteArray("1") << QByteArray(65536, '0');
+        QTest::newRow("an extension without end") << QByteArray("1;x=") << QByteArray(65536, 'a');
+        QTest::newRow("page, then carriage returns")
+            << QByteArray("18\r\nhttp://127.0.0.1/news/x\r\n\r\n")
+            << QByteArray("1\r\n\r\r\n").repeated(4096);
+    }
+    void endlessChunkedBodyKeepsTheBudget()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, endless);
+        m_server.requests.clear();
+        m_answer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + first;
+        m_server.endless = endless;
+        const auto restore = qScopeGuard([this] {
+            m_answer = QByteArray();
+            m_server.endless = QByteArray();
+        });
+        m_app.setProcessEnvironment(xEnv());
+        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer clock;
+        clock.start();
+        m_app.start(qEnvironmentVariable("TAVREL_EXE"), {});
+        QVERIFY(m_app.waitForStarted());
+        const auto end = qScopeGuard([this] { stop(m_app); });
+        const QString main = QStringLiteral("Tavrel Quenor / .*");
+        const QString popUp = QStringLiteral("Informations Quenor");
+        // Looked for well past the bound, so that a late window is told apart from one that
+        // never comes.
+        QVERIFY2(e2e::waitFor([&] { return !windows(main).isEmpty() || !windows(popUp).isEmpty(); },
+                              30000),
+                 "no window showed");
+        const qint64 shown = clock.elapsed();
+        qInfo("main window after %lld ms", shown);
+        QVERIFY2(shown < 11000, QByteArray::number(shown).constData());
+        QVERIFY(!m_server.requests.isEmpty());
     }
 
     // How the pop-up is closed: "abort" by the page, "Escape" by the user; `second` first

@@ -646,6 +646,8 @@ private slots:
         QCOMPARE(m_app->settings().opening(), QRect(21, 22, 102, 102));
         QCOMPARE(m_app->settings().markerWidth(), 77);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        // The placement goes to the file with the settings, once the window has ended.
+        m_app->saveSettings();
         QSettings s(settingsFile(), QSettings::IniFormat);
         QCOMPARE(s.value("Window/left").toInt(), 70);
         QCOMPARE(s.value("Window/bottom").toInt(), 430);
@@ -676,6 +678,7 @@ private slots:
         m_app->attachMainWindow(dlg);
         dlg.setGeometry(70, 80, 400, 350);
         dlg.quit();
+        m_app->saveSettings(); // as the program does once the window has ended
         QSettings s(settingsFile(), QSettings::IniFormat);
         for (const auto& [key, value] : kept)
             QCOMPARE(s.value("Window/" + key).toInt(), value);
