@@ -122,6 +122,15 @@ bool startManagerDrag(QWindow* window, QPoint global, Qt::Edges edges)
     return true;
 }
 
+bool leftButtonHeld(QWindow* window)
+{
+    xcb_connection_t* c = window ? x11Connection() : nullptr;
+    if (!c) return true;
+    Reply<xcb_query_pointer_reply_t> p(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, xcb_window_t(window->winId())), nullptr));
+    return !p || (p->mask & XCB_BUTTON_MASK_1);
+}
+
 void cancelManagerDrag(QWindow* window)
 {
     xcb_connection_t* c = window ? x11Connection() : nullptr;

@@ -16,3 +16,7 @@ bool startManagerDrag(QWindow* window, QPoint global, Qt::Edges edges);
 // button was released before the window manager took the pointer, which would otherwise go on
 // moving the window with no button held.
 void cancelManagerDrag(QWindow* window);
+
+// Whether the left button is down now, as the X server has it, whoever holds the pointer. True
+// off X11, where nothing is known of it.
+[[nodiscard]] bool leftButtonHeld(QWindow* window);

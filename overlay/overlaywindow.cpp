@@ -223,6 +223,10 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
 
     watchScreens();
 
+    m_managerDragWatch.setInterval(20);
+    connect(&m_managerDragWatch, &QTimer::timeout, this, [this] {
+        if (m_drag != Drag::Manager || !leftButtonHeld(windowHandle())) endDrag();
+    });
     m_firstSelection.setSingleShot(true);
     m_firstSelection.setInterval(kFirstSelectionMs);
     connect(&m_firstSelection, &QTimer::timeout, this, [this] {
@@ -715,9 +719,10 @@ void OverlayWindow::dragTo(const QMouseEvent* e)
     m_drag = m_dragEdges ? Drag::Size : Drag::Move;
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
     if (x11) dragByHand(at);
-    if (startManagerDrag(windowHandle(), at, m_dragEdges))
+    if (startManagerDrag(windowHandle(), at, m_dragEdges)) {
         m_drag = Drag::Manager;
-    else if (!x11)
+        if (x11) m_managerDragWatch.start();
+    } else if (!x11)
         dragByHand(at);
 }
 
@@ -732,7 +737,9 @@ void OverlayWindow::dragByHand(QPoint global)
 void OverlayWindow::endDrag()
 {
     // A drag the window manager took over ends with a release it gets itself; one that comes
-    // here came before the manager took the pointer, and the manager is told to stop.
+    // here, or that the watch finds ended, came before the manager took the pointer, and the
+    // manager is told to stop: after the release it had itself, if any, the stop is nothing.
+    m_managerDragWatch.stop();
     if (m_drag == Drag::Manager) cancelManagerDrag(windowHandle());
     m_drag = Drag::None;
 }

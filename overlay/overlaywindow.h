@@ -204,6 +204,10 @@ private:
     // hand, where the window manager cannot do it; handed over to the window manager.
     enum class Drag { None, Pending, Move, Size, Manager } m_drag = Drag::None;
     Qt::Edges m_dragEdges;
+    // Watches the button while the window manager has the drag: released before the manager
+    // took the pointer, over a window the program was not yet under, the release reaches
+    // neither the program nor the manager.
+    QTimer m_managerDragWatch;
     QPoint m_dragStart;
     QRect m_dragGeometry;
 };

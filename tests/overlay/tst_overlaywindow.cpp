@@ -361,6 +361,7 @@ private slots:
         dlg.applySizeCommand(SizeCommand::Restore);
         QCOMPARE(dlg.geometry(), QRect(100, 120, 500, 400));
         dlg.quit();
+        m_app->saveSettings(); // as the program does once the window has ended
         QCOMPARE(QSettings(settingsFile(), QSettings::IniFormat).value("Window/show").toInt(), 1);
     }
 
