@@ -10,10 +10,12 @@
 #include <QKeyEvent>
 #include <QObject>
 #include <QOpenGLContext>
+#include <QPalette>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <QWidget>
 
 QT_BEGIN_NAMESPACE
 // Exported by Qt GUI; the web engine draws through a context shared with the application's.
@@ -94,7 +96,6 @@ public:
     {
         // An empty address shows an empty page; any other goes through the rule.
         if (!page.isEmpty() && beforeNavigate(page) != NavigationVerdict::Load) return 0;
-        ensureSharedContext();
         QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                     Qt::MSWindowsFixedSizeDialogHint);
@@ -104,15 +105,30 @@ public:
         const DialogUnits units = DialogUnits::of(dialog.font());
         dialog.setFixedSize(units.x(316), units.y(180));
 
-        // Off the record: the pop-up leaves no cache or cookies behind.
-        auto* profile = new QWebEngineProfile(&dialog);
-        auto* view = new QWebEngineView(&dialog);
-        auto* webPage = new PopUpPage(profile, &dialog);
-        view->setPage(webPage);
         auto* layout = new QVBoxLayout(&dialog);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        if (!page.isEmpty()) view->load(page);
+        QWebEngineView* view = nullptr;
+        PopUpPage* webPage = nullptr;
+        if (page.isEmpty()) {
+            // An empty page needs no engine. A view given nothing to load makes its drawing
+            // surface only once the dialog shows, and the dialog's window, made again for it,
+            // would close the dialog at once.
+            auto* blank = new QWidget(&dialog);
+            blank->setAutoFillBackground(true);
+            QPalette palette = blank->palette();
+            palette.setColor(QPalette::Window, Qt::white);
+            blank->setPalette(palette);
+            layout->addWidget(blank);
+        } else {
+            ensureSharedContext();
+            // Off the record: the pop-up leaves no cache or cookies behind.
+            auto* profile = new QWebEngineProfile(&dialog);
+            view = new QWebEngineView(&dialog);
+            webPage = new PopUpPage(profile, &dialog);
+            view->setPage(webPage);
+            layout->addWidget(view);
+            view->load(page);
+        }
         EscapeCloses escape(&dialog);
         qApp->installEventFilter(&escape);
         const int result = dialog.exec();
