@@ -72,7 +72,7 @@ TimelinePanel::TimelinePanel(Settings& settings, QWidget* parent) : ModePanel(se
 
 void TimelinePanel::buildScene(Scene& scene, const Look& look)
 {
-    const bool vertical = m_axisKind == AXES_TIME_VERTICAL;
+    const bool vertical = m_axisKind == AxisKind::TimeVertical;
     const int W = width(), H = height();
     scene.push_back(SceneItem::fill(rect(), kKeyColour));
     for (const timeline::Band& b : timeline::bands(vertical, W, H))

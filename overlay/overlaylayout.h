@@ -1,6 +1,7 @@
 #pragma once
 // Pure geometry and selection rules of the main window, callable without a window.
 #include "core/dialogunits.h"
+#include "modes/modekinds.h"
 
 #include <QPoint>
 #include <QRect>
@@ -32,13 +33,13 @@ StripLayout layoutFor(int w, int h);
 
 // What a selection shows: the mode group, the axis kind told to the panel.
 struct Selection {
-    int group;
-    int axisKind;
+    ModeGroup group;
+    AxisKind axisKind;
     friend constexpr bool operator==(const Selection&, const Selection&) = default;
 };
 // `modeIndex` and `axesIndex` are the two lists' current items (-1: none); `currentGroup` the
 // group shown now, kept where the lists name none.
-Selection selectionFor(int modeIndex, int axesIndex, int currentGroup);
+Selection selectionFor(int modeIndex, int axesIndex, ModeGroup currentGroup);
 
 // The window edges a press at `p` (window coordinates) grabs in a window of `size`; none for
 // a point inside the sizing border's inner edge. Near a corner both edges are taken.

@@ -366,10 +366,10 @@ void OverlayWindow::modeChosen()
 {
     if (m_modeList.currentIndex() == 1) {
         m_axesList.show();
-        m_modeGroup = MODE_AXES;
+        m_modeGroup = ModeGroup::Axes;
     } else {
         m_axesList.hide();
-        m_modeGroup = MODE_MASK;
+        m_modeGroup = ModeGroup::Mask;
     }
     axesChosen();
 }
@@ -392,20 +392,18 @@ void OverlayWindow::axesChosen()
     m_currentPanel->setFocus(Qt::OtherFocusReason);
 }
 
-void OverlayWindow::showPanel(int group)
+void OverlayWindow::showPanel(ModeGroup group)
 {
     if (m_currentPanel) m_currentPanel->hide();
     switch (group) {
-    case MODE_MASK:
+    case ModeGroup::Mask:
         m_currentPanel = m_maskPanel;
         break;
-    case MODE_AXES:
+    case ModeGroup::Axes:
         m_currentPanel = m_axesPanel;
         break;
-    case MODE_TIME:
+    case ModeGroup::Time:
         m_currentPanel = m_timelinePanel;
-        break;
-    default:
         break;
     }
     if (!m_currentPanel) return;

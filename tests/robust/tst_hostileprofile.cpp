@@ -216,7 +216,7 @@ class TestHostileProfile : public QObject
             QCOMPARE(dlg.mask(), windowShape(dlg.rect(), s.panel, s.panel->pos()));
             // Absurd text sizes give a font of sane size, never a giant one.
             const int px = s.panel->labelFont().pixelSize();
-            QVERIFY2(px >= LABEL_FONT_MIN_PX && px <= LABEL_FONT_MAX_PX,
+            QVERIFY2(px >= kLabelFontMinPx && px <= kLabelFontMaxPx,
                      qPrintable(QString::number(px)));
         }
 
