@@ -21,7 +21,7 @@ QLabel* addText(QWidget* parent, const QString& text, const QRect& where, bool w
     return label;
 }
 
-// A picture control takes its picture's size, whatever its template size.
+// A picture control takes its picture's size, whatever size the layout gives it.
 QLabel* addPicture(QWidget* parent, int bitmap, QPoint at)
 {
     auto* label = new QLabel(parent);

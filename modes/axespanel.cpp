@@ -63,8 +63,7 @@ Layout layout(int w, int h, int m, int t)
 } // namespace bands
 
 AxesPanel::AxesPanel(Settings& settings, QWidget* parent)
-    : ModePanel(settings, 105, parent), m_widerButton(this), m_narrowerButton(this),
-      m_lockButton(this)
+    : ModePanel(settings, parent), m_widerButton(this), m_narrowerButton(this), m_lockButton(this)
 {
     auto images = [](PictureButton& b, int normal, int pressed, int hot, int latched) {
         b.setPictures({normal, pressed, hot, latched});

@@ -170,7 +170,7 @@ int coverAlpha(int percent)
 } // namespace mask
 
 MaskPanel::MaskPanel(Settings& settings, QWidget* parent)
-    : ModePanel(settings, 104, parent), m_opening(settings.opening())
+    : ModePanel(settings, parent), m_opening(settings.opening())
 {
     // Moves without a button drive the cursor.
     setMouseTracking(true);

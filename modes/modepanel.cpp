@@ -23,8 +23,7 @@ QFont labelFontFor(const QString& face, int size)
     return fitFontToCell(f, px);
 }
 
-ModePanel::ModePanel(Settings& settings, int templateId, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_templateId(templateId)
+ModePanel::ModePanel(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
 {
     m_markerWidth = settings.markerWidth();
     // Queued: the look is applied after whatever changed it has finished, as a posted

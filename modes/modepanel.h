@@ -2,9 +2,8 @@
 // Base of the three display-mode panels shown below the main window's control strip.
 //
 // Interface used by the main window (keep it stable):
-//  - construction with the settings, the template id (104 mask, 105 axes, 106 time line) and
-//    the parent; a panel reads the look from the settings at every paint and repaints when
-//    they say the look changed;
+//  - construction with the settings and the parent; a panel reads the look from the
+//    settings at every paint and repaints when they say the look changed;
 //  - geometry, show/hide and focus as for any QWidget;
 //  - setModeGroup() and setAxisKind() when a selection shows the panel, saveState() when the
 //    program ends through "Quitter";
@@ -42,10 +41,9 @@ class ModePanel : public QWidget
 {
     Q_OBJECT
 public:
-    ModePanel(Settings& settings, int templateId, QWidget* parent = nullptr);
+    explicit ModePanel(Settings& settings, QWidget* parent = nullptr);
     ~ModePanel() override;
 
-    int templateId() const { return m_templateId; }
     // See-through (key-colour) pixels, in panel coordinates.
     const QRegion& keyRegion() const;
     // The panel's whole picture for its current state, painted apart when asked (for
@@ -107,7 +105,6 @@ private:
     void lookChanged();
 
     Settings& m_settings;
-    int m_templateId;
     Scene m_scene;
     QSize m_sceneSize{-1, -1}; // the size the scene and key region were made for
     bool m_released = false;   // scene given back while hidden

@@ -66,9 +66,7 @@ QPoint wordOrigin(const QRect& cell, Qt::Alignment align, int cx, int cy)
 }
 } // namespace timeline
 
-TimelinePanel::TimelinePanel(Settings& settings, QWidget* parent) : ModePanel(settings, 106, parent)
-{
-}
+TimelinePanel::TimelinePanel(Settings& settings, QWidget* parent) : ModePanel(settings, parent) {}
 
 void TimelinePanel::buildScene(Scene& scene, const Look& look)
 {

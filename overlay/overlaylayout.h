@@ -11,17 +11,18 @@
 // Width of the painted sizing border around the client area (the window has no frame).
 constexpr int kSizingBorder = 4;
 
-// Template 102 is 231 x 177 dialog units in an 8-point dialog font. That font's base units at
-// 96 dpi are 6 x 13 pixels, so a horizontal unit is 6/4 and a vertical one 13/8 pixel,
-// rounded to the nearest pixel as the platform maps dialog units: 347 x 288 client pixels.
-constexpr int kTemplateWidthDlu = 231;
-constexpr int kTemplateHeightDlu = 177;
-constexpr DialogUnits kTemplateUnits(6, 13);
-// Smallest outer size of the window: the template's client size plus the sizing border.
+// The window's layout is 231 x 177 dialog units in an 8-point dialog font. That font's base
+// units at 96 dpi are 6 x 13 pixels, so a horizontal unit is 6/4 and a vertical one 13/8
+// pixel, rounded to the nearest pixel as the platform maps dialog units: 347 x 288 client
+// pixels.
+constexpr int kLayoutWidthDlu = 231;
+constexpr int kLayoutHeightDlu = 177;
+constexpr DialogUnits kLayoutUnits(6, 13);
+// Smallest outer size of the window: the layout's client size plus the sizing border.
 constexpr QSize minimumWindowSize()
 {
-    return QSize(kTemplateUnits.x(kTemplateWidthDlu) + 2 * kSizingBorder,
-                 kTemplateUnits.y(kTemplateHeightDlu) + 2 * kSizingBorder);
+    return QSize(kLayoutUnits.x(kLayoutWidthDlu) + 2 * kSizingBorder,
+                 kLayoutUnits.y(kLayoutHeightDlu) + 2 * kSizingBorder);
 }
 
 // Rectangles of every control for a client area of w x h pixels, client coordinates.

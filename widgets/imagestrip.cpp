@@ -5,7 +5,7 @@
 #include <QBitmap>
 #include <QPainter>
 
-bool ImageStrip::load(int bitmapId, int cellWidth, int /*grow*/, const QColor& maskColour)
+bool ImageStrip::load(int bitmapId, int cellWidth, const QColor& maskColour)
 {
     m_images.clear();
     const QPixmap strip = loadBitmap(bitmapId);

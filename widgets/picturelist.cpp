@@ -66,7 +66,7 @@ void PictureList::changeEvent(QEvent* e)
 bool PictureList::setPictureStrip(int bitmapId)
 {
     m_pictures.clear();
-    m_hasPictures = m_pictures.load(bitmapId, 20, 1, kKeyColour);
+    m_hasPictures = m_pictures.load(bitmapId, 20, kKeyColour);
     update();
     return m_hasPictures;
 }

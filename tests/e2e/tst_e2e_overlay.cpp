@@ -316,7 +316,7 @@ private slots:
         m_x.drag(rightBorder, rightBorder + QPoint(100, 0));
         QVERIFY(waitFor([&] { return m_x.geometry(m_win).width() == m_geo.width() + 100; }));
         QCOMPARE(m_x.geometry(m_win).topLeft(), m_geo.topLeft());
-        // Inward it stops at the template's size.
+        // Inward it stops at the window's smallest size.
         const QPoint moved(m_geo.right() + 99, midY);
         m_x.drag(moved, moved - QPoint(500, 0));
         QVERIFY(waitFor([&] { return m_x.geometry(m_win).width() == 355; }));

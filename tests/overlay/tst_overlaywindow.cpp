@@ -25,13 +25,12 @@
 
 namespace
 {
-// A panel whose see-through pixels are whatever the test says.
-#if __has_include("modes/keypainter.h")
-// Panels that paint into a picture of their own report the key pixels of that picture.
+// A panel whose see-through pixels are whatever the test says: the key pixels of its own
+// picture.
 class FakePanel : public ModePanel
 {
 public:
-    FakePanel(Settings& settings, QWidget* parent) : ModePanel(settings, 104, parent) {}
+    FakePanel(Settings& settings, QWidget* parent) : ModePanel(settings, parent) {}
     void setKeyRegion(const QRegion& r)
     {
         m_holes = r;
@@ -49,18 +48,6 @@ protected:
 private:
     QRegion m_holes;
 };
-#else
-class FakePanel : public ModePanel
-{
-public:
-    explicit FakePanel(QWidget* parent) : ModePanel(104, parent) {}
-    void setKeyRegion(const QRegion& r)
-    {
-        m_keyRegion = r;
-        emit keyRegionChanged();
-    }
-};
-#endif
 
 // Two monitors side by side: an 800 x 600 one with a 30-pixel panel along its bottom, and a
 // 640 x 480 one to its right with a 20-pixel panel along its top. A window on the second, and
@@ -129,7 +116,7 @@ private slots:
         QCOMPARE(dlg.sizeGrip()->geometry().bottomRight(), QPoint(W - 1, H - 1) + o);
     }
 
-    void startSizeIsHeldToTemplate()
+    void startSizeIsHeldToTheSmallest()
     {
         OverlayWindow dlg(m_app->settings());
         QCOMPARE(dlg.minimumSize(), QSize(355, 296));
