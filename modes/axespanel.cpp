@@ -65,16 +65,18 @@ Layout layout(int w, int h, int m, int t)
 AxesPanel::AxesPanel(Settings& settings, QWidget* parent)
     : ModePanel(settings, parent), m_widerButton(this), m_narrowerButton(this), m_lockButton(this)
 {
-    auto images = [](PictureButton& b, int normal, int pressed, int hot, int latched) {
-        b.setPictures({normal, pressed, hot, latched});
+    auto images = [](PictureButton& b, const QString& name, bool latches) {
+        b.setPictures({name, name + QStringLiteral("-pressed"), name + QStringLiteral("-hot"),
+                       latches ? name + QStringLiteral("-latched") : QString()});
         b.resize(21, 21);
     };
     m_widerButton.setText(QStringLiteral("+"));
     m_narrowerButton.setText(QStringLiteral("-"));
     m_lockButton.setText(QStringLiteral("Verrou"));
-    images(m_widerButton, 155, 156, 157, -1);
-    images(m_narrowerButton, 158, 159, 160, -1);
-    images(m_lockButton, 164, 165, 166, 167);
+    // "+" wears the minus pictures and "-" the plus ones, as the program has always shown them.
+    images(m_widerButton, QStringLiteral("minus"), false);
+    images(m_narrowerButton, QStringLiteral("plus"), false);
+    images(m_lockButton, QStringLiteral("padlock"), true);
     connect(&m_widerButton, &QAbstractButton::clicked, this, &AxesPanel::widen);
     connect(&m_narrowerButton, &QAbstractButton::clicked, this, &AxesPanel::narrow);
     connect(&m_lockButton, &QAbstractButton::clicked, this, &AxesPanel::toggleLock);

@@ -122,16 +122,20 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
 
     const struct {
         PictureButton* button;
-        int normal, pressed, hot, latched;
+        const char* name;
+        bool latches; // a latched settings button shows its hot picture
     } pictures[] = {
-        {&m_quitButton, 146, 147, 148, -1},     {&m_aboutButton, 137, 138, 139, -1},
-        {&m_maximiseButton, 140, 141, 142, -1}, {&m_minimiseButton, 143, 144, 145, -1},
-        {&m_restoreButton, 149, 150, 136, -1},  {&m_settingsButton, 152, 153, 154, 154},
+        {&m_quitButton, "quit", false},         {&m_aboutButton, "help", false},
+        {&m_maximiseButton, "maximise", false}, {&m_minimiseButton, "minimise", false},
+        {&m_restoreButton, "restore", false},   {&m_settingsButton, "settings", true},
     };
-    for (const auto& b : pictures)
-        b.button->setPictures({b.normal, b.pressed, b.hot, b.latched});
-    m_modeList.setPictureStrip(168);
-    m_axesList.setPictureStrip(169);
+    for (const auto& b : pictures) {
+        const QString name = QLatin1String(b.name), hot = name + QStringLiteral("-hot");
+        b.button->setPictures(
+            {name, name + QStringLiteral("-pressed"), hot, b.latches ? hot : QString()});
+    }
+    m_modeList.setPictureStrip(QStringLiteral("mode-strip"));
+    m_axesList.setPictureStrip(QStringLiteral("axes-strip"));
 
     m_maskPanel = new MaskPanel(settings, this);
     m_axesPanel = new AxesPanel(settings, this);

@@ -670,7 +670,7 @@ private slots:
         QCOMPARE(p.widerButton().geometry(), QRect(0, 179, 21, 21));
         QCOMPARE(p.narrowerButton().geometry(), QRect(279, 179, 21, 21));
         QCOMPARE(p.lockButton().geometry(), QRect(140, 179, 21, 21));
-        QCOMPARE(p.lockButton().pictures().latched, 167);
+        QCOMPARE(p.lockButton().pictures().latched, QStringLiteral("padlock-latched"));
         QVERIFY(p.lockButton().isLatched());
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
     }

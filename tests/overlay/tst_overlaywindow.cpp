@@ -605,7 +605,7 @@ private slots:
         dlg.firstSelectionTimer().stop();
         dlg.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        const int quitterNormal = dlg.quitButton().imageToDraw();
+        const QString quitterNormal = dlg.quitButton().imageToDraw();
         for (PictureButton* clicked : {&dlg.maximiseButton(), &dlg.restoreButton()}) {
             QTest::mouseClick(clicked, Qt::LeftButton);
             QCoreApplication::processEvents();
