@@ -71,7 +71,7 @@ QImage::Format ModePanel::pictureFormat() const
 {
     // A translucent fill needs an alpha channel to show; an opaque picture keeps the plain one.
     const bool translucent = std::any_of(m_scene.begin(), m_scene.end(), [](const SceneItem& it) {
-        return it.kind == SceneItem::Fill && it.alpha < 255;
+        return it.kind == SceneItem::Kind::Fill && it.alpha < 255;
     });
     return translucent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
