@@ -83,8 +83,8 @@ void BM_ReperesBandChange(benchmark::State& state)
 {
     auto shownPanel = shown<AxesPanel>(kSizes[state.range(0)]);
     AxesPanel& p = *shownPanel;
-    p.setModeGroup(MODE_AXES);
-    p.setAxisKind(AXES_SPACE);
+    p.setModeGroup(ModeGroup::Axes);
+    p.setAxisKind(AxisKind::Space);
     p.setMarkerWidth(100);
     p.redraw(true);
     int dir = 1;
@@ -100,10 +100,12 @@ template <class Panel> void BM_WholeRepaint(benchmark::State& state)
 {
     auto shownPanel = shown<Panel>(kSizes[state.range(0)]);
     Panel& p = *shownPanel;
-    const int group = std::is_same_v<Panel, TimelinePanel> ? MODE_TIME : MODE_AXES;
-    const int kind = std::is_same_v<Panel, TimelinePanel>
-                         ? (state.range(1) ? AXES_TIME_VERTICAL : AXES_TIME_HORIZONTAL)
-                         : (std::is_same_v<Panel, MaskPanel> ? AXES_NONE : AXES_SPACE);
+    const ModeGroup group =
+        std::is_same_v<Panel, TimelinePanel> ? ModeGroup::Time : ModeGroup::Axes;
+    const AxisKind kind =
+        std::is_same_v<Panel, TimelinePanel>
+            ? (state.range(1) ? AxisKind::TimeVertical : AxisKind::TimeHorizontal)
+            : (std::is_same_v<Panel, MaskPanel> ? AxisKind::None : AxisKind::Space);
     p.setModeGroup(group);
     p.setAxisKind(kind);
     for (auto _ : state) {

@@ -86,7 +86,7 @@ std::optional<int> profileValueToInt(const QVariant& v)
     return int(std::clamp<long long>(*n, INT_MIN, INT_MAX));
 }
 
-std::optional<std::uint32_t> profileValueToDword(const QVariant& v)
+std::optional<std::uint32_t> profileValueToWord(const QVariant& v)
 {
     const auto n = variantNumber(v);
     if (!n || *n < INT_MIN || *n > (long long)UINT_MAX) return std::nullopt;
@@ -330,9 +330,9 @@ bool intReadsAs(const QVariant& stored, const QVariant& value)
 {
     return profileValueToInt(stored) == value.toInt();
 }
-bool dwordReadsAs(const QVariant& stored, const QVariant& value)
+bool wordReadsAs(const QVariant& stored, const QVariant& value)
 {
-    return profileValueToDword(stored) == std::uint32_t(value.toULongLong());
+    return profileValueToWord(stored) == std::uint32_t(value.toULongLong());
 }
 bool textReadsAs(const QVariant& stored, const QVariant& value)
 {
@@ -379,7 +379,7 @@ int Profile::readInt(const QString& section, const QString& entry, int def) cons
 std::uint32_t Profile::readWord(const QString& section, const QString& entry,
                                 std::uint32_t def) const
 {
-    return profileValueToDword(read(section, entry)).value_or(def);
+    return profileValueToWord(read(section, entry)).value_or(def);
 }
 
 QString Profile::readText(const QString& section, const QString& entry, const QString& def) const
@@ -394,7 +394,7 @@ bool Profile::writeInt(const QString& section, const QString& entry, int value)
 
 bool Profile::writeWord(const QString& section, const QString& entry, std::uint32_t value)
 {
-    return write(section, entry, qulonglong(value), dwordReadsAs);
+    return write(section, entry, qulonglong(value), wordReadsAs);
 }
 
 bool Profile::writeText(const QString& section, const QString& entry, const QString& value)

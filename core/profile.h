@@ -19,8 +19,8 @@ std::optional<long long> parseProfileNumber(const QString& text);
 // A stored value as a 32-bit signed integer: out-of-range numbers are clamped.
 std::optional<int> profileValueToInt(const QVariant& v);
 // A stored value as a 32-bit unsigned word (colours): negative values are taken as their
-// 32-bit two's complement, as a DWORD would hold them; anything beyond 32 bits is refused.
-std::optional<std::uint32_t> profileValueToDword(const QVariant& v);
+// 32-bit two's complement; anything beyond 32 bits is refused.
+std::optional<std::uint32_t> profileValueToWord(const QVariant& v);
 
 // A stored value as text; an unquoted text with commas, which reads as a list, is joined
 // back with ", ". Nothing for values that are no text.

@@ -1,6 +1,6 @@
 #pragma once
-// Pictures are compiled in as ":/img/<id>.png" (with "@2x" variants for high-density
-// screens); the numbers are the program's resource numbers.
+// Pictures are compiled in as ":/img/<name>.png" (with "@2x" variants for high-density
+// screens), named for what they show ("quit", "quit-pressed", "mode-strip"...).
 #include "core/rawpictures.h"
 
 #include <QGuiApplication>
@@ -8,9 +8,9 @@
 #include <QPixmapCache>
 #include <QString>
 
-inline QString bitmapPath(int id)
+inline QString picturePath(const QString& name)
 {
-    return QStringLiteral(":/img/%1.png").arg(id);
+    return QStringLiteral(":/img/%1.png").arg(name);
 }
 
 // A compiled-in PNG picture, as Qt's own PNG reader gives it (see readPngImage). Buttons ask at
@@ -31,18 +31,19 @@ inline QPixmap readPngPicture(const QString& path, qreal ratio = 1.0)
     return pm;
 }
 
-// A null pixmap when the id names no picture. At a density above 1 the doubled picture, of
-// the same size in logical pixels.
-inline QPixmap loadBitmap(int id, qreal devicePixelRatio)
+// A null pixmap when the name is empty or names no picture. At a density above 1 the doubled
+// picture, of the same size in logical pixels.
+inline QPixmap loadPicture(const QString& name, qreal devicePixelRatio)
 {
+    if (name.isEmpty()) return QPixmap();
     if (devicePixelRatio > 1.0) {
-        const QPixmap pm = readPngPicture(QStringLiteral(":/img/%1@2x.png").arg(id), 2.0);
+        const QPixmap pm = readPngPicture(QStringLiteral(":/img/%1@2x.png").arg(name), 2.0);
         if (!pm.isNull()) return pm;
     }
-    return readPngPicture(bitmapPath(id));
+    return readPngPicture(picturePath(name));
 }
 // The picture for the densest screen.
-inline QPixmap loadBitmap(int id)
+inline QPixmap loadPicture(const QString& name)
 {
-    return loadBitmap(id, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    return loadPicture(name, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
 }

@@ -21,11 +21,11 @@ QLabel* addText(QWidget* parent, const QString& text, const QRect& where, bool w
     return label;
 }
 
-// A picture control takes its picture's size, whatever its template size.
-QLabel* addPicture(QWidget* parent, int bitmap, QPoint at)
+// A picture control takes its picture's size, whatever size the layout gives it.
+QLabel* addPicture(QWidget* parent, const QString& name, QPoint at)
 {
     auto* label = new QLabel(parent);
-    const QPixmap pm = loadBitmap(bitmap);
+    const QPixmap pm = loadPicture(name);
     label->setPixmap(pm);
     label->setGeometry(QRect(at, QSize(48, 48)));
     return label;
@@ -78,8 +78,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(m_titleFont);
 
-    addPicture(this, 132, u.rect(48, 30, 32, 27).topLeft());
-    addPicture(this, 133, u.rect(219, 30, 32, 27).topLeft());
+    addPicture(this, QStringLiteral("maker-logo"), u.rect(48, 30, 32, 27).topLeft());
+    addPicture(this, QStringLiteral("partner-logo"), u.rect(219, 30, 32, 27).topLeft());
     addText(this, makerName(), u.rect(43, 61, 42, 8));
     addText(this, partnerCredit(), u.rect(189, 61, 92, 8));
 

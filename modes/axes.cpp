@@ -1,7 +1,6 @@
 #include "modes/axes.h"
 
 #include "core/geometry.h"
-#include "modes/modepanel.h"
 
 namespace axes
 {
@@ -20,7 +19,7 @@ QRect verticalLine(qint64 x, qint64 y1, qint64 y2)
     return geometry::fromEdges(x - 1, std::min(y1, y2), x + 2, std::max(y1, y2));
 }
 
-Shapes shapes(int axisKind, int W, int H)
+Shapes shapes(AxisKind axisKind, int W, int H)
 {
     Shapes s;
     const qint64 w = W, h = H;
@@ -34,7 +33,7 @@ Shapes shapes(int axisKind, int W, int H)
     auto vArrow = [&] {
         const qint64 x = w / 2;
         s.lines.push_back(verticalLine(x, 25, h - 20));
-        if (axisKind == AXES_TIME_VERTICAL)
+        if (axisKind == AxisKind::TimeVertical)
             s.heads.push_back({QPoint(saturate(x - 6), saturate(h - 32)),
                                QPoint(saturate(x), saturate(h - 23)),
                                QPoint(saturate(x + 6), saturate(h - 32))});
@@ -43,16 +42,16 @@ Shapes shapes(int axisKind, int W, int H)
                                QPoint(saturate(x + 6), 32)});
     };
     switch (axisKind) {
-    case AXES_SPACE:
-    case AXES_ORIENTATION:
+    case AxisKind::Space:
+    case AxisKind::Orientation:
         vArrow();
         hArrow();
         break;
-    case AXES_TIME_HORIZONTAL:
+    case AxisKind::TimeHorizontal:
         hArrow();
         s.lines.push_back(verticalLine(w / 2, h / 2 - h / 6, h / 2 + h / 6));
         break;
-    case AXES_TIME_VERTICAL:
+    case AxisKind::TimeVertical:
         vArrow();
         s.lines.push_back(horizontalLine(w / 2 - w / 6, w / 2 + w / 6, h / 2));
         break;
@@ -62,18 +61,18 @@ Shapes shapes(int axisKind, int W, int H)
     return s;
 }
 
-Words words(int axisKind, int modeGroup)
+Words words(AxisKind axisKind, ModeGroup modeGroup)
 {
     switch (axisKind) {
-    case AXES_SPACE:
+    case AxisKind::Space:
         return {QStringLiteral("Droite"), QStringLiteral("Gauche"), QStringLiteral("Haut / Loin"),
                 QStringLiteral("Bas / Près")};
-    case AXES_ORIENTATION:
+    case AxisKind::Orientation:
         return {QStringLiteral("Est"), QStringLiteral("Ouest"), QStringLiteral("Nord"),
                 QStringLiteral("Sud")};
-    case AXES_TIME_HORIZONTAL:
-    case AXES_TIME_VERTICAL:
-        if (modeGroup != MODE_TIME)
+    case AxisKind::TimeHorizontal:
+    case AxisKind::TimeVertical:
+        if (modeGroup != ModeGroup::Time)
             return {QStringLiteral("Après"), QStringLiteral("Avant"), {}, {}};
         return {};
     default:

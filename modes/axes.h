@@ -4,6 +4,8 @@
 // (0, 0); every division truncates toward zero. Values are worked out in 64 bits and held
 // within what an int and a QRect hold (core/geometry.h), so no stored setting, however
 // extreme, overflows.
+#include "modes/modekinds.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -21,13 +23,13 @@ struct Shapes {
     std::vector<QRect> lines;                 // arrow shafts and ticks
     std::vector<std::array<QPoint, 3>> heads; // filled arrowheads
 };
-// The arrows and ticks of an axis kind, in drawing order (nothing for a kind outside 1..4).
-Shapes shapes(int axisKind, int W, int H);
+// The arrows and ticks of an axis kind, in drawing order (nothing for none).
+Shapes shapes(AxisKind axisKind, int W, int H);
 
 struct Words {
     QString right, left, top, bottom; // empty: not drawn
 };
-Words words(int axisKind, int modeGroup);
+Words words(AxisKind axisKind, ModeGroup modeGroup);
 
 enum class End { Right, Left, Top, Bottom };
 // Top-left point of a word of extent (cx, cy) at one end of the axes, with marker width m.

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace reperes
+namespace bands
 {
 
 int plus(int m, int w, int h)
@@ -40,7 +40,7 @@ int lockedWidth(int m, const Proportions& p, int cx, int cy)
 
 std::array<QPoint, 3> buttonPositions(int w, int h)
 {
-    const int top = geometry::saturate(qint64(h) - STRIP);
+    const int top = geometry::saturate(qint64(h) - kStripHeight);
     return {QPoint(0, top), QPoint(geometry::saturate(qint64(w) - 21), top),
             QPoint(geometry::saturate(qint64(w) / 2 - 10), top)};
 }
@@ -48,7 +48,7 @@ std::array<QPoint, 3> buttonPositions(int w, int h)
 Layout layout(int w, int h, int m, int t)
 {
     const auto r = geometry::fromEdges;
-    const long long W = w, B = (long long)h - STRIP, M = m;
+    const long long W = w, B = (long long)h - kStripHeight, M = m;
     Layout L;
     L.area = r(0, 0, W, B);
     L.strip = r(0, B, W, h);
@@ -60,27 +60,28 @@ Layout layout(int w, int h, int m, int t)
     return L;
 }
 
-} // namespace reperes
+} // namespace bands
 
 AxesPanel::AxesPanel(Settings& settings, QWidget* parent)
-    : ModePanel(settings, 105, parent), m_widerButton(this), m_narrowerButton(this),
-      m_lockButton(this)
+    : ModePanel(settings, parent), m_widerButton(this), m_narrowerButton(this), m_lockButton(this)
 {
-    auto images = [](PictureButton& b, int normal, int pressed, int hot, int latched) {
-        b.setPictures({normal, pressed, hot, latched});
+    auto images = [](PictureButton& b, const QString& name, bool latches) {
+        b.setPictures({name, name + QStringLiteral("-pressed"), name + QStringLiteral("-hot"),
+                       latches ? name + QStringLiteral("-latched") : QString()});
         b.resize(21, 21);
     };
     m_widerButton.setText(QStringLiteral("+"));
     m_narrowerButton.setText(QStringLiteral("-"));
     m_lockButton.setText(QStringLiteral("Verrou"));
-    images(m_widerButton, 155, 156, 157, -1);
-    images(m_narrowerButton, 158, 159, 160, -1);
-    images(m_lockButton, 164, 165, 166, 167);
+    // "+" wears the minus pictures and "-" the plus ones, as the program has always shown them.
+    images(m_widerButton, QStringLiteral("minus"), false);
+    images(m_narrowerButton, QStringLiteral("plus"), false);
+    images(m_lockButton, QStringLiteral("padlock"), true);
     connect(&m_widerButton, &QAbstractButton::clicked, this, &AxesPanel::widen);
     connect(&m_narrowerButton, &QAbstractButton::clicked, this, &AxesPanel::narrow);
     connect(&m_lockButton, &QAbstractButton::clicked, this, &AxesPanel::toggleLock);
 
-    resize(reperes::TEMPLATE_WIDTH, reperes::TEMPLATE_HEIGHT);
+    resize(bands::kInitialWidth, bands::kInitialHeight);
     // Starts locked, with the proportions of its size at creation.
     toggleLock();
     layoutButtons();
@@ -88,7 +89,7 @@ AxesPanel::AxesPanel(Settings& settings, QWidget* parent)
 
 void AxesPanel::storeProportions()
 {
-    if (const auto p = reperes::proportions(m_markerWidth, width(), height())) {
+    if (const auto p = bands::proportions(m_markerWidth, width(), height())) {
         m_widthPercent = p->widthPercent;
         m_heightPercent = p->heightPercent;
     }
@@ -96,14 +97,14 @@ void AxesPanel::storeProportions()
 
 void AxesPanel::widen()
 {
-    m_markerWidth = reperes::plus(m_markerWidth, width(), height());
+    m_markerWidth = bands::plus(m_markerWidth, width(), height());
     storeProportions();
     redraw(false);
 }
 
 void AxesPanel::narrow()
 {
-    m_markerWidth = reperes::minus(m_markerWidth);
+    m_markerWidth = bands::minus(m_markerWidth);
     storeProportions();
     redraw(false);
 }
@@ -117,7 +118,7 @@ void AxesPanel::toggleLock()
 
 void AxesPanel::layoutButtons()
 {
-    const auto pos = reperes::buttonPositions(width(), height());
+    const auto pos = bands::buttonPositions(width(), height());
     m_widerButton.setGeometry(QRect(pos[0], QSize(21, 21)));
     m_narrowerButton.setGeometry(QRect(pos[1], QSize(21, 21)));
     m_lockButton.setGeometry(QRect(pos[2], QSize(21, 21)));
@@ -127,9 +128,9 @@ void AxesPanel::resizeEvent(QResizeEvent* e)
 {
     layoutButtons();
     if (isVisible() && m_locked)
-        m_markerWidth = reperes::lockedWidth(m_markerWidth,
-                                             reperes::Proportions{m_widthPercent, m_heightPercent},
-                                             e->size().width(), e->size().height());
+        m_markerWidth =
+            bands::lockedWidth(m_markerWidth, bands::Proportions{m_widthPercent, m_heightPercent},
+                               e->size().width(), e->size().height());
     ModePanel::resizeEvent(e);
 }
 
@@ -140,8 +141,7 @@ void AxesPanel::saveState()
 
 void AxesPanel::buildScene(Scene& scene, const Look& look)
 {
-    const reperes::Layout L =
-        reperes::layout(width(), height(), m_markerWidth, look.borderThickness);
+    const bands::Layout L = bands::layout(width(), height(), m_markerWidth, look.borderThickness);
     // The strip behind and between the buttons is white, like the main window's strip.
     scene.push_back(SceneItem::fill(L.strip, QColor(255, 255, 255)));
     scene.push_back(SceneItem::fill(L.area, look.borderColour));

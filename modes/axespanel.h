@@ -9,13 +9,13 @@
 #include <array>
 #include <optional>
 
-namespace reperes
+namespace bands
 {
 // Height of the button strip at the bottom of the panel.
-constexpr int STRIP = 21;
-// The panel's size before the main window lays it out (its template, 320 x 200 dialog units).
-constexpr int TEMPLATE_WIDTH = 480;
-constexpr int TEMPLATE_HEIGHT = 325;
+constexpr int kStripHeight = 21;
+// The panel's size before the main window lays it out: 320 x 200 dialog units.
+constexpr int kInitialWidth = 480;
+constexpr int kInitialHeight = 325;
 
 // "+": m + 5, undone when it passes half the width less 17, then again when it passes
 // half the height less 17 (that test sees the first one's result).
@@ -44,7 +44,7 @@ struct Layout {
     std::array<QRect, 6> band;
 };
 Layout layout(int w, int h, int m, int t);
-} // namespace reperes
+} // namespace bands
 
 class AxesPanel : public ModePanel
 {

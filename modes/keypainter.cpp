@@ -56,7 +56,7 @@ void fillPixels(quint32* dst, qsizetype n, quint32 pixel)
 SceneItem SceneItem::fill(const QRect& r, const QColor& c, int alpha)
 {
     SceneItem it;
-    it.kind = Fill;
+    it.kind = Kind::Fill;
     it.rect = geometry::paintable(r);
     it.colour = paintedPixel(c);
     it.alpha = std::clamp(alpha, 0, 255);
@@ -94,7 +94,7 @@ QRegion polygonPixels(const QPolygon& polygon)
 SceneItem SceneItem::poly(const QPolygon& p, const QColor& c)
 {
     SceneItem it;
-    it.kind = Polygon;
+    it.kind = Kind::Polygon;
     it.polygon = p;
     it.colour = paintedPixel(c);
     it.shape = polygonPixels(p);
@@ -106,7 +106,7 @@ SceneItem SceneItem::text(const QString& words, const QFont& font, QPoint topLef
                           const QColor& fg, const QColor& bg)
 {
     SceneItem it;
-    it.kind = Text;
+    it.kind = Kind::Text;
     it.words = words;
     it.font = font;
     it.colour = paintedPixel(fg);
@@ -129,7 +129,7 @@ SceneItem SceneItem::text(const QString& words, const QFont& font, QPoint topLef
 SceneItem SceneItem::gradient(const QRect& r, const QColor& start, const QColor& end, bool vertical)
 {
     SceneItem it;
-    it.kind = Gradient;
+    it.kind = Kind::Gradient;
     it.grect = r;
     it.colour = paintedPixel(start);
     it.colour2 = paintedPixel(end);
@@ -141,12 +141,12 @@ SceneItem SceneItem::gradient(const QRect& r, const QColor& start, const QColor&
 QRegion SceneItem::cover() const
 {
     switch (kind) {
-    case Fill:
-    case Gradient:
+    case Kind::Fill:
+    case Kind::Gradient:
         return area;
-    case Text:
+    case Kind::Text:
         return rect;
-    case Polygon:
+    case Kind::Polygon:
         return shape;
     }
     return {};
@@ -156,15 +156,15 @@ bool operator==(const SceneItem& a, const SceneItem& b)
 {
     if (a.kind != b.kind || a.area != b.area) return false;
     switch (a.kind) {
-    case SceneItem::Fill:
+    case SceneItem::Kind::Fill:
         return a.rect == b.rect && a.colour == b.colour && a.alpha == b.alpha;
-    case SceneItem::Polygon:
+    case SceneItem::Kind::Polygon:
         return a.polygon == b.polygon && a.colour == b.colour;
-    case SceneItem::Text:
+    case SceneItem::Kind::Text:
         return a.rect == b.rect && a.words == b.words && a.font == b.font &&
                a.baseline == b.baseline && a.clip == b.clip && a.colour == b.colour &&
                a.colour2 == b.colour2;
-    case SceneItem::Gradient:
+    case SceneItem::Kind::Gradient:
         return a.grect == b.grect && a.vertical == b.vertical && a.colour == b.colour &&
                a.colour2 == b.colour2;
     }
@@ -179,8 +179,8 @@ QRegion sceneDamage(const Scene& before, const Scene& after, const QRect& all)
         const SceneItem& a = before[i];
         const SceneItem& b = after[i];
         if (a == b) continue;
-        if (a.kind == SceneItem::Fill && b.kind == SceneItem::Fill && a.colour == b.colour &&
-            a.alpha == b.alpha) {
+        if (a.kind == SceneItem::Kind::Fill && b.kind == SceneItem::Kind::Fill &&
+            a.colour == b.colour && a.alpha == b.alpha) {
             // Same colour: only pixels that entered or left the rectangle can change.
             damage |= QRegion(a.rect & all).xored(QRegion(b.rect & all));
         } else {
@@ -337,17 +337,17 @@ void paintScene(QImage& target, QPoint origin, const Scene& scene, const QRegion
         const QRegion& where = shows[i];
         if (where.isEmpty()) continue;
         switch (it.kind) {
-        case SceneItem::Fill:
+        case SceneItem::Kind::Fill:
             t.fill(where, t.pixelOf(it.colour, it.alpha));
             break;
-        case SceneItem::Gradient:
+        case SceneItem::Kind::Gradient:
             GradientPainter().fill(target, origin, it.grect, QColor::fromRgb(it.colour),
                                    QColor::fromRgb(it.colour2), where, it.vertical);
             break;
-        case SceneItem::Polygon:
+        case SceneItem::Kind::Polygon:
             t.fill(where & it.shape, it.colour);
             break;
-        case SceneItem::Text: {
+        case SceneItem::Kind::Text: {
             t.fill(where & it.rect, it.colour2);
             QPainter& p = t.painter();
             plainPainter(p, where);
@@ -381,20 +381,20 @@ void updateKeyRegion(QRegion& key, const Scene& scene, const QRegion& damage0, c
         const QRegion& where = shows[i];
         if (where.isEmpty()) continue;
         switch (it.kind) {
-        case SceneItem::Fill:
+        case SceneItem::Kind::Fill:
             paintedIn(where, it.colour);
             break;
-        case SceneItem::Gradient:
+        case SceneItem::Kind::Gradient:
             if (GradientPainter::hasKey(it.grect, QColor::fromRgb(it.colour),
                                         QColor::fromRgb(it.colour2), where, it.vertical))
                 look.push_back(where.boundingRect());
             else
                 key -= where;
             break;
-        case SceneItem::Polygon:
+        case SceneItem::Kind::Polygon:
             paintedIn(where & it.shape, it.colour);
             break;
-        case SceneItem::Text: {
+        case SceneItem::Kind::Text: {
             paintedIn(where & it.rect, it.colour2);
             // Words over a plain ground, neither near the key colour, have no key pixel in
             // their box: only glyph edges past it can blend with what lies below.

@@ -22,8 +22,8 @@
 class QPainter;
 
 struct SceneItem {
-    enum Kind { Fill, Polygon, Text, Gradient };
-    Kind kind = Fill;
+    enum class Kind { Fill, Polygon, Text, Gradient };
+    Kind kind = Kind::Fill;
     // Fill: the rectangle. Text: the opaque box (already cut to the cell). Polygon, Gradient:
     // unused.
     QRect rect;

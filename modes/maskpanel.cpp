@@ -42,50 +42,51 @@ bool in(QPoint p, qint64 l, qint64 t, qint64 r, qint64 b)
 }
 } // namespace
 
-int hitTest(QPoint p, const QRect& opening, const QRect& handleRect, int t)
+MaskZone hitTest(QPoint p, const QRect& opening, const QRect& handleRect, int t)
 {
     if (in(p, handleRect.left(), handleRect.top(), geometry::rightEdge(handleRect),
            geometry::bottomEdge(handleRect)))
-        return ZONE_HANDLE;
+        return MaskZone::Handle;
     const QRect n = normalised(opening);
     const qint64 l = n.left(), tp = n.top(), th = t;
     const qint64 r = geometry::rightEdge(n), b = geometry::bottomEdge(n);
-    if (in(p, l, tp, r, tp + th)) return in(p, r - th, tp, r, tp + th) ? ZONE_TOPRIGHT : ZONE_TOP;
+    if (in(p, l, tp, r, tp + th))
+        return in(p, r - th, tp, r, tp + th) ? MaskZone::TopRight : MaskZone::Top;
     if (in(p, l, b - th, r, b)) {
-        if (in(p, l, b - th, l + th, b)) return ZONE_BOTTOMLEFT;
-        if (in(p, r - th, b - th, r, b)) return ZONE_BOTTOMRIGHT;
-        return ZONE_BOTTOM;
+        if (in(p, l, b - th, l + th, b)) return MaskZone::BottomLeft;
+        if (in(p, r - th, b - th, r, b)) return MaskZone::BottomRight;
+        return MaskZone::Bottom;
     }
-    if (in(p, l, tp, l + th, b)) return ZONE_LEFT;
-    if (in(p, r - th, tp, r, b)) return ZONE_RIGHT;
-    return ZONE_NONE;
+    if (in(p, l, tp, l + th, b)) return MaskZone::Left;
+    if (in(p, r - th, tp, r, b)) return MaskZone::Right;
+    return MaskZone::None;
 }
 
-Qt::CursorShape zoneCursor(int zone)
+Qt::CursorShape zoneCursor(MaskZone zone)
 {
     switch (zone) {
-    case ZONE_HANDLE:
+    case MaskZone::Handle:
         return Qt::SizeAllCursor;
-    case ZONE_TOP:
+    case MaskZone::Top:
         return cursorForEdges(Qt::TopEdge);
-    case ZONE_BOTTOM:
+    case MaskZone::Bottom:
         return cursorForEdges(Qt::BottomEdge);
-    case ZONE_LEFT:
+    case MaskZone::Left:
         return cursorForEdges(Qt::LeftEdge);
-    case ZONE_RIGHT:
+    case MaskZone::Right:
         return cursorForEdges(Qt::RightEdge);
-    case ZONE_BOTTOMLEFT:
+    case MaskZone::BottomLeft:
         return cursorForEdges(Qt::BottomEdge | Qt::LeftEdge);
-    case ZONE_TOPRIGHT:
+    case MaskZone::TopRight:
         return cursorForEdges(Qt::TopEdge | Qt::RightEdge);
-    case ZONE_BOTTOMRIGHT:
+    case MaskZone::BottomRight:
         return cursorForEdges(Qt::BottomEdge | Qt::RightEdge);
     default:
         return Qt::ArrowCursor;
     }
 }
 
-DragEdges dragEdges(int zone, const QRect& opening)
+DragEdges dragEdges(MaskZone zone, const QRect& opening)
 {
     return DragEdges{zone, geometry::width(opening) < 0, geometry::height(opening) < 0};
 }
@@ -98,30 +99,30 @@ void applyDrag(QRect& o, const DragEdges& e, int dx, int dy)
     qint64& top = edges[e.flipY ? 3 : 1];
     qint64& bottom = edges[e.flipY ? 1 : 3];
     switch (e.zone) {
-    case ZONE_HANDLE:
+    case MaskZone::Handle:
         o = moved(o, dx, dy);
         return;
-    case ZONE_TOP:
+    case MaskZone::Top:
         top += dy;
         break;
-    case ZONE_LEFT:
+    case MaskZone::Left:
         left += dx;
         break;
-    case ZONE_BOTTOM:
+    case MaskZone::Bottom:
         bottom += dy;
         break;
-    case ZONE_RIGHT:
+    case MaskZone::Right:
         right += dx;
         break;
-    case ZONE_BOTTOMLEFT:
+    case MaskZone::BottomLeft:
         bottom += dy;
         left += dx;
         break;
-    case ZONE_BOTTOMRIGHT:
+    case MaskZone::BottomRight:
         bottom += dy;
         right += dx;
         break;
-    case ZONE_TOPRIGHT:
+    case MaskZone::TopRight:
         top += dy;
         right += dx;
         break;
@@ -169,7 +170,7 @@ int coverAlpha(int percent)
 } // namespace mask
 
 MaskPanel::MaskPanel(Settings& settings, QWidget* parent)
-    : ModePanel(settings, 104, parent), m_opening(settings.opening())
+    : ModePanel(settings, parent), m_opening(settings.opening())
 {
     // Moves without a button drive the cursor.
     setMouseTracking(true);
@@ -226,7 +227,7 @@ void MaskPanel::mousePressEvent(QMouseEvent* e)
 void MaskPanel::endDrag()
 {
     m_dragging = false;
-    m_dragZone = ZONE_NONE;
+    m_dragZone = MaskZone::None;
     m_drag = {};
 }
 
@@ -253,16 +254,16 @@ void MaskPanel::hideEvent(QHideEvent* e)
 void MaskPanel::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    const int zone =
+    const MaskZone zone =
         mask::hitTest(p, m_opening, m_handle, settings().integer(Settings::BorderThickness));
-    if (zone != ZONE_NONE)
+    if (zone != MaskZone::None)
         setCursor(mask::zoneCursor(zone));
     else
         unsetCursor();
     // A release that never arrived (the grab went elsewhere) ends the drag too.
     if (m_dragging && !(e->buttons() & Qt::LeftButton)) endDrag();
     if (m_dragging) {
-        if (m_dragZone == ZONE_NONE) {
+        if (m_dragZone == MaskZone::None) {
             m_dragZone = zone;
             m_drag = mask::dragEdges(zone, m_opening);
         }

@@ -1,20 +1,11 @@
 #pragma once
 // Mask panel: an opaque cover in the mask colour with one framed, see-through opening that
 // the user moves by its handle or the arrow keys and resizes by its edges and corners.
+#include "modes/modekinds.h"
 #include "modes/modepanel.h"
 
 #include <QPoint>
 #include <QSize>
-
-constexpr int ZONE_HANDLE = 0;
-constexpr int ZONE_TOP = 1;
-constexpr int ZONE_LEFT = 2;
-constexpr int ZONE_BOTTOM = 3;
-constexpr int ZONE_RIGHT = 4;
-constexpr int ZONE_NONE = 5;
-constexpr int ZONE_BOTTOMLEFT = 6;
-constexpr int ZONE_BOTTOMRIGHT = 7;
-constexpr int ZONE_TOPRIGHT = 8;
 
 // Geometry of the opening, a QRect whose edges may be inverted (left beyond right, top below
 // bottom: a negative width or height). The opening is then shown, hit and dragged as the
@@ -30,18 +21,18 @@ QRect inner(const QRect& opening, int t);
 // The 20 x 20 move handle, 2 pixels inside the shown opening's bottom-right corner.
 QRect handle(const QRect& opening);
 // Zone under point p, tested in this order: handle, top strip (its right-hand t x t
-// square is ZONE_TOPRIGHT), bottom strip (its left- and right-hand squares are the two
+// square is MaskZone::TopRight), bottom strip (its left- and right-hand squares are the two
 // bottom corners), left strip, right strip.
-int hitTest(QPoint p, const QRect& opening, const QRect& handle, int t);
-Qt::CursorShape zoneCursor(int zone);
+MaskZone hitTest(QPoint p, const QRect& opening, const QRect& handle, int t);
+Qt::CursorShape zoneCursor(MaskZone zone);
 
 // A drag acts on the edges that were the shown ones when its zone was fixed.
 struct DragEdges {
-    int zone = ZONE_NONE;
+    MaskZone zone = MaskZone::None;
     bool flipX = false; // the shown left edge is the stored right edge
     bool flipY = false; // the shown top edge is the stored bottom edge
 };
-DragEdges dragEdges(int zone, const QRect& opening);
+DragEdges dragEdges(MaskZone zone, const QRect& opening);
 void applyDrag(QRect& opening, const DragEdges& edges, int dx, int dy);
 // The opening moved by (dx, dy), its edges held within their limits.
 QRect moved(const QRect& opening, int dx, int dy);
@@ -70,7 +61,7 @@ public:
     // The move handle of the opening as last painted.
     QRect handle() const { return m_handle; }
     bool isDragging() const { return m_dragging; }
-    int dragZone() const { return m_dragZone; }
+    MaskZone dragZone() const { return m_dragZone; }
 
     // How opaque the cover's own colour is painted (0..255; the frame, the handle and the
     // see-through part are not affected). Seen only where the window has an alpha channel
@@ -99,7 +90,7 @@ private:
     QRect m_handle;
     bool m_dragging = false;
     QPoint m_lastPoint;
-    int m_dragZone = ZONE_NONE;
+    MaskZone m_dragZone = MaskZone::None;
     mask::DragEdges m_drag;
     int m_maskAlpha = 255;
 };

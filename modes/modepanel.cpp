@@ -13,7 +13,7 @@
 
 QFont labelFontFor(const QString& face, int size)
 {
-    const int px = std::clamp(size, LABEL_FONT_MIN_PX, LABEL_FONT_MAX_PX);
+    const int px = std::clamp(size, kLabelFontMinPx, kLabelFontMaxPx);
     QFont f(face.left(31));
     f.setStyleHint(QFont::SansSerif);
     f.setBold(true);
@@ -23,8 +23,7 @@ QFont labelFontFor(const QString& face, int size)
     return fitFontToCell(f, px);
 }
 
-ModePanel::ModePanel(Settings& settings, int templateId, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_templateId(templateId)
+ModePanel::ModePanel(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
 {
     m_markerWidth = settings.markerWidth();
     // Queued: the look is applied after whatever changed it has finished, as a posted
@@ -72,7 +71,7 @@ QImage::Format ModePanel::pictureFormat() const
 {
     // A translucent fill needs an alpha channel to show; an opaque picture keeps the plain one.
     const bool translucent = std::any_of(m_scene.begin(), m_scene.end(), [](const SceneItem& it) {
-        return it.kind == SceneItem::Fill && it.alpha < 255;
+        return it.kind == SceneItem::Kind::Fill && it.alpha < 255;
     });
     return translucent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
@@ -121,7 +120,7 @@ void ModePanel::drawAxes(Scene& scene, const QRect& area, const Look& look) cons
 {
     const int W = geometry::saturate(geometry::width(area)),
               H = geometry::saturate(geometry::height(area));
-    const axes::Shapes s = axes::shapes(m_axisKind, W, H);
+    const axes::Shapes s = axes::shapes(m_axisKind.value_or(AxisKind::None), W, H);
     // Each arrow: its shaft, then its head; ticks after.
     std::size_t head = 0;
     for (std::size_t i = 0; i < s.lines.size(); ++i) {
@@ -131,7 +130,7 @@ void ModePanel::drawAxes(Scene& scene, const QRect& area, const Look& look) cons
             scene.push_back(SceneItem::poly(QPolygon({h[0], h[1], h[2]}), look.axisColour));
         }
     }
-    const axes::Words w = axes::words(m_axisKind, m_modeGroup);
+    const axes::Words w = axes::words(m_axisKind.value_or(AxisKind::None), m_modeGroup);
     const QFont& font = labelFont();
     const QFontMetrics fm(font);
     auto label = [&](const QString& word, axes::End end) {
@@ -147,7 +146,7 @@ void ModePanel::drawAxes(Scene& scene, const QRect& area, const Look& look) cons
     label(w.bottom, axes::End::Bottom);
 }
 
-void ModePanel::setAxisKind(int kind)
+void ModePanel::setAxisKind(AxisKind kind)
 {
     m_axisKind = kind;
     redraw(true);

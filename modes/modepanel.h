@@ -2,9 +2,8 @@
 // Base of the three display-mode panels shown below the main window's control strip.
 //
 // Interface used by the main window (keep it stable):
-//  - construction with the settings, the template id (104 mask, 105 axes, 106 time line) and
-//    the parent; a panel reads the look from the settings at every paint and repaints when
-//    they say the look changed;
+//  - construction with the settings and the parent; a panel reads the look from the
+//    settings at every paint and repaints when they say the look changed;
 //  - geometry, show/hide and focus as for any QWidget;
 //  - setModeGroup() and setAxisKind() when a selection shows the panel, saveState() when the
 //    program ends through "Quitter";
@@ -18,29 +17,21 @@
 #include "core/colours.h"
 #include "core/settings.h"
 #include "modes/keypainter.h"
+#include "modes/modekinds.h"
 
 #include <QFont>
 #include <QRegion>
 #include <QWidget>
 #include <memory>
-
-constexpr int MODE_MASK = 0;
-constexpr int MODE_AXES = 1;
-constexpr int MODE_TIME = 2;
-
-constexpr int AXES_NONE = -1;
-constexpr int AXES_SPACE = 1;
-constexpr int AXES_TIME_HORIZONTAL = 2;
-constexpr int AXES_ORIENTATION = 3;
-constexpr int AXES_TIME_VERTICAL = 4;
+#include <optional>
 
 // The look settings a paint reads.
 using Look = Settings::Look;
 
 // Label font sizes are pixels; stored sizes outside this range are brought into it so that
 // an absurd profile value never makes an invalid or giant font.
-constexpr int LABEL_FONT_MIN_PX = 1;
-constexpr int LABEL_FONT_MAX_PX = 500;
+constexpr int kLabelFontMinPx = 1;
+constexpr int kLabelFontMaxPx = 500;
 
 // Bold sans-serif font whose character cell (ascent + descent) is `size` pixels, face cut to
 // its first 31 characters.
@@ -50,10 +41,9 @@ class ModePanel : public QWidget
 {
     Q_OBJECT
 public:
-    ModePanel(Settings& settings, int templateId, QWidget* parent = nullptr);
+    explicit ModePanel(Settings& settings, QWidget* parent = nullptr);
     ~ModePanel() override;
 
-    int templateId() const { return m_templateId; }
     // See-through (key-colour) pixels, in panel coordinates.
     const QRegion& keyRegion() const;
     // The panel's whole picture for its current state, painted apart when asked (for
@@ -69,13 +59,14 @@ public:
     void redraw(bool whole = true);
 
     // The mode group the panel is shown for, then the axis kind it draws (repaints).
-    void setModeGroup(int group) { m_modeGroup = group; }
-    void setAxisKind(int kind);
+    void setModeGroup(ModeGroup group) { m_modeGroup = group; }
+    void setAxisKind(AxisKind kind);
     // The program ends through "Quitter": the panel's state goes into the settings.
     virtual void saveState() {}
 
-    int modeGroup() const { return m_modeGroup; }
-    int axisKind() const { return m_axisKind; }
+    ModeGroup modeGroup() const { return m_modeGroup; }
+    // The axis kind last told; none before the first selection.
+    std::optional<AxisKind> axisKind() const { return m_axisKind; }
     // Width of the axes' marker bands, where the words stand (the axes panel changes it).
     int markerWidth() const { return m_markerWidth; }
     void setMarkerWidth(int width) { m_markerWidth = width; }
@@ -87,8 +78,8 @@ signals:
 
 protected:
     int m_markerWidth = 0;
-    int m_modeGroup = 0;
-    int m_axisKind = 0;
+    ModeGroup m_modeGroup = ModeGroup::Mask;
+    std::optional<AxisKind> m_axisKind;
 
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -114,7 +105,6 @@ private:
     void lookChanged();
 
     Settings& m_settings;
-    int m_templateId;
     Scene m_scene;
     QSize m_sceneSize{-1, -1}; // the size the scene and key region were made for
     bool m_released = false;   // scene given back while hidden

@@ -66,13 +66,11 @@ QPoint wordOrigin(const QRect& cell, Qt::Alignment align, int cx, int cy)
 }
 } // namespace timeline
 
-TimelinePanel::TimelinePanel(Settings& settings, QWidget* parent) : ModePanel(settings, 106, parent)
-{
-}
+TimelinePanel::TimelinePanel(Settings& settings, QWidget* parent) : ModePanel(settings, parent) {}
 
 void TimelinePanel::buildScene(Scene& scene, const Look& look)
 {
-    const bool vertical = m_axisKind == AXES_TIME_VERTICAL;
+    const bool vertical = m_axisKind == AxisKind::TimeVertical;
     const int W = width(), H = height();
     scene.push_back(SceneItem::fill(rect(), kKeyColour));
     for (const timeline::Band& b : timeline::bands(vertical, W, H))

@@ -19,15 +19,16 @@ int brightness(const QColor& colour)
 
 QRect colourButtonArrowBox(int width, int height)
 {
-    const int right = width - COLOURBTN_EDGE;
-    return QRect(right - COLOURBTN_ARROW, COLOURBTN_EDGE, COLOURBTN_ARROW,
-                 height - 2 * COLOURBTN_EDGE);
+    const int right = width - kColourButtonEdge;
+    return QRect(right - kColourButtonArrow, kColourButtonEdge, kColourButtonArrow,
+                 height - 2 * kColourButtonEdge);
 }
 
 QRect colourButtonSwatch(int width, int height)
 {
-    return QRect(COLOURBTN_EDGE, COLOURBTN_EDGE, width - 2 * COLOURBTN_EDGE - COLOURBTN_ARROW,
-                 height - 2 * COLOURBTN_EDGE);
+    return QRect(kColourButtonEdge, kColourButtonEdge,
+                 width - 2 * kColourButtonEdge - kColourButtonArrow,
+                 height - 2 * kColourButtonEdge);
 }
 
 ColourButton::ColourButton(const QString& caption, QWidget* parent)
@@ -36,7 +37,7 @@ ColourButton::ColourButton(const QString& caption, QWidget* parent)
       m_colour(opaqueColour(QApplication::palette().color(QPalette::Button))),
       m_captionColour(opaqueColour(QApplication::palette().color(QPalette::ButtonText)))
 {
-    setMinimumSize(COLOURBTN_MIN_WIDTH, COLOURBTN_MIN_HEIGHT);
+    setMinimumSize(kColourButtonMinWidth, kColourButtonMinHeight);
     // Inside a dialog a focused push button would become the default one and take Return
     // from the dialog's OK; Return is OK's, Space opens the palette.
     setAutoDefault(false);

@@ -17,11 +17,11 @@ int brightness(const QColor& colour);
 
 // Edge and arrow metrics of the button (96 dpi): edge width, and the arrow box side, the
 // largest of the scroll-bar thumb size and five edges.
-constexpr int COLOURBTN_EDGE = 2;
-constexpr int COLOURBTN_ARROW = 17;
+constexpr int kColourButtonEdge = 2;
+constexpr int kColourButtonArrow = 17;
 // Smallest button that still holds its arrow box and edges.
-constexpr int COLOURBTN_MIN_WIDTH = 2 * (COLOURBTN_ARROW + COLOURBTN_EDGE);
-constexpr int COLOURBTN_MIN_HEIGHT = COLOURBTN_ARROW + 2 * COLOURBTN_EDGE;
+constexpr int kColourButtonMinWidth = 2 * (kColourButtonArrow + kColourButtonEdge);
+constexpr int kColourButtonMinHeight = kColourButtonArrow + 2 * kColourButtonEdge;
 
 // Where the arrow and the swatch go in a button of the given size (client coordinates).
 QRect colourButtonArrowBox(int width, int height);

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <qdrawutil.h>
 
-const std::array<ColourTableEntry, COLOUR_COUNT> g_colourTable = {{
+const std::array<ColourTableEntry, kColourCount> g_colourTable = {{
     {QColor(0x00, 0x00, 0x00), "Noir"},
     {QColor(0xA5, 0x2A, 0x00), "Marron"},
     {QColor(0x00, 0x40, 0x40), "Vert Olive foncé"},
@@ -77,12 +77,12 @@ QRect inset(const QRect& r, int d)
 }
 } // namespace
 
-int chosenEntryFor(const QColor& colour)
+PaletteEntry chosenEntryFor(const QColor& colour)
 {
-    if (isAutomatic(colour)) return ENTRY_DEFAULT;
-    for (int i = 0; i < COLOUR_COUNT; ++i)
-        if (sameColour(g_colourTable[size_t(i)].colour, colour)) return i;
-    return ENTRY_CUSTOM;
+    if (isAutomatic(colour)) return PaletteEntry::automatic();
+    for (int i = 0; i < kColourCount; ++i)
+        if (sameColour(g_colourTable[size_t(i)].colour, colour)) return PaletteEntry::colourCell(i);
+    return PaletteEntry::moreColours();
 }
 
 int popupBoxSize(int margin)
@@ -93,17 +93,17 @@ int popupBoxSize(int margin)
 
 QRect PopupLayout::cell(int index) const
 {
-    const int row = index / COLOUR_COLUMNS, column = index % COLOUR_COLUMNS;
+    const int row = index / kColourColumns, column = index % kColourColumns;
     const int left = margin + column * boxSize;
     const int top = margin + row * boxSize + boxHeight + margin;
     return QRect(left, top, boxSize, boxSize);
 }
 
-QRect PopupLayout::entryRect(int entry) const
+QRect PopupLayout::entryRect(PaletteEntry entry) const
 {
-    if (entry == ENTRY_DEFAULT) return defaultBox;
-    if (entry == ENTRY_CUSTOM) return customBox;
-    if (entry >= 0 && entry < COLOUR_COUNT) return cell(entry);
+    if (entry == PaletteEntry::automatic()) return defaultBox;
+    if (entry == PaletteEntry::moreColours()) return customBox;
+    if (entry.isCell()) return cell(entry.cell);
     return QRect();
 }
 
@@ -116,10 +116,10 @@ PopupLayout layoutPopup(QPoint topLeft, int textWidth, int textHeight, int margi
     l.boxSize = b;
     l.boxHeight = textHeight + 5 * m + 2;
     const int h = l.boxHeight;
-    l.width = std::max(COLOUR_COLUMNS * b, textWidth) + 2 * m;
-    l.height = COLOUR_ROWS * b + 2 * m + 2 * (h + 2 * m);
+    l.width = std::max(kColourColumns * b, textWidth) + 2 * m;
+    l.height = kColourRows * b + 2 * m + 2 * (h + 2 * m);
     l.defaultBox = QRect(m, m, l.width - 2 * m, h);
-    const int customTop = COLOUR_ROWS * b + 2 * m + h + 2 * m;
+    const int customTop = kColourRows * b + 2 * m + h + 2 * m;
     l.customBox = QRect(m, customTop, l.width - 2 * m, h);
 
     // Edges in 64 bits, each held within an int, so that no screen position overflows.
@@ -139,47 +139,49 @@ PopupLayout layoutPopup(QPoint topLeft, int textWidth, int textHeight, int margi
     return l;
 }
 
-std::optional<int> popupEntryAt(const PopupLayout& l, QPoint client)
+std::optional<PaletteEntry> popupEntryAt(const PopupLayout& l, QPoint client)
 {
     // The boxes are tested with the point moved by one margin, as the grid is.
     const QPoint p(client.x() - l.margin, client.y() - l.margin);
-    if (l.customBox.contains(p)) return ENTRY_CUSTOM;
-    if (l.defaultBox.contains(p)) return ENTRY_DEFAULT;
+    if (l.customBox.contains(p)) return PaletteEntry::moreColours();
+    if (l.defaultBox.contains(p)) return PaletteEntry::automatic();
     const QPoint q(p.x(), p.y() - l.boxHeight);
     // Integer division truncates toward zero, so a point just above or left of the grid
     // still counts as row or column 0.
     const int row = q.y() / l.boxSize, column = q.x() / l.boxSize;
-    if (row >= 0 && row < COLOUR_ROWS && column >= 0 && column < COLOUR_COLUMNS)
-        return row * COLOUR_COLUMNS + column;
+    if (row >= 0 && row < kColourRows && column >= 0 && column < kColourColumns)
+        return PaletteEntry::colourCell(row * kColourColumns + column);
     return std::nullopt;
 }
 
-std::optional<int> popupKeyTarget(int hot, int key)
+std::optional<PaletteEntry> popupKeyTarget(PaletteEntry hot, int key)
 {
-    const bool cell = hot >= 0 && hot < COLOUR_COUNT;
-    const bool none = !cell && hot != ENTRY_DEFAULT && hot != ENTRY_CUSTOM;
-    constexpr int last = COLOUR_COUNT - 1;
+    const PaletteEntry automatic = PaletteEntry::automatic(), more = PaletteEntry::moreColours();
+    const auto cell = [](int index) { return PaletteEntry::colourCell(index); };
+    const bool none = !hot.isCell() && hot != automatic && hot != more;
+    const int h = hot.cell;
+    constexpr int last = kColourCount - 1;
     switch (key) {
     case Qt::Key_Down:
-        if (none) return ENTRY_CUSTOM;
-        if (hot == ENTRY_DEFAULT) return 0;
-        if (hot == ENTRY_CUSTOM) return ENTRY_DEFAULT;
-        return hot + COLOUR_COLUMNS <= last ? hot + COLOUR_COLUMNS : ENTRY_CUSTOM;
+        if (none) return more;
+        if (hot == automatic) return cell(0);
+        if (hot == more) return automatic;
+        return h + kColourColumns <= last ? cell(h + kColourColumns) : more;
     case Qt::Key_Up:
-        if (none) return ENTRY_DEFAULT;
-        if (hot == ENTRY_DEFAULT) return ENTRY_CUSTOM;
-        if (hot == ENTRY_CUSTOM) return last;
-        return hot - COLOUR_COLUMNS >= 0 ? hot - COLOUR_COLUMNS : ENTRY_DEFAULT;
+        if (none) return automatic;
+        if (hot == automatic) return more;
+        if (hot == more) return cell(last);
+        return h - kColourColumns >= 0 ? cell(h - kColourColumns) : automatic;
     case Qt::Key_Right:
-        if (none) return ENTRY_CUSTOM;
-        if (hot == ENTRY_DEFAULT) return 0;
-        if (hot == ENTRY_CUSTOM) return ENTRY_DEFAULT;
-        return hot < last ? hot + 1 : ENTRY_CUSTOM;
+        if (none) return more;
+        if (hot == automatic) return cell(0);
+        if (hot == more) return automatic;
+        return h < last ? cell(h + 1) : more;
     case Qt::Key_Left:
-        if (none) return ENTRY_DEFAULT;
-        if (hot == ENTRY_DEFAULT) return ENTRY_CUSTOM;
-        if (hot == ENTRY_CUSTOM) return last;
-        return hot > 0 ? hot - 1 : ENTRY_DEFAULT;
+        if (none) return automatic;
+        if (hot == automatic) return more;
+        if (hot == more) return cell(last);
+        return h > 0 ? cell(h - 1) : automatic;
     default:
         return std::nullopt;
     }
@@ -249,7 +251,7 @@ void ColourPalette::releaseInput()
 
 QString ColourPalette::toolTipAt(QPoint client) const
 {
-    for (int i = 0; i < COLOUR_COUNT; ++i)
+    for (int i = 0; i < kColourCount; ++i)
         if (m_layout.cell(i).contains(client))
             return QString::fromUtf8(g_colourTable[size_t(i)].name);
     return QString();
@@ -265,7 +267,7 @@ bool ColourPalette::event(QEvent* e)
             QToolTip::hideText();
             e->ignore();
         } else {
-            for (int i = 0; i < COLOUR_COUNT; ++i)
+            for (int i = 0; i < kColourCount; ++i)
                 if (m_layout.cell(i).contains(he->pos()))
                     QToolTip::showText(he->globalPos(), tip, this, m_layout.cell(i));
         }
@@ -286,7 +288,8 @@ void ColourPalette::drawCell(QPainter& p, int index) const
 {
     const QPalette& pal = palette();
     const QRect r = m_layout.cell(index);
-    const bool hot = index == m_hot, chosen = index == m_chosen;
+    const PaletteEntry entry = PaletteEntry::colourCell(index);
+    const bool hot = entry == m_hot, chosen = entry == m_chosen;
     p.fillRect(r, chosen && !hot ? pal.color(QPalette::Light) : QColor(Qt::white));
     if (hot)
         qDrawShadeRect(&p, r, pal, false, 1, 0);
@@ -300,13 +303,13 @@ void ColourPalette::drawCell(QPainter& p, int index) const
     }
 }
 
-void ColourPalette::drawTextBox(QPainter& p, int entry) const
+void ColourPalette::drawTextBox(QPainter& p, PaletteEntry entry) const
 {
     const QPalette& pal = palette();
     const bool hot = entry == m_hot, chosen = entry == m_chosen;
     QRect box = m_layout.entryRect(entry);
     const int m = m_layout.margin;
-    if (entry == ENTRY_CUSTOM) {
+    if (entry == PaletteEntry::moreColours()) {
         box.setTop(box.top() + 2 * m);
         p.fillRect(box, Qt::white);
         const int x = box.left() + 2 * m;
@@ -333,7 +336,7 @@ void ColourPalette::drawTextBox(QPainter& p, int entry) const
     p.setFont(m_font);
     p.setPen(Qt::black);
     p.drawText(f, Qt::AlignCenter | Qt::TextSingleLine,
-               entry == ENTRY_CUSTOM ? m_customText : m_defaultText);
+               entry == PaletteEntry::moreColours() ? m_customText : m_defaultText);
 }
 
 void ColourPalette::paintEvent(QPaintEvent* e)
@@ -341,26 +344,26 @@ void ColourPalette::paintEvent(QPaintEvent* e)
     QPainter p(this);
     const QRect dirty = e->rect();
     p.fillRect(rect(), Qt::white);
-    if (m_layout.defaultBox.intersects(dirty)) drawTextBox(p, ENTRY_DEFAULT);
-    for (int i = 0; i < COLOUR_COUNT; ++i)
+    if (m_layout.defaultBox.intersects(dirty)) drawTextBox(p, PaletteEntry::automatic());
+    for (int i = 0; i < kColourCount; ++i)
         if (m_layout.cell(i).intersects(dirty)) drawCell(p, i);
-    if (m_layout.customBox.intersects(dirty)) drawTextBox(p, ENTRY_CUSTOM);
+    if (m_layout.customBox.intersects(dirty)) drawTextBox(p, PaletteEntry::moreColours());
     qDrawWinPanel(&p, rect(), palette(), false, nullptr);
 }
 
-void ColourPalette::changeHot(int entry)
+void ColourPalette::changeHot(PaletteEntry entry)
 {
-    const int previous = m_hot;
+    const PaletteEntry previous = m_hot;
     m_hot = entry;
     // Only the two entries concerned are redrawn.
-    if (previous != ENTRY_NONE) update(m_layout.entryRect(previous));
+    if (previous != PaletteEntry()) update(m_layout.entryRect(previous));
     update(m_layout.entryRect(entry));
 
     QColor colour = m_opening;
-    if (entry >= 0 && entry < COLOUR_COUNT) {
-        colour = g_colourTable[size_t(entry)].colour;
+    if (entry.isCell()) {
+        colour = g_colourTable[size_t(entry.cell)].colour;
         m_result = colour;
-    } else if (entry == ENTRY_DEFAULT) {
+    } else if (entry == PaletteEntry::automatic()) {
         colour = kAutomaticColour;
         m_result = colour;
     }
@@ -369,7 +372,7 @@ void ColourPalette::changeHot(int entry)
 
 void ColourPalette::mouseMoveEvent(QMouseEvent* e)
 {
-    const std::optional<int> entry = popupEntryAt(m_layout, e->position().toPoint());
+    const std::optional<PaletteEntry> entry = popupEntryAt(m_layout, e->position().toPoint());
     if (entry && *entry != m_hot) changeHot(*entry);
     QWidget::mouseMoveEvent(e);
 }
@@ -403,7 +406,7 @@ void ColourPalette::keyPressEvent(QKeyEvent* e)
     default:
         break;
     }
-    if (const std::optional<int> target = popupKeyTarget(m_hot, e->key())) {
+    if (const std::optional<PaletteEntry> target = popupKeyTarget(m_hot, e->key())) {
         changeHot(*target);
         e->accept();
         return;
@@ -442,7 +445,7 @@ void ColourPalette::endWithAccept()
     if (m_finished || m_dialogShown) return;
     releaseInput();
     bool accepted = true;
-    if (m_hot == ENTRY_CUSTOM) {
+    if (m_hot == PaletteEntry::moreColours()) {
         m_dialogShown = true;
         const QPointer<ColourPalette> self(this);
         // Automatic opens the dialog on black, the colour it paints as.

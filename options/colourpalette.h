@@ -16,24 +16,33 @@
 
 class ColourButton;
 
-// Entry numbers: 0 to 39 a colour cell, and these three.
-constexpr int ENTRY_NONE = -1;
-constexpr int ENTRY_CUSTOM = -2;  // "Autres couleurs..."
-constexpr int ENTRY_DEFAULT = -3; // "Automatique"
+constexpr int kColourCount = 40;
+constexpr int kColourColumns = 8;
+constexpr int kColourRows = (kColourCount + kColourColumns - 1) / kColourColumns;
 
-constexpr int COLOUR_COUNT = 40;
-constexpr int COLOUR_COLUMNS = 8;
-constexpr int COLOUR_ROWS = (COLOUR_COUNT + COLOUR_COLUMNS - 1) / COLOUR_COLUMNS;
+// One entry of the pop-up: a colour cell, the "Automatique" box, the "Autres couleurs..." box,
+// or none (nothing hot or chosen).
+struct PaletteEntry {
+    enum class Kind { None, Cell, Automatic, MoreColours };
+    Kind kind = Kind::None;
+    int cell = -1; // 0 to kColourCount - 1, for a cell
+
+    static constexpr PaletteEntry colourCell(int index) { return {Kind::Cell, index}; }
+    static constexpr PaletteEntry automatic() { return {Kind::Automatic}; }
+    static constexpr PaletteEntry moreColours() { return {Kind::MoreColours}; }
+    constexpr bool isCell() const { return kind == Kind::Cell && cell >= 0 && cell < kColourCount; }
+    friend constexpr bool operator==(const PaletteEntry&, const PaletteEntry&) = default;
+};
 
 struct ColourTableEntry {
     QColor colour;
     const char* name; // UTF-8, shown as the cell's tooltip
 };
-extern const std::array<ColourTableEntry, COLOUR_COUNT> g_colourTable;
+extern const std::array<ColourTableEntry, kColourCount> g_colourTable;
 
 // The entry that matches an opening colour: the automatic box for automatic, the first cell
 // of exactly that colour, else the more-colours box.
-int chosenEntryFor(const QColor& colour);
+PaletteEntry chosenEntryFor(const QColor& colour);
 
 // Side of one cell for a given spacing unit.
 int popupBoxSize(int margin);
@@ -49,8 +58,8 @@ struct PopupLayout {
     QRect window; // screen coordinates
 
     QRect cell(int index) const;
-    // Client rectangle of any entry; empty for ENTRY_NONE.
-    QRect entryRect(int entry) const;
+    // Client rectangle of any entry; empty for none.
+    QRect entryRect(PaletteEntry entry) const;
 };
 
 // Lays the pop-up out for captions of the given size, starting at topLeft (the button's
@@ -61,10 +70,10 @@ PopupLayout layoutPopup(QPoint topLeft, int textWidth, int textHeight, int margi
 
 // The entry that a pointer movement to this client point makes hot, or nothing when the
 // movement is to be ignored.
-std::optional<int> popupEntryAt(const PopupLayout& layout, QPoint client);
+std::optional<PaletteEntry> popupEntryAt(const PopupLayout& layout, QPoint client);
 
 // The entry an arrow key (Qt::Key_Up ...) moves the hot entry to; nothing for other keys.
-std::optional<int> popupKeyTarget(int hot, int key);
+std::optional<PaletteEntry> popupKeyTarget(PaletteEntry hot, int key);
 
 class ColourPalette : public QWidget
 {
@@ -77,8 +86,8 @@ public:
 
     // False when no window could be shown; the pop-up then reports nothing.
     bool isCreated() const { return m_created; }
-    int hotEntry() const { return m_hot; }
-    int chosenEntry() const { return m_chosen; }
+    PaletteEntry hotEntry() const { return m_hot; }
+    PaletteEntry chosenEntry() const { return m_chosen; }
     QColor resultColour() const { return m_result; }
     const PopupLayout& popupLayout() const { return m_layout; }
     // The tooltip text of the cell under a client point, empty outside the cells.
@@ -101,7 +110,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void changeHot(int entry);
+    void changeHot(PaletteEntry entry);
     void endWithCancel();
     void endWithAccept();
     void takeInput();
@@ -109,7 +118,7 @@ private:
     void finish();
 
     void drawCell(QPainter& p, int index) const;
-    void drawTextBox(QPainter& p, int entry) const;
+    void drawTextBox(QPainter& p, PaletteEntry entry) const;
 
     PopupLayout m_layout;
     QFont m_font;
@@ -118,8 +127,8 @@ private:
     QPointer<ColourButton> m_owner;
     QColor m_opening;
     QColor m_result;
-    int m_hot = ENTRY_NONE;
-    int m_chosen = ENTRY_NONE;
+    PaletteEntry m_hot;
+    PaletteEntry m_chosen;
     bool m_created = false;
     bool m_canGrab = true;
     bool m_dialogShown = false;

@@ -25,7 +25,7 @@ constexpr int kFacePoints = 10;
 const QImage& markImage()
 {
     static const QImage mark = [] {
-        const QImage strip(bitmapPath(172));
+        const QImage strip(picturePath(QStringLiteral("font-marks")));
         if (strip.isNull()) return QImage();
         QImage m = strip.copy(kMarkImage * kMarkWidth, 0, kMarkWidth, strip.height())
                        .convertToFormat(QImage::Format_ARGB32);

@@ -91,7 +91,7 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
         return s;
     };
 
-    // Template order, which is also the tab order.
+    // Layout order, which is also the tab order.
     group(" Visuel ", 7, 7, 170, 93);
     label("Couleur du cache : ", 15, 19, 69, 8);
     m_maskColourButton = colourButton("Fond", "maskColour", 104, 16, 66, 14);

@@ -1,7 +1,5 @@
 #include "overlay/overlaylayout.h"
 
-#include "modes/modepanel.h"
-
 #include <algorithm>
 
 static_assert(minimumWindowSize() == QSize(347 + 8, 288 + 8));
@@ -24,20 +22,20 @@ StripLayout layoutFor(int w, int h)
     return l;
 }
 
-Selection selectionFor(int modeIndex, int axesIndex, int currentGroup)
+Selection selectionFor(int modeIndex, int axesIndex, ModeGroup currentGroup)
 {
-    if (modeIndex != 1) return {MODE_MASK, AXES_NONE};
+    if (modeIndex != 1) return {ModeGroup::Mask, AxisKind::None};
     switch (axesIndex) {
     case 0:
-        return {MODE_AXES, AXES_SPACE};
+        return {ModeGroup::Axes, AxisKind::Space};
     case 1:
-        return {MODE_AXES, AXES_ORIENTATION};
+        return {ModeGroup::Axes, AxisKind::Orientation};
     case 2:
-        return {MODE_TIME, AXES_TIME_HORIZONTAL};
+        return {ModeGroup::Time, AxisKind::TimeHorizontal};
     case 3:
-        return {MODE_TIME, AXES_TIME_VERTICAL};
+        return {ModeGroup::Time, AxisKind::TimeVertical};
     default:
-        return {currentGroup, AXES_NONE};
+        return {currentGroup, AxisKind::None};
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Pure geometry and selection rules of the main window, callable without a window.
 #include "core/dialogunits.h"
+#include "modes/modekinds.h"
 
 #include <QPoint>
 #include <QRect>
@@ -10,17 +11,18 @@
 // Width of the painted sizing border around the client area (the window has no frame).
 constexpr int kSizingBorder = 4;
 
-// Template 102 is 231 x 177 dialog units in an 8-point dialog font. That font's base units at
-// 96 dpi are 6 x 13 pixels, so a horizontal unit is 6/4 and a vertical one 13/8 pixel,
-// rounded to the nearest pixel as the platform maps dialog units: 347 x 288 client pixels.
-constexpr int kTemplateWidthDlu = 231;
-constexpr int kTemplateHeightDlu = 177;
-constexpr DialogUnits kTemplateUnits(6, 13);
-// Smallest outer size of the window: the template's client size plus the sizing border.
+// The window's layout is 231 x 177 dialog units in an 8-point dialog font. That font's base
+// units at 96 dpi are 6 x 13 pixels, so a horizontal unit is 6/4 and a vertical one 13/8
+// pixel, rounded to the nearest pixel as the platform maps dialog units: 347 x 288 client
+// pixels.
+constexpr int kLayoutWidthDlu = 231;
+constexpr int kLayoutHeightDlu = 177;
+constexpr DialogUnits kLayoutUnits(6, 13);
+// Smallest outer size of the window: the layout's client size plus the sizing border.
 constexpr QSize minimumWindowSize()
 {
-    return QSize(kTemplateUnits.x(kTemplateWidthDlu) + 2 * kSizingBorder,
-                 kTemplateUnits.y(kTemplateHeightDlu) + 2 * kSizingBorder);
+    return QSize(kLayoutUnits.x(kLayoutWidthDlu) + 2 * kSizingBorder,
+                 kLayoutUnits.y(kLayoutHeightDlu) + 2 * kSizingBorder);
 }
 
 // Rectangles of every control for a client area of w x h pixels, client coordinates.
@@ -32,13 +34,13 @@ StripLayout layoutFor(int w, int h);
 
 // What a selection shows: the mode group, the axis kind told to the panel.
 struct Selection {
-    int group;
-    int axisKind;
+    ModeGroup group;
+    AxisKind axisKind;
     friend constexpr bool operator==(const Selection&, const Selection&) = default;
 };
 // `modeIndex` and `axesIndex` are the two lists' current items (-1: none); `currentGroup` the
 // group shown now, kept where the lists name none.
-Selection selectionFor(int modeIndex, int axesIndex, int currentGroup);
+Selection selectionFor(int modeIndex, int axesIndex, ModeGroup currentGroup);
 
 // The window edges a press at `p` (window coordinates) grabs in a window of `size`; none for
 // a point inside the sizing border's inner edge. Near a corner both edges are taken.

@@ -122,16 +122,20 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
 
     const struct {
         PictureButton* button;
-        int normal, pressed, hot, latched;
+        const char* name;
+        bool latches; // a latched settings button shows its hot picture
     } pictures[] = {
-        {&m_quitButton, 146, 147, 148, -1},     {&m_aboutButton, 137, 138, 139, -1},
-        {&m_maximiseButton, 140, 141, 142, -1}, {&m_minimiseButton, 143, 144, 145, -1},
-        {&m_restoreButton, 149, 150, 136, -1},  {&m_settingsButton, 152, 153, 154, 154},
+        {&m_quitButton, "quit", false},         {&m_aboutButton, "help", false},
+        {&m_maximiseButton, "maximise", false}, {&m_minimiseButton, "minimise", false},
+        {&m_restoreButton, "restore", false},   {&m_settingsButton, "settings", true},
     };
-    for (const auto& b : pictures)
-        b.button->setPictures({b.normal, b.pressed, b.hot, b.latched});
-    m_modeList.setPictureStrip(168);
-    m_axesList.setPictureStrip(169);
+    for (const auto& b : pictures) {
+        const QString name = QLatin1String(b.name), hot = name + QStringLiteral("-hot");
+        b.button->setPictures(
+            {name, name + QStringLiteral("-pressed"), hot, b.latches ? hot : QString()});
+    }
+    m_modeList.setPictureStrip(QStringLiteral("mode-strip"));
+    m_axesList.setPictureStrip(QStringLiteral("axes-strip"));
 
     m_maskPanel = new MaskPanel(settings, this);
     m_axesPanel = new AxesPanel(settings, this);
@@ -370,10 +374,10 @@ void OverlayWindow::modeChosen()
 {
     if (m_modeList.currentIndex() == 1) {
         m_axesList.show();
-        m_modeGroup = MODE_AXES;
+        m_modeGroup = ModeGroup::Axes;
     } else {
         m_axesList.hide();
-        m_modeGroup = MODE_MASK;
+        m_modeGroup = ModeGroup::Mask;
     }
     axesChosen();
 }
@@ -396,20 +400,18 @@ void OverlayWindow::axesChosen()
     m_currentPanel->setFocus(Qt::OtherFocusReason);
 }
 
-void OverlayWindow::showPanel(int group)
+void OverlayWindow::showPanel(ModeGroup group)
 {
     if (m_currentPanel) m_currentPanel->hide();
     switch (group) {
-    case MODE_MASK:
+    case ModeGroup::Mask:
         m_currentPanel = m_maskPanel;
         break;
-    case MODE_AXES:
+    case ModeGroup::Axes:
         m_currentPanel = m_axesPanel;
         break;
-    case MODE_TIME:
+    case ModeGroup::Time:
         m_currentPanel = m_timelinePanel;
-        break;
-    default:
         break;
     }
     if (!m_currentPanel) return;

@@ -5,6 +5,7 @@
 #include "core/placement.h"
 #include "core/screens.h"
 #include "core/settings.h"
+#include "modes/modekinds.h"
 #include "widgets/picturebutton.h"
 #include "widgets/picturelist.h"
 
@@ -52,7 +53,7 @@ public:
     void editSettings();
     void modeChosen();
     void axesChosen();
-    void showPanel(int group);
+    void showPanel(ModeGroup group);
     // What a shortcut setting's keys do, pressed wherever the keyboard focus is: hide or show
     // the window, the next display mode, or a step of the mask's opening (in the mask mode
     // only). The window is not activated: the focus stays where it was.
@@ -114,7 +115,7 @@ public:
     QTimer& firstSelectionTimer() { return m_firstSelection; }
     // Maximised by its own command (it stays a normal window covering the work area).
     bool isOwnMaximised() const { return m_maximised; }
-    int modeGroup() const { return m_modeGroup; }
+    ModeGroup modeGroup() const { return m_modeGroup; }
 
 signals:
     // "Quitter" was chosen: the panels have put their state into the settings and the window
@@ -166,7 +167,7 @@ private:
     QList<Settings::Key> m_unavailableShortcuts;
     QIcon m_icon;
     bool m_maximised = false;
-    int m_modeGroup = 0;
+    ModeGroup m_modeGroup = ModeGroup::Mask;
     QFont m_creditFont;
     // Where a restore goes back to (screen coordinates); the start-up rectangle until the
     // first minimise or maximise.

@@ -33,7 +33,7 @@ void HelpButton::preparePictures()
     // The pictures are always 30 x 30; m_pictureSize only places them. Made at the density
     // of the monitor the button is on, and made again when it goes to one of another.
     m_picturesDense = devicePixelRatioF() > 1.0;
-    const QImage source = loadBitmap(kPictureBitmap, devicePixelRatioF()).toImage();
+    const QImage source = loadPicture(QLatin1String(kQuestionMark), devicePixelRatioF()).toImage();
     if (source.isNull()) {
         m_hotPicture = m_normalPicture = QPixmap();
         return;

@@ -15,12 +15,12 @@ public:
     static constexpr QColor kHoverBack{0xFF, 0xE6, 0x9B};
     static constexpr QColor kFrameColour{0x00, 0x00, 0x32};
     static constexpr QColor kCaptionColour{0x00, 0x00, 0x63};
-    // Bitmap both pictures are made from.
-    static constexpr int kPictureBitmap = 135;
+    // The picture both pictures are made from.
+    static constexpr char kQuestionMark[] = "question-mark";
 
     explicit HelpButton(QWidget* parent = nullptr);
 
-    // Builds the normal and hot pictures (30 x 30) from the question-mark bitmap.
+    // Builds the normal and hot pictures (30 x 30) from the question-mark picture.
     void preparePictures();
 
     // The column at the left that the picture is centred in, the caption starting after it,

@@ -5,10 +5,10 @@
 #include <QBitmap>
 #include <QPainter>
 
-bool ImageStrip::load(int bitmapId, int cellWidth, int /*grow*/, const QColor& maskColour)
+bool ImageStrip::load(const QString& name, int cellWidth, const QColor& maskColour)
 {
     m_images.clear();
-    const QPixmap strip = loadBitmap(bitmapId);
+    const QPixmap strip = loadPicture(name);
     if (strip.isNull() || cellWidth <= 0) return false;
     // Work in device pixels so that a high-density variant is cut at the same places.
     const qreal dpr = strip.devicePixelRatio();

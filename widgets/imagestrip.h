@@ -10,10 +10,10 @@ class QPainter;
 class ImageStrip
 {
 public:
-    // Cuts bitmap `bitmapId` into pictures `cellWidth` pixels wide; pixels of `maskColour`
-    // become transparent. False (and an empty list) when the bitmap is missing or narrower
-    // than one cell. `grow` is accepted for the callers' sake; the list never grows.
-    bool load(int bitmapId, int cellWidth, int grow, const QColor& maskColour);
+    // Cuts picture `name` into pictures `cellWidth` pixels wide; pixels of `maskColour`
+    // become transparent. False (and an empty list) when the picture is missing or narrower
+    // than one cell.
+    bool load(const QString& name, int cellWidth, const QColor& maskColour);
     void clear() { m_images.clear(); }
     int count() const { return int(m_images.size()); }
     // Draws picture `index` with its top-left corner at `topLeft`; nothing for a bad index.

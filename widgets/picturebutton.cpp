@@ -27,26 +27,26 @@ void PictureButton::setLatched(bool latched)
     update();
 }
 
-int PictureButton::imageToDraw() const
+QString PictureButton::imageToDraw() const
 {
-    if (m_currentImage == -1) return -1;
+    if (m_currentImage.isEmpty()) return QString();
     if (m_latched) return m_pictures.latched;
-    if (!isEnabled() && m_pictures.disabled != -1) return m_pictures.disabled;
+    if (!isEnabled() && !m_pictures.disabled.isEmpty()) return m_pictures.disabled;
     return m_currentImage;
 }
 
 void PictureButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const int image = imageToDraw();
-    if (m_currentImage == -1) {
+    const QString image = imageToDraw();
+    if (m_currentImage.isEmpty()) {
         p.fillRect(rect(), Qt::white);
         return;
     }
-    // Drawn opaque at its own size from the top-left corner, never stretched; an id that
+    // Drawn opaque at its own size from the top-left corner, never stretched; a name that
     // names no picture draws nothing.
     // At the density of the monitor the button is on.
-    const QPixmap pm = loadBitmap(image, devicePixelRatioF());
+    const QPixmap pm = loadPicture(image, devicePixelRatioF());
     if (!pm.isNull()) p.drawPixmap(0, 0, pm);
 }
 
@@ -54,7 +54,7 @@ void PictureButton::pointerAt(const QPoint& p)
 {
     const bool wasHover = m_hover;
     if (rect().contains(p)) {
-        if (m_pictures.hot != -1) {
+        if (!m_pictures.hot.isEmpty()) {
             m_currentImage = m_pictures.hot;
             m_hover = true;
         }
@@ -85,7 +85,7 @@ void PictureButton::leaveEvent(QEvent* e)
 
 void PictureButton::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && m_pictures.pressed != -1)
+    if (e->button() == Qt::LeftButton && !m_pictures.pressed.isEmpty())
         m_currentImage = m_pictures.pressed;
     QAbstractButton::mousePressEvent(e);
     update();
@@ -105,7 +105,7 @@ void PictureButton::focusInEvent(QFocusEvent* e)
 {
     // A picture button has no focus frame: the keyboard user sees the hot picture instead.
     const Qt::FocusReason r = e->reason();
-    if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason) && m_pictures.hot != -1) {
+    if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason) && !m_pictures.hot.isEmpty()) {
         m_currentImage = m_pictures.hot;
         update();
     }

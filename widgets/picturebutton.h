@@ -1,9 +1,11 @@
 #pragma once
 // Image-only push button whose picture follows the mouse: normal, hot while the pointer is
 // over it, pressed while the left button is down, and owner-controlled disabled and latched
-// pictures. Images are resource numbers, -1 meaning none. Reached with the keyboard, it shows
-// its hot picture while it has the focus, and Space, Enter or Return press it.
+// pictures. Pictures are named as core/resources.h names them, empty meaning none. Reached with the
+// keyboard, it shows its hot picture while it has the focus, and Space, Enter or Return press it.
 #include "widgets/pressbutton.h"
+
+#include <QString>
 
 class PictureButton : public PressButton
 {
@@ -11,13 +13,13 @@ class PictureButton : public PressButton
 public:
     explicit PictureButton(QWidget* parent = nullptr);
 
-    // The button's pictures, as resource numbers.
+    // The button's pictures, by name.
     struct Pictures {
-        int normal = -1;
-        int pressed = -1;
-        int hot = -1;
-        int latched = -1;
-        int disabled = -1;
+        QString normal = {};
+        QString pressed = {};
+        QString hot = {};
+        QString latched = {};
+        QString disabled = {};
     };
     // Gives the button its pictures; it shows the normal one.
     void setPictures(const Pictures& pictures);
@@ -27,10 +29,10 @@ public:
     bool isLatched() const { return m_latched; }
 
     // The picture the pointer and the keyboard select now: normal, hot or pressed.
-    int currentPicture() const { return m_currentImage; }
+    QString currentPicture() const { return m_currentImage; }
     bool isHovered() const { return m_hover; }
-    // The picture a paint shows now (-1: the button is painted white).
-    int imageToDraw() const;
+    // The picture a paint shows now (empty: the button is painted white).
+    QString imageToDraw() const;
 
     QSize sizeHint() const override { return QSize(21, 21); }
 
@@ -48,7 +50,7 @@ private:
     void pointerAt(const QPoint& p);
 
     Pictures m_pictures;
-    int m_currentImage = -1;
+    QString m_currentImage;
     bool m_latched = false;
     bool m_hover = false;
 };

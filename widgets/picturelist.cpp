@@ -63,10 +63,10 @@ void PictureList::changeEvent(QEvent* e)
     QComboBox::changeEvent(e);
 }
 
-bool PictureList::setPictureStrip(int bitmapId)
+bool PictureList::setPictureStrip(const QString& name)
 {
     m_pictures.clear();
-    m_hasPictures = m_pictures.load(bitmapId, 20, 1, kKeyColour);
+    m_hasPictures = m_pictures.load(name, 20, kKeyColour);
     update();
     return m_hasPictures;
 }

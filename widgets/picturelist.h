@@ -13,10 +13,10 @@ class PictureList : public QComboBox
 public:
     explicit PictureList(QWidget* parent = nullptr);
 
-    // Gives the list its pictures: item i shows picture i of the strip in bitmap `bitmapId`,
+    // Gives the list its pictures: item i shows picture i of the strip in picture `name`,
     // 20 pixels wide each, magenta see-through. False, and no pictures, when there is no
     // such strip.
-    bool setPictureStrip(int bitmapId);
+    bool setPictureStrip(const QString& name);
     bool hasPictures() const { return m_hasPictures; }
     const ImageStrip& pictureStrip() const { return m_pictures; }
     // The items' font.

@@ -1,5 +1,6 @@
-// Draws the pictures of the information windows: the maker's logo (132), the partner's
-// logo (133), both 48 x 48, and the question mark of the help button (135, 23 x 23).
+// Draws the pictures of the information windows: the maker's logo ("maker-logo"), the
+// partner's logo ("partner-logo"), both 48 x 48, and the question mark of the help button
+// ("question-mark", 23 x 23).
 // Usage: info_pictures <res/img folder>. Writes <id>.png and <id>@2x.png.
 #include <QDir>
 #include <QGuiApplication>
@@ -13,7 +14,7 @@ namespace
 {
 using Drawing = std::function<void(QPainter&)>;
 
-bool save(const QString& dir, int id, int side, const Drawing& draw)
+bool save(const QString& dir, const char* id, int side, const Drawing& draw)
 {
     for (int scale : {1, 2}) {
         QImage img(side * scale, side * scale, QImage::Format_RGB32);
@@ -109,7 +110,8 @@ int main(int argc, char* argv[])
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
-    const bool ok = save(dir, 132, 48, makerLogo) && save(dir, 133, 48, partnerLogo) &&
-                    save(dir, 135, 23, questionMark);
+    const bool ok = save(dir, "maker-logo", 48, makerLogo) &&
+                    save(dir, "partner-logo", 48, partnerLogo) &&
+                    save(dir, "question-mark", 23, questionMark);
     return ok ? 0 : 1;
 }

@@ -1,7 +1,7 @@
-// Draws the font list's mark strip (picture 172): two 15 x 12 images side by side on the
+// Draws the font list's mark strip ("font-marks"): two 15 x 12 images side by side on the
 // magenta mask colour, image 0 a small printer, image 1 the outline-font mark (two
-// overlapping letters T). Writes 172.png and the doubled 172@2x.png into the folder given
-// as the first argument (default: res/img).
+// overlapping letters T). Writes font-marks.png and the doubled font-marks@2x.png into the folder
+// given as the first argument (default: res/img).
 #include <QColor>
 #include <QDir>
 #include <QGuiApplication>
@@ -59,8 +59,8 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("res/img");
     QDir().mkpath(dir);
-    bool ok = draw(1).save(dir + QStringLiteral("/172.png"));
-    ok = draw(2).save(dir + QStringLiteral("/172@2x.png")) && ok;
+    bool ok = draw(1).save(dir + QStringLiteral("/font-marks.png"));
+    ok = draw(2).save(dir + QStringLiteral("/font-marks@2x.png")) && ok;
     if (!ok) std::fprintf(stderr, "could not write the pictures into %s\n", qPrintable(dir));
     return ok ? 0 : 1;
 }

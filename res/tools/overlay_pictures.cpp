@@ -26,7 +26,8 @@ bool save(const QImage& img, const QString& name)
 }
 
 // A picture drawn in logical pixels, saved at scale 1 and 2.
-bool picture(int id, QSize size, const std::function<void(QPainter&)>& draw, bool smooth = true)
+bool picture(const QString& id, QSize size, const std::function<void(QPainter&)>& draw,
+             bool smooth = true)
 {
     bool ok = true;
     for (int scale : {1, 2}) {
@@ -203,7 +204,8 @@ void drawPadlock(QPainter& p, QColor back, bool frame)
 
 const QColor kMagenta(255, 0, 255);
 
-void strip(int id, int cells, const std::function<void(QPainter&, int)>& drawCell, bool& ok)
+void strip(const QString& id, int cells, const std::function<void(QPainter&, int)>& drawCell,
+           bool& ok)
 {
     QImage img(20 * cells, 14, QImage::Format_RGB32);
     img.fill(kMagenta);
@@ -343,36 +345,34 @@ int main(int argc, char* argv[])
     const QSize b(21, 21);
     bool ok = true;
     const struct {
-        int id;
+        const char* name;
         void (*draw)(QPainter&, Look);
-        Look look;
     } windowButtons[] = {
-        {146, drawQuit, Look::Normal},      {147, drawQuit, Look::Pressed},
-        {148, drawQuit, Look::Hot},         {137, drawHelp, Look::Normal},
-        {138, drawHelp, Look::Pressed},     {139, drawHelp, Look::Hot},
-        {140, drawMaximise, Look::Normal},  {141, drawMaximise, Look::Pressed},
-        {142, drawMaximise, Look::Hot},     {143, drawMinimise, Look::Normal},
-        {144, drawMinimise, Look::Pressed}, {145, drawMinimise, Look::Hot},
-        {149, drawRestore, Look::Normal},   {150, drawRestore, Look::Pressed},
-        {136, drawRestore, Look::Hot},      {152, drawWrench, Look::Normal},
-        {153, drawWrench, Look::Pressed},   {154, drawWrench, Look::Hot},
+        {"quit", drawQuit},         {"help", drawHelp},       {"maximise", drawMaximise},
+        {"minimise", drawMinimise}, {"restore", drawRestore}, {"settings", drawWrench},
     };
-    for (const auto& w : windowButtons)
-        ok &= picture(w.id, b, [&](QPainter& p) { w.draw(p, w.look); });
+    for (const auto& w : windowButtons) {
+        const QString name = QLatin1String(w.name);
+        ok &= picture(name, b, [&](QPainter& p) { w.draw(p, Look::Normal); });
+        ok &= picture(name + "-pressed", b, [&](QPainter& p) { w.draw(p, Look::Pressed); });
+        ok &= picture(name + "-hot", b, [&](QPainter& p) { w.draw(p, Look::Hot); });
+    }
 
     const struct {
-        int first;
+        const char* name;
         void (*draw)(QPainter&, QColor, bool);
-    } tools[] = {{155, drawMinus}, {158, drawPlus}, {164, drawPadlock}};
+    } tools[] = {{"minus", drawMinus}, {"plus", drawPlus}, {"padlock", drawPadlock}};
     for (const auto& t : tools) {
-        ok &= picture(t.first, b, [&](QPainter& p) { t.draw(p, Qt::white, true); });
-        ok &= picture(t.first + 1, b, [&](QPainter& p) { t.draw(p, kPaleYellow, true); });
-        ok &= picture(t.first + 2, b, [&](QPainter& p) { t.draw(p, kLightOrange, true); });
+        const QString name = QLatin1String(t.name);
+        ok &= picture(name, b, [&](QPainter& p) { t.draw(p, Qt::white, true); });
+        ok &= picture(name + "-pressed", b, [&](QPainter& p) { t.draw(p, kPaleYellow, true); });
+        ok &= picture(name + "-hot", b, [&](QPainter& p) { t.draw(p, kLightOrange, true); });
     }
-    ok &= picture(167, b, [&](QPainter& p) { drawPadlock(p, QColor(220, 20, 20), true); });
+    ok &= picture(QStringLiteral("padlock-latched"), b,
+                  [&](QPainter& p) { drawPadlock(p, QColor(220, 20, 20), true); });
 
-    strip(168, 3, modeCell, ok);
-    strip(169, 4, axesCell, ok);
+    strip(QStringLiteral("mode-strip"), 3, modeCell, ok);
+    strip(QStringLiteral("axes-strip"), 4, axesCell, ok);
 
     for (int size : {16, 24, 32, 48, 256})
         ok &= save(icon(size), QStringLiteral("icon128_%1.png").arg(size));

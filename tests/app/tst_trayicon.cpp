@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(m_window->axesList().currentIndex(), 1);
         QCOMPARE(m_window->currentPanel(),
                  index ? static_cast<ModePanel*>(m_window->axesPanel()) : m_window->maskPanel());
-        QCOMPARE(m_window->modeGroup(), index ? MODE_AXES : MODE_MASK);
+        QCOMPARE(m_window->modeGroup(), index ? ModeGroup::Axes : ModeGroup::Mask);
         emit m_tray->menu().aboutToShow();
         QVERIFY(entry(text)->isChecked());
     }

@@ -116,7 +116,7 @@ private slots:
         OverlayWindow dlg(app.settings());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        dlg.showPanel(0);
+        dlg.showPanel(ModeGroup::Mask);
         dlg.modeList().setFocus(Qt::TabFocusReason);
         const QList<QWidget*> order{
             &dlg.axesList(),       static_cast<QWidget*>(dlg.currentPanel()),
@@ -135,7 +135,7 @@ private slots:
         dlg.modeList().setFocus(Qt::TabFocusReason);
         QTest::keyClick(&dlg.modeList(), Qt::Key_Down);
         QCOMPARE(dlg.modeList().currentIndex(), 1);
-        QCOMPARE(dlg.modeGroup(), 1);
+        QCOMPARE(dlg.modeGroup(), ModeGroup::Axes);
 
         // Return presses the focused picture button; the accessible press action does too.
         dlg.maximiseButton().setFocus(Qt::TabFocusReason);

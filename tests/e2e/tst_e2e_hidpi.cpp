@@ -103,8 +103,8 @@ private slots:
         const QPoint quitter =
             geo.topLeft() + QPoint(kBorder + kWindow.width() - 2 * kBorder - 21, kBorder) * kScale;
         const QImage onScreen = shot.copy(QRect(quitter, QSize(21, 21) * kScale));
-        const qint64 toSharp = distance(onScreen, onWhite(QStringLiteral(":/img/146@2x.png")));
-        const qint64 toPlain = distance(onScreen, onWhite(QStringLiteral(":/img/146.png")));
+        const qint64 toSharp = distance(onScreen, onWhite(QStringLiteral(":/img/quit@2x.png")));
+        const qint64 toPlain = distance(onScreen, onWhite(QStringLiteral(":/img/quit.png")));
         QVERIFY2(toSharp * 4 < toPlain,
                  qPrintable(QStringLiteral("%1 vs %2").arg(toSharp).arg(toPlain)));
 

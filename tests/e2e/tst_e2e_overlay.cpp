@@ -118,25 +118,25 @@ private slots:
         auto button = [](const QRect& geo, int fromRight) {
             return geo.topLeft() + QPoint(geo.width() - kBorder - fromRight + 10, kBorder + 10);
         };
-        // The picture in the maximise/restore place is one of `ids`.
-        auto showsOneOf = [&](const QRect& geo, std::initializer_list<int> ids) {
+        // The picture in the maximise/restore place is one of `names`.
+        auto showsOneOf = [&](const QRect& geo, std::initializer_list<const char*> names) {
             return waitFor([&] {
                 const QImage img = m_x.screenshot();
                 const QImage crop =
                     img.copy(QRect(button(geo, 43) - QPoint(10, 10), QSize(21, 21)));
-                for (int id : ids)
-                    if (samePixels(crop, loadBitmap(id).toImage())) return true;
+                for (const char* name : names)
+                    if (samePixels(crop, loadPicture(QLatin1String(name)).toImage())) return true;
                 return false;
             });
         };
-        QVERIFY(showsOneOf(kWindow, {140, 142})); // "Maximiser", normal or hot
+        QVERIFY(showsOneOf(kWindow, {"maximise", "maximise-hot"})); // "Maximiser", normal or hot
 
         m_x.click(button(kWindow, 43));
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) == full; }));
-        QVERIFY(showsOneOf(full, {149, 136})); // "Restaurer" in its place
+        QVERIFY(showsOneOf(full, {"restore", "restore-hot"})); // "Restaurer" in its place
         m_x.click(button(full, 43));
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) == kWindow; }));
-        QVERIFY(showsOneOf(kWindow, {140, 142}));
+        QVERIFY(showsOneOf(kWindow, {"maximise", "maximise-hot"}));
 
         // Maximised, minimised, then brought back as a taskbar would: the size from before.
         m_x.click(button(kWindow, 43));
@@ -149,15 +149,15 @@ private slots:
                    m_x.geometry(m_win) == kWindow;
         }));
         m_x.moveMouse(QPoint(5, 5));
-        QVERIFY(showsOneOf(kWindow, {140}));
+        QVERIFY(showsOneOf(kWindow, {"maximise"}));
 
         // The clicked button hides itself: a stray Space or Return that follows must not
         // reach "Quitter" (whose hot picture would show it had the focus).
         m_x.click(button(kWindow, 43));
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) == full; }));
         m_x.moveMouse(QPoint(640, 400));
-        QVERIFY(showsOneOf(full, {149}));
-        const QImage quitter = loadBitmap(146).toImage();
+        QVERIFY(showsOneOf(full, {"restore"}));
+        const QImage quitter = loadPicture(QStringLiteral("quit")).toImage();
         const auto quitterIsNormal = [&](const QRect& geo) {
             const QImage shot = m_x.screenshot();
             return samePixels(shot.copy(QRect(button(geo, 21) - QPoint(10, 10), QSize(21, 21))),
@@ -316,7 +316,7 @@ private slots:
         m_x.drag(rightBorder, rightBorder + QPoint(100, 0));
         QVERIFY(waitFor([&] { return m_x.geometry(m_win).width() == m_geo.width() + 100; }));
         QCOMPARE(m_x.geometry(m_win).topLeft(), m_geo.topLeft());
-        // Inward it stops at the template's size.
+        // Inward it stops at the window's smallest size.
         const QPoint moved(m_geo.right() + 99, midY);
         m_x.drag(moved, moved - QPoint(500, 0));
         QVERIFY(waitFor([&] { return m_x.geometry(m_win).width() == 355; }));

@@ -169,9 +169,9 @@ class TestE2ESettings : public QObject
     static QRect cellRect(const QRect& popup, int i)
     {
         const int box =
-            (popup.height() - COLOUR_ROWS * kCell - 2 * kPopupMargin) / 2 - 2 * kPopupMargin;
-        return QRect(popup.left() + kPopupMargin + i % COLOUR_COLUMNS * kCell,
-                     popup.top() + 2 * kPopupMargin + box + i / COLOUR_COLUMNS * kCell, kCell,
+            (popup.height() - kColourRows * kCell - 2 * kPopupMargin) / 2 - 2 * kPopupMargin;
+        return QRect(popup.left() + kPopupMargin + i % kColourColumns * kCell,
+                     popup.top() + 2 * kPopupMargin + box + i / kColourColumns * kCell, kCell,
                      kCell);
     }
     // Which cells look hot (raised edge: bottom row darker than the top) and which look
@@ -179,7 +179,7 @@ class TestE2ESettings : public QObject
     static QString gridLook(const QImage& img, const QRect& popup)
     {
         QStringList hot, chosen;
-        for (int i = 0; i < COLOUR_COUNT; ++i) {
+        for (int i = 0; i < kColourCount; ++i) {
             const QRect c = cellRect(popup, i);
             const int top = qGray(img.pixel(c.center().x(), c.top()));
             const int bottom = qGray(img.pixel(c.center().x(), c.bottom()));
@@ -387,7 +387,7 @@ private slots:
         const QString opened = QStringLiteral("hot  chosen %1").arg(openingCell);
         QCOMPARE(waitForLook(popup, opened), opened);
         img = m_x.screenshot();
-        for (int i = 0; i < COLOUR_COUNT; ++i)
+        for (int i = 0; i < kColourCount; ++i)
             QVERIFY2(img.pixel(cellRect(popup, i).center()) ==
                          g_colourTable[size_t(i)].colour.rgb(),
                      qPrintable(QStringLiteral("cell %1 is not \"%2\"")

@@ -165,8 +165,8 @@ private slots:
                 geo.topLeft() +
                 QPoint(kBorder + kWindow.width() - 2 * kBorder - 21, kBorder) * scale;
             const QImage onScreen = x.screenshot().copy(QRect(quitter, size));
-            const QString sharp = QStringLiteral(":/img/146@2x.png");
-            const QString plain = QStringLiteral(":/img/146.png");
+            const QString sharp = QStringLiteral(":/img/quit@2x.png");
+            const QString plain = QStringLiteral(":/img/quit.png");
             const qint64 toWanted = distance(onScreen, onWhite(scale > 1 ? sharp : plain));
             const qint64 toOther = distance(onScreen, onWhite(scale > 1 ? plain : sharp));
             QVERIFY2(

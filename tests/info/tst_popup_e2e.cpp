@@ -229,7 +229,7 @@ private slots:
         QVERIFY(m_app.waitForStarted());
 
         const QString popUp = QStringLiteral("Informations Quenor");
-        // A pattern: the title (string 134) ends with the partner credit in parentheses.
+        // A pattern: the title ends with the partner credit in parentheses.
         const QString main = QStringLiteral("Tavrel Quenor / .*");
         // Each try runs a tool, which QTRY's count of tries leaves out: waits go by the clock.
         QVERIFY2(e2e::waitFor([&] { return !windows(popUp).isEmpty(); }, 60000),

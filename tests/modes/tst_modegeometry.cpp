@@ -16,7 +16,7 @@ private slots:
     void arrowsAndTicks()
     {
         // 301 rows: the horizontal axis and the arrowhead's tip lie on row 150.
-        const axes::Shapes s = axes::shapes(AXES_SPACE, 500, 301);
+        const axes::Shapes s = axes::shapes(AxisKind::Space, 500, 301);
         QCOMPARE(s.lines.size(), 2u);
         QCOMPARE(s.lines[0], QRect(249, 25, 3, 256));
         QCOMPARE(s.lines[1], QRect(20, 149, 460, 3));
@@ -24,31 +24,33 @@ private slots:
         QCOMPARE(s.heads[0][1], QPoint(250, 23)); // up: 2 above the shaft's start
 
         // Downward head: tip at H - 23, shaft on to H - 20.
-        const axes::Shapes v = axes::shapes(AXES_TIME_VERTICAL, 400, 1100);
+        const axes::Shapes v = axes::shapes(AxisKind::TimeVertical, 400, 1100);
         QCOMPARE(v.heads[0][1], QPoint(200, 1077));
         QCOMPARE(v.lines[0].bottom(), 1079);
         QCOMPARE(v.lines[1], QRect(134, 549, 132, 3)); // tick W/2 -+ W/6 on H/2
 
-        const axes::Shapes h = axes::shapes(AXES_TIME_HORIZONTAL, 1100, 400);
+        const axes::Shapes h = axes::shapes(AxisKind::TimeHorizontal, 1100, 400);
         QCOMPARE(h.lines[1], QRect(549, 134, 3, 132));
 
-        QVERIFY(axes::shapes(0, 500, 500).lines.empty());
-        QVERIFY(axes::shapes(AXES_NONE, 500, 500).heads.empty());
+        QVERIFY(axes::shapes(AxisKind::None, 500, 500).lines.empty());
+        QVERIFY(axes::shapes(AxisKind::None, 500, 500).heads.empty());
         // A tiny area: shafts run backwards, still well formed.
-        const axes::Shapes tiny = axes::shapes(AXES_SPACE, 3, 3);
+        const axes::Shapes tiny = axes::shapes(AxisKind::Space, 3, 3);
         for (const QRect& r : tiny.lines)
             QVERIFY(r.width() >= 0 && r.height() >= 0);
     }
 
     void words()
     {
-        QCOMPARE(axes::words(AXES_SPACE, MODE_AXES).top, QStringLiteral("Haut / Loin"));
-        QCOMPARE(axes::words(AXES_SPACE, MODE_AXES).bottom, QStringLiteral("Bas / Près"));
-        QCOMPARE(axes::words(AXES_ORIENTATION, MODE_AXES).left, QStringLiteral("Ouest"));
-        QCOMPARE(axes::words(AXES_TIME_HORIZONTAL, MODE_AXES).right, QStringLiteral("Après"));
-        QVERIFY(axes::words(AXES_TIME_HORIZONTAL, MODE_AXES).top.isEmpty());
-        QVERIFY(axes::words(AXES_TIME_VERTICAL, MODE_TIME).right.isEmpty());
-        QVERIFY(axes::words(AXES_NONE, MODE_MASK).left.isEmpty());
+        QCOMPARE(axes::words(AxisKind::Space, ModeGroup::Axes).top, QStringLiteral("Haut / Loin"));
+        QCOMPARE(axes::words(AxisKind::Space, ModeGroup::Axes).bottom,
+                 QStringLiteral("Bas / Près"));
+        QCOMPARE(axes::words(AxisKind::Orientation, ModeGroup::Axes).left, QStringLiteral("Ouest"));
+        QCOMPARE(axes::words(AxisKind::TimeHorizontal, ModeGroup::Axes).right,
+                 QStringLiteral("Après"));
+        QVERIFY(axes::words(AxisKind::TimeHorizontal, ModeGroup::Axes).top.isEmpty());
+        QVERIFY(axes::words(AxisKind::TimeVertical, ModeGroup::Time).right.isEmpty());
+        QVERIFY(axes::words(AxisKind::None, ModeGroup::Mask).left.isEmpty());
     }
 
     void labelPlacement_data()
@@ -91,84 +93,86 @@ private slots:
         QTest::addColumn<QRect>("opening");
         QTest::addColumn<int>("t");
         QTest::addColumn<QPoint>("p");
-        QTest::addColumn<int>("zone");
+        QTest::addColumn<MaskZone>("zone");
         const QRect def(10, 10, 40, 40);
         const QRect inv(50, 50, -40, -40);
-        QTest::newRow("top-left square is top") << def << 5 << QPoint(10, 10) << ZONE_TOP;
-        QTest::newRow("top") << def << 5 << QPoint(44, 14) << ZONE_TOP;
-        QTest::newRow("top right") << def << 5 << QPoint(45, 10) << ZONE_TOPRIGHT;
-        QTest::newRow("bottom left") << def << 5 << QPoint(14, 49) << ZONE_BOTTOMLEFT;
-        QTest::newRow("bottom") << def << 5 << QPoint(15, 45) << ZONE_BOTTOM;
-        QTest::newRow("bottom right") << def << 5 << QPoint(47, 47) << ZONE_BOTTOMRIGHT;
-        QTest::newRow("handle beats the corner") << def << 5 << QPoint(48, 48) << ZONE_HANDLE;
-        QTest::newRow("handle outside") << def << 5 << QPoint(67, 67) << ZONE_HANDLE;
-        QTest::newRow("past handle") << def << 5 << QPoint(68, 67) << ZONE_NONE;
-        QTest::newRow("left") << def << 5 << QPoint(14, 15) << ZONE_LEFT;
-        QTest::newRow("right") << def << 5 << QPoint(49, 44) << ZONE_RIGHT;
-        QTest::newRow("transparent part") << def << 5 << QPoint(30, 30) << ZONE_NONE;
-        QTest::newRow("mask") << def << 5 << QPoint(9, 30) << ZONE_NONE;
-        QTest::newRow("right edge exclusive") << def << 5 << QPoint(50, 30) << ZONE_NONE;
-        QTest::newRow("no frame: no edge") << def << 0 << QPoint(10, 10) << ZONE_NONE;
-        QTest::newRow("no frame: handle") << def << 0 << QPoint(49, 49) << ZONE_HANDLE;
-        QTest::newRow("inverted: shown top") << inv << 5 << QPoint(20, 10) << ZONE_TOP;
-        QTest::newRow("inverted: shown right") << inv << 5 << QPoint(49, 30) << ZONE_RIGHT;
+        QTest::newRow("top-left square is top") << def << 5 << QPoint(10, 10) << MaskZone::Top;
+        QTest::newRow("top") << def << 5 << QPoint(44, 14) << MaskZone::Top;
+        QTest::newRow("top right") << def << 5 << QPoint(45, 10) << MaskZone::TopRight;
+        QTest::newRow("bottom left") << def << 5 << QPoint(14, 49) << MaskZone::BottomLeft;
+        QTest::newRow("bottom") << def << 5 << QPoint(15, 45) << MaskZone::Bottom;
+        QTest::newRow("bottom right") << def << 5 << QPoint(47, 47) << MaskZone::BottomRight;
+        QTest::newRow("handle beats the corner") << def << 5 << QPoint(48, 48) << MaskZone::Handle;
+        QTest::newRow("handle outside") << def << 5 << QPoint(67, 67) << MaskZone::Handle;
+        QTest::newRow("past handle") << def << 5 << QPoint(68, 67) << MaskZone::None;
+        QTest::newRow("left") << def << 5 << QPoint(14, 15) << MaskZone::Left;
+        QTest::newRow("right") << def << 5 << QPoint(49, 44) << MaskZone::Right;
+        QTest::newRow("transparent part") << def << 5 << QPoint(30, 30) << MaskZone::None;
+        QTest::newRow("mask") << def << 5 << QPoint(9, 30) << MaskZone::None;
+        QTest::newRow("right edge exclusive") << def << 5 << QPoint(50, 30) << MaskZone::None;
+        QTest::newRow("no frame: no edge") << def << 0 << QPoint(10, 10) << MaskZone::None;
+        QTest::newRow("no frame: handle") << def << 0 << QPoint(49, 49) << MaskZone::Handle;
+        QTest::newRow("inverted: shown top") << inv << 5 << QPoint(20, 10) << MaskZone::Top;
+        QTest::newRow("inverted: shown right") << inv << 5 << QPoint(49, 30) << MaskZone::Right;
         QTest::newRow("inverted: handle at shown corner")
-            << inv << 5 << QPoint(60, 60) << ZONE_HANDLE;
+            << inv << 5 << QPoint(60, 60) << MaskZone::Handle;
         QTest::newRow("extreme edges")
             << QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX - 1, INT_MAX - 1)) << INT_MAX
-            << QPoint(0, 0) << ZONE_BOTTOMRIGHT;
+            << QPoint(0, 0) << MaskZone::BottomRight;
     }
     void hitZones()
     {
         QFETCH(QRect, opening);
         QFETCH(int, t);
         QFETCH(QPoint, p);
-        QFETCH(int, zone);
+        QFETCH(MaskZone, zone);
         QCOMPARE(mask::hitTest(p, opening, mask::handle(opening), t), zone);
     }
 
     void cursors()
     {
-        QCOMPARE(mask::zoneCursor(ZONE_HANDLE), Qt::SizeAllCursor);
-        QCOMPARE(mask::zoneCursor(ZONE_TOP), Qt::SizeVerCursor);
-        QCOMPARE(mask::zoneCursor(ZONE_RIGHT), Qt::SizeHorCursor);
-        QCOMPARE(mask::zoneCursor(ZONE_TOPRIGHT), Qt::SizeBDiagCursor);
-        QCOMPARE(mask::zoneCursor(ZONE_BOTTOMLEFT), Qt::SizeBDiagCursor);
-        QCOMPARE(mask::zoneCursor(ZONE_BOTTOMRIGHT), Qt::SizeFDiagCursor);
+        QCOMPARE(mask::zoneCursor(MaskZone::Handle), Qt::SizeAllCursor);
+        QCOMPARE(mask::zoneCursor(MaskZone::Top), Qt::SizeVerCursor);
+        QCOMPARE(mask::zoneCursor(MaskZone::Right), Qt::SizeHorCursor);
+        QCOMPARE(mask::zoneCursor(MaskZone::TopRight), Qt::SizeBDiagCursor);
+        QCOMPARE(mask::zoneCursor(MaskZone::BottomLeft), Qt::SizeBDiagCursor);
+        QCOMPARE(mask::zoneCursor(MaskZone::BottomRight), Qt::SizeFDiagCursor);
     }
 
     void drags_data()
     {
         QTest::addColumn<QRect>("opening");
-        QTest::addColumn<int>("zone");
+        QTest::addColumn<MaskZone>("zone");
         QTest::addColumn<QPoint>("delta");
         QTest::addColumn<QRect>("expected");
         const QRect def(10, 10, 40, 40);
         QTest::newRow("handle moves")
-            << def << ZONE_HANDLE << QPoint(3, -4) << QRect(13, 6, 40, 40);
-        QTest::newRow("top") << def << ZONE_TOP << QPoint(3, 4) << QRect(10, 14, 40, 36);
+            << def << MaskZone::Handle << QPoint(3, -4) << QRect(13, 6, 40, 40);
+        QTest::newRow("top") << def << MaskZone::Top << QPoint(3, 4) << QRect(10, 14, 40, 36);
         QTest::newRow("top below bottom accepted")
-            << def << ZONE_TOP << QPoint(0, 60) << QRect(10, 70, 40, -20);
+            << def << MaskZone::Top << QPoint(0, 60) << QRect(10, 70, 40, -20);
         QTest::newRow("bottom left")
-            << def << ZONE_BOTTOMLEFT << QPoint(-2, 5) << QRect(8, 10, 42, 45);
-        QTest::newRow("top right") << def << ZONE_TOPRIGHT << QPoint(7, 1) << QRect(10, 11, 47, 39);
-        QTest::newRow("none") << def << ZONE_NONE << QPoint(7, 1) << def;
+            << def << MaskZone::BottomLeft << QPoint(-2, 5) << QRect(8, 10, 42, 45);
+        QTest::newRow("top right")
+            << def << MaskZone::TopRight << QPoint(7, 1) << QRect(10, 11, 47, 39);
+        QTest::newRow("none") << def << MaskZone::None << QPoint(7, 1) << def;
         QTest::newRow("inverted: shown top is stored bottom")
-            << QRect(50, 50, -40, -40) << ZONE_TOP << QPoint(0, 5) << QRect(50, 50, -40, -35);
+            << QRect(50, 50, -40, -40) << MaskZone::Top << QPoint(0, 5) << QRect(50, 50, -40, -35);
         QTest::newRow("inverted: shown right is stored left")
-            << QRect(50, 50, -40, -40) << ZONE_RIGHT << QPoint(5, 0) << QRect(55, 50, -45, -40);
+            << QRect(50, 50, -40, -40) << MaskZone::Right << QPoint(5, 0)
+            << QRect(55, 50, -45, -40);
         QTest::newRow("saturates")
-            << QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX - 1, 9)) << ZONE_HANDLE << QPoint(-5, 0)
-            << QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX - 6, 9));
+            << QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX - 1, 9)) << MaskZone::Handle
+            << QPoint(-5, 0) << QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX - 6, 9));
         // An exclusive right edge cannot go below INT_MIN + 1 (the last column INT_MIN).
         QTest::newRow("right edge held at its limit")
-            << QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN, 9)) << ZONE_RIGHT << QPoint(-5, 0)
+            << QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN, 9)) << MaskZone::Right << QPoint(-5, 0)
             << QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN, 9));
     }
     void drags()
     {
         QFETCH(QRect, opening);
-        QFETCH(int, zone);
+        QFETCH(MaskZone, zone);
         QFETCH(QPoint, delta);
         QFETCH(QRect, expected);
         const mask::DragEdges e = mask::dragEdges(zone, opening);
@@ -277,35 +281,35 @@ private slots:
         QFETCH(int, m);
         QFETCH(QSize, client);
         QFETCH(int, expected);
-        QCOMPARE(plus ? reperes::plus(m, client.width(), client.height()) : reperes::minus(m),
+        QCOMPARE(plus ? bands::plus(m, client.width(), client.height()) : bands::minus(m),
                  expected);
     }
 
     void lockedResize()
     {
-        const auto p = reperes::proportions(60, 600, 400);
+        const auto p = bands::proportions(60, 600, 400);
         QVERIFY(p);
-        QCOMPARE(reperes::lockedWidth(60, *p, 300, 200), 30);
-        QVERIFY(!reperes::proportions(60, 0, 400));
-        QVERIFY(!reperes::proportions(60, 600, -3));
-        QCOMPARE(reperes::lockedWidth(60, *p, 0, 200), 60);
-        const auto huge = reperes::proportions(INT_MAX, 1, 1);
-        QCOMPARE(reperes::lockedWidth(7, *huge, INT_MAX, INT_MAX), INT_MAX);
+        QCOMPARE(bands::lockedWidth(60, *p, 300, 200), 30);
+        QVERIFY(!bands::proportions(60, 0, 400));
+        QVERIFY(!bands::proportions(60, 600, -3));
+        QCOMPARE(bands::lockedWidth(60, *p, 0, 200), 60);
+        const auto huge = bands::proportions(INT_MAX, 1, 1);
+        QCOMPARE(bands::lockedWidth(7, *huge, INT_MAX, INT_MAX), INT_MAX);
     }
 
-    void reperesLayout()
+    void axesLayout()
     {
-        const auto b = reperes::buttonPositions(400, 300);
+        const auto b = bands::buttonPositions(400, 300);
         QCOMPARE(b[0], QPoint(0, 279));
         QCOMPARE(b[1], QPoint(379, 279));
         QCOMPARE(b[2], QPoint(190, 279));
-        const reperes::Layout L = reperes::layout(400, 300, 55, 5);
+        const bands::Layout L = bands::layout(400, 300, 55, 5);
         QCOMPARE(L.area, QRect(0, 0, 400, 279));
         QCOMPARE(L.inner, QRect(60, 60, 280, 159));
         QCOMPARE(L.band[0], QRect(200, 0, 200, 55));
         QCOMPARE(L.band[2], QRect(345, 55, 55, 169));
-        QVERIFY(reperes::layout(100, 100, 55, 5).inner.isEmpty());
-        const reperes::Layout X = reperes::layout(100, 100, INT_MAX, INT_MAX);
+        QVERIFY(bands::layout(100, 100, 55, 5).inner.isEmpty());
+        const bands::Layout X = bands::layout(100, 100, INT_MAX, INT_MAX);
         QVERIFY(X.inner.isEmpty());
     }
 

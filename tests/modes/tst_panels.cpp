@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(labelFontFor(longName, 20).family(), longName.left(31));
         for (int size : {INT_MIN, -5, 0, 100000, INT_MAX}) {
             const QFont f = labelFontFor(QStringLiteral("DejaVu Sans"), size);
-            QVERIFY(f.pixelSize() >= LABEL_FONT_MIN_PX && f.pixelSize() <= LABEL_FONT_MAX_PX);
+            QVERIFY(f.pixelSize() >= kLabelFontMinPx && f.pixelSize() <= kLabelFontMaxPx);
         }
         const QFont f = labelFontFor(QStringLiteral("DejaVu Sans"), 20);
         QVERIFY(f.bold());
@@ -353,8 +353,8 @@ private slots:
         QCOMPARE(px(mask, 10, 10), 0u); // the frame
         AxesPanel axes(m_app->settings());
         axes.resize(400, 300);
-        axes.setModeGroup(MODE_AXES);
-        axes.setAxisKind(AXES_SPACE);
+        axes.setModeGroup(ModeGroup::Axes);
+        axes.setAxisKind(AxisKind::Space);
         QCOMPARE(px(axes, 200, 100), 0u); // an axis
     }
 
@@ -398,7 +398,7 @@ private slots:
         drag(&p, QPoint(40, 30));
         QCOMPARE(p.opening(), QRect(10, 10, 40, 40));
         drag(&p, QPoint(47, 30));
-        QCOMPARE(p.dragZone(), ZONE_RIGHT);
+        QCOMPARE(p.dragZone(), MaskZone::Right);
         QCOMPARE(p.opening(), QRect(10, 10, 47, 40));
         drag(&p, QPoint(52, 90));
         QCOMPARE(p.opening(), QRect(10, 10, 52, 40));
@@ -561,20 +561,20 @@ private slots:
     // window shows after whole and partial repaints is the panel's picture.
     void panelsInPlaceInTheirWindow_data()
     {
-        QTest::addColumn<int>("group");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("axes") << MODE_AXES << AXES_SPACE;
-        QTest::newRow("orientation") << MODE_AXES << AXES_ORIENTATION;
-        QTest::newRow("time, horizontal") << MODE_TIME << AXES_TIME_HORIZONTAL;
-        QTest::newRow("time, vertical") << MODE_TIME << AXES_TIME_VERTICAL;
+        QTest::addColumn<ModeGroup>("group");
+        QTest::addColumn<AxisKind>("kind");
+        QTest::newRow("axes") << ModeGroup::Axes << AxisKind::Space;
+        QTest::newRow("orientation") << ModeGroup::Axes << AxisKind::Orientation;
+        QTest::newRow("time, horizontal") << ModeGroup::Time << AxisKind::TimeHorizontal;
+        QTest::newRow("time, vertical") << ModeGroup::Time << AxisKind::TimeVertical;
     }
     void panelsInPlaceInTheirWindow()
     {
-        QFETCH(int, group);
-        QFETCH(int, kind);
+        QFETCH(ModeGroup, group);
+        QFETCH(AxisKind, kind);
         QWidget window;
         window.resize(460, 340);
-        ModePanel* p = group == MODE_TIME
+        ModePanel* p = group == ModeGroup::Time
                            ? static_cast<ModePanel*>(new TimelinePanel(m_app->settings(), &window))
                            : new AxesPanel(m_app->settings(), &window);
         p->setGeometry(17, 9, 420, 300);
@@ -629,14 +629,14 @@ private slots:
         const QImage before = p.backingImage().copy();
         // No axis kind yet: no arrow, no word.
         QCOMPARE(px(p, 200, 100), KEY);
-        p.setModeGroup(MODE_AXES);
-        QCOMPARE(p.modeGroup(), MODE_AXES);
+        p.setModeGroup(ModeGroup::Axes);
+        QCOMPARE(p.modeGroup(), ModeGroup::Axes);
         QCOMPARE(p.backingImage(), before);
-        p.setAxisKind(AXES_SPACE);
+        p.setAxisKind(AxisKind::Space);
         QCOMPARE(px(p, 200, 100), rgb(m_app->settings().colour(Settings::AxisColour)));
         QCOMPARE(changed.count(), 1);
-        p.setAxisKind(int(0xFFFFFFFFu));
-        QCOMPARE(p.axisKind(), AXES_NONE);
+        p.setAxisKind(AxisKind::None);
+        QCOMPARE(p.axisKind(), AxisKind::None);
         QCOMPARE(p.backingImage(), before);
         // Nothing moved: saving the state gives back what was loaded.
         const QRect opening = m_app->settings().opening();
@@ -646,13 +646,13 @@ private slots:
         QCOMPARE(m_app->settings().markerWidth(), marker);
     }
 
-    void reperesPicture()
+    void axesPicture()
     {
         m_app->settings().setInteger(Settings::MarkerWidth, 60);
         AxesPanel p(m_app->settings());
         p.resize(300, 200); // drawing area 300 x 179
-        p.setModeGroup(MODE_AXES);
-        p.setAxisKind(AXES_SPACE);
+        p.setModeGroup(ModeGroup::Axes);
+        p.setAxisKind(AxisKind::Space);
         QCOMPARE(px(p, 30, 100), rgb(m_app->settings().colour(Settings::MaskColour)));
         QCOMPARE(px(p, 59, 100), rgb(m_app->settings().colour(Settings::MaskColour)));
         QCOMPARE(px(p, 60, 100), rgb(m_app->settings().colour(Settings::BorderColour)));
@@ -670,26 +670,26 @@ private slots:
         QCOMPARE(p.widerButton().geometry(), QRect(0, 179, 21, 21));
         QCOMPARE(p.narrowerButton().geometry(), QRect(279, 179, 21, 21));
         QCOMPARE(p.lockButton().geometry(), QRect(140, 179, 21, 21));
-        QCOMPARE(p.lockButton().pictures().latched, 167);
+        QCOMPARE(p.lockButton().pictures().latched, QStringLiteral("padlock-latched"));
         QVERIFY(p.lockButton().isLatched());
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
     }
 
     void rightWordEndsAtTheEdge_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("Droite") << AXES_SPACE;
-        QTest::newRow("Est") << AXES_ORIENTATION;
+        QTest::addColumn<AxisKind>("kind");
+        QTest::newRow("Droite") << AxisKind::Space;
+        QTest::newRow("Est") << AxisKind::Orientation;
     }
     void rightWordEndsAtTheEdge()
     {
-        QFETCH(int, kind);
+        QFETCH(AxisKind, kind);
         m_app->settings().setColour(Settings::LabelBackground, QColor(0, 255, 0)); // green boxes
         AxesPanel p(m_app->settings());
         p.resize(400, 321);
-        p.setModeGroup(MODE_AXES);
+        p.setModeGroup(ModeGroup::Axes);
         p.setAxisKind(kind);
-        const QString word = axes::words(kind, MODE_AXES).right;
+        const QString word = axes::words(kind, ModeGroup::Axes).right;
         const QFontMetrics fm(p.labelFont());
         const int cx = fm.horizontalAdvance(word);
         const QPoint at =
@@ -705,7 +705,7 @@ private slots:
         QCOMPARE(greenIn(400 - cx - 1), 0);
     }
 
-    void reperesButtonsAndLock()
+    void axesButtonsAndLock()
     {
         QWidget host;
         host.resize(700, 500);
@@ -765,8 +765,8 @@ private slots:
         AxesPanel p(m_app->settings());
         p.resize(420, 300);
         p.show();
-        p.setModeGroup(MODE_AXES);
-        p.setAxisKind(AXES_SPACE);
+        p.setModeGroup(ModeGroup::Axes);
+        p.setAxisKind(AxisKind::Space);
         QVERIFY2(inconsistency(p).isEmpty(), qPrintable(inconsistency(p)));
         for (int step = 0; step < 3; ++step) {
             p.setMarkerWidth(p.markerWidth() + 5);
@@ -775,7 +775,7 @@ private slots:
         }
     }
 
-    void reperesRandomUse()
+    void axesRandomUse()
     {
         QRandomGenerator rng(11);
         QWidget host;
@@ -784,7 +784,8 @@ private slots:
         p->setGeometry(0, 0, 300, 250);
         host.show();
         p->show();
-        const int kinds[] = {0, AXES_NONE, AXES_SPACE, AXES_ORIENTATION, AXES_TIME_HORIZONTAL};
+        const AxisKind kinds[] = {AxisKind::None, AxisKind::Space, AxisKind::Orientation,
+                                  AxisKind::TimeHorizontal};
         const int widths[] = {-10, 0, 32, 55, 140, INT_MAX, INT_MIN};
         for (int step = 0; step < 150; ++step) {
             const int op = rng.bounded(7);
@@ -823,8 +824,8 @@ private slots:
         QCOMPARE(px(p, 550, 5), 0xFFFFFFu);  // last strip of the left band
         QCOMPARE(px(p, 200, 99), KEY);       // the band's unpainted inner margin
         QCOMPARE(px(p, 0, 301), 0x0000FEu);
-        p.setModeGroup(MODE_TIME);
-        p.setAxisKind(AXES_TIME_HORIZONTAL);
+        p.setModeGroup(ModeGroup::Time);
+        p.setAxisKind(AxisKind::TimeHorizontal);
         const QRgb axe = rgb(m_app->settings().colour(Settings::AxisColour));
         QCOMPARE(px(p, 100, 200), axe);
         QCOMPARE(px(p, 100, 198), KEY);
@@ -853,8 +854,8 @@ private slots:
         m_app->settings().setColour(Settings::LabelBackground, QColor(0, 255, 0));
         TimelinePanel p(m_app->settings());
         p.resize(400, 1100);
-        p.setModeGroup(MODE_TIME);
-        p.setAxisKind(AXES_TIME_VERTICAL);
+        p.setModeGroup(ModeGroup::Time);
+        p.setAxisKind(AxisKind::TimeVertical);
         int outside = 0, inside = 0;
         for (int y = 0; y < 1100; ++y) {
             for (int x = 100; x < 300; ++x)
@@ -876,7 +877,8 @@ private slots:
         TimelinePanel p(m_app->settings());
         p.resize(300, 200);
         p.show();
-        const int kinds[] = {0, AXES_TIME_HORIZONTAL, AXES_TIME_VERTICAL, AXES_SPACE};
+        const AxisKind kinds[] = {AxisKind::None, AxisKind::TimeHorizontal, AxisKind::TimeVertical,
+                                  AxisKind::Space};
         for (int step = 0; step < 60; ++step) {
             const int op = rng.bounded(4);
             if (op == 0)
@@ -885,7 +887,7 @@ private slots:
                 randomLook(rng);
                 deliverSettingsChange();
             } else if (op == 2) {
-                p.setModeGroup(rng.bounded(3));
+                p.setModeGroup(ModeGroup(rng.bounded(3)));
                 p.setAxisKind(kinds[rng.bounded(4)]);
             } else {
                 p.redraw(false);

@@ -10,8 +10,36 @@
 #include <QTimer>
 #include <QToolTip>
 
+Q_DECLARE_METATYPE(PaletteEntry)
+
+namespace QTest
+{
+template <> char* toString(const PaletteEntry& e)
+{
+    switch (e.kind) {
+    case PaletteEntry::Kind::Cell:
+        return qstrdup(QByteArray("cell " + QByteArray::number(e.cell)).constData());
+    case PaletteEntry::Kind::Automatic:
+        return qstrdup("automatic");
+    case PaletteEntry::Kind::MoreColours:
+        return qstrdup("more colours");
+    case PaletteEntry::Kind::None:
+        break;
+    }
+    return qstrdup("none");
+}
+} // namespace QTest
+
 namespace
 {
+constexpr PaletteEntry cell(int index)
+{
+    return PaletteEntry::colourCell(index);
+}
+constexpr PaletteEntry kAutomatic = PaletteEntry::automatic();
+constexpr PaletteEntry kMoreColours = PaletteEntry::moreColours();
+constexpr PaletteEntry kNoEntry;
+
 // What a colour button told, in order.
 enum Told { Opened, Tracked, Closed, Accepted, Cancelled };
 struct Note {
@@ -58,7 +86,7 @@ class TestColourButton : public QObject
         return m_button->popup();
     }
     // Sent straight to the pop-up: the pointer may already stand at that screen point.
-    void hover(ColourPalette* popup, int entry)
+    void hover(ColourPalette* popup, PaletteEntry entry)
     {
         const QPoint at = centreOf(popup->popupLayout().entryRect(entry));
         QMouseEvent move(QEvent::MouseMove, at, popup->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
@@ -132,10 +160,10 @@ private slots:
         QCOMPARE(l.cell(0), QRect(2, 32, 18, 18));
         QCOMPARE(l.cell(39), QRect(128, 104, 18, 18));
         // Every cell centre hits its own cell; the boxes hit themselves.
-        for (int i = 0; i < COLOUR_COUNT; ++i)
-            QCOMPARE(popupEntryAt(l, centreOf(l.cell(i))), std::optional<int>(i));
-        QCOMPARE(popupEntryAt(l, centreOf(l.defaultBox)), std::optional<int>(ENTRY_DEFAULT));
-        QCOMPARE(popupEntryAt(l, centreOf(l.customBox)), std::optional<int>(ENTRY_CUSTOM));
+        for (int i = 0; i < kColourCount; ++i)
+            QCOMPARE(popupEntryAt(l, centreOf(l.cell(i))), std::optional(cell(i)));
+        QCOMPARE(popupEntryAt(l, centreOf(l.defaultBox)), std::optional(kAutomatic));
+        QCOMPARE(popupEntryAt(l, centreOf(l.customBox)), std::optional(kMoreColours));
         QCOMPARE(popupEntryAt(l, QPoint(l.width + 40, 60)), std::nullopt);
         QCOMPARE(popupEntryAt(l, QPoint(60, l.height + 40)), std::nullopt);
     }
@@ -148,49 +176,48 @@ private slots:
 
     void keys_data()
     {
-        QTest::addColumn<int>("hot");
+        QTest::addColumn<PaletteEntry>("hot");
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("target");
-        QTest::newRow("down from the last row") << 35 << int(Qt::Key_Down) << ENTRY_CUSTOM;
-        QTest::newRow("down from more colours")
-            << ENTRY_CUSTOM << int(Qt::Key_Down) << ENTRY_DEFAULT;
-        QTest::newRow("down from automatic") << ENTRY_DEFAULT << int(Qt::Key_Down) << 0;
-        QTest::newRow("down in the grid") << 3 << int(Qt::Key_Down) << 11;
-        QTest::newRow("down with nothing hot") << ENTRY_NONE << int(Qt::Key_Down) << ENTRY_CUSTOM;
-        QTest::newRow("up from the first row") << 3 << int(Qt::Key_Up) << ENTRY_DEFAULT;
-        QTest::newRow("up from more colours") << ENTRY_CUSTOM << int(Qt::Key_Up) << 39;
-        QTest::newRow("up from automatic") << ENTRY_DEFAULT << int(Qt::Key_Up) << ENTRY_CUSTOM;
-        QTest::newRow("up with nothing hot") << ENTRY_NONE << int(Qt::Key_Up) << ENTRY_DEFAULT;
-        QTest::newRow("right in a row") << 7 << int(Qt::Key_Right) << 8;
-        QTest::newRow("right wraps to next row") << 15 << int(Qt::Key_Right) << 16;
-        QTest::newRow("right from cell 39") << 39 << int(Qt::Key_Right) << ENTRY_CUSTOM;
-        QTest::newRow("right from automatic") << ENTRY_DEFAULT << int(Qt::Key_Right) << 0;
+        QTest::addColumn<PaletteEntry>("target");
+        QTest::newRow("down from the last row") << cell(35) << int(Qt::Key_Down) << kMoreColours;
+        QTest::newRow("down from more colours") << kMoreColours << int(Qt::Key_Down) << kAutomatic;
+        QTest::newRow("down from automatic") << kAutomatic << int(Qt::Key_Down) << cell(0);
+        QTest::newRow("down in the grid") << cell(3) << int(Qt::Key_Down) << cell(11);
+        QTest::newRow("down with nothing hot") << kNoEntry << int(Qt::Key_Down) << kMoreColours;
+        QTest::newRow("up from the first row") << cell(3) << int(Qt::Key_Up) << kAutomatic;
+        QTest::newRow("up from more colours") << kMoreColours << int(Qt::Key_Up) << cell(39);
+        QTest::newRow("up from automatic") << kAutomatic << int(Qt::Key_Up) << kMoreColours;
+        QTest::newRow("up with nothing hot") << kNoEntry << int(Qt::Key_Up) << kAutomatic;
+        QTest::newRow("right in a row") << cell(7) << int(Qt::Key_Right) << cell(8);
+        QTest::newRow("right wraps to next row") << cell(15) << int(Qt::Key_Right) << cell(16);
+        QTest::newRow("right from cell 39") << cell(39) << int(Qt::Key_Right) << kMoreColours;
+        QTest::newRow("right from automatic") << kAutomatic << int(Qt::Key_Right) << cell(0);
         QTest::newRow("right from more colours")
-            << ENTRY_CUSTOM << int(Qt::Key_Right) << ENTRY_DEFAULT;
-        QTest::newRow("right with nothing hot") << ENTRY_NONE << int(Qt::Key_Right) << ENTRY_CUSTOM;
-        QTest::newRow("left in a row") << 8 << int(Qt::Key_Left) << 7;
-        QTest::newRow("left from cell 0") << 0 << int(Qt::Key_Left) << ENTRY_DEFAULT;
-        QTest::newRow("left from automatic") << ENTRY_DEFAULT << int(Qt::Key_Left) << ENTRY_CUSTOM;
-        QTest::newRow("left from more colours") << ENTRY_CUSTOM << int(Qt::Key_Left) << 39;
-        QTest::newRow("left with nothing hot") << ENTRY_NONE << int(Qt::Key_Left) << ENTRY_DEFAULT;
+            << kMoreColours << int(Qt::Key_Right) << kAutomatic;
+        QTest::newRow("right with nothing hot") << kNoEntry << int(Qt::Key_Right) << kMoreColours;
+        QTest::newRow("left in a row") << cell(8) << int(Qt::Key_Left) << cell(7);
+        QTest::newRow("left from cell 0") << cell(0) << int(Qt::Key_Left) << kAutomatic;
+        QTest::newRow("left from automatic") << kAutomatic << int(Qt::Key_Left) << kMoreColours;
+        QTest::newRow("left from more colours") << kMoreColours << int(Qt::Key_Left) << cell(39);
+        QTest::newRow("left with nothing hot") << kNoEntry << int(Qt::Key_Left) << kAutomatic;
     }
     void keys()
     {
-        QFETCH(int, hot);
+        QFETCH(PaletteEntry, hot);
         QFETCH(int, key);
-        QFETCH(int, target);
-        QCOMPARE(popupKeyTarget(hot, key), std::optional<int>(target));
+        QFETCH(PaletteEntry, target);
+        QCOMPARE(popupKeyTarget(hot, key), std::optional(target));
         QCOMPARE(popupKeyTarget(hot, Qt::Key_A), std::nullopt);
     }
 
     void chosenEntry()
     {
-        QCOMPARE(chosenEntryFor(QColor(255, 0, 0)), 16);
-        QCOMPARE(chosenEntryFor(kAutomaticColour), ENTRY_DEFAULT);
-        QCOMPARE(chosenEntryFor(QColor(0x56, 0x34, 0x12)), ENTRY_CUSTOM);
+        QCOMPARE(chosenEntryFor(QColor(255, 0, 0)), cell(16));
+        QCOMPARE(chosenEntryFor(kAutomaticColour), kAutomatic);
+        QCOMPARE(chosenEntryFor(QColor(0x56, 0x34, 0x12)), kMoreColours);
         ColourPalette* popup = openPopup(QColor(255, 0, 0));
         QVERIFY(popup);
-        QCOMPARE(popup->chosenEntry(), 16);
+        QCOMPARE(popup->chosenEntry(), cell(16));
         QCOMPARE(popup->size(), QSize(popup->popupLayout().width, popup->popupLayout().height));
         // Below the button, at its left edge.
         QCOMPARE(popup->geometry().topLeft(), m_button->mapToGlobal(QPoint(0, m_button->height())));
@@ -258,12 +285,12 @@ private slots:
         ColourPalette* popup = openPopup(white);
         QVERIFY(popup && m_button->isPopupOpen());
         QCOMPARE(m_parent->notes, (QList<Note>{{Opened, white}}));
-        hover(popup, 0);
-        hover(popup, 1);
+        hover(popup, cell(0));
+        hover(popup, cell(1));
         QCOMPARE(m_parent->notes.mid(1),
                  (QList<Note>{{Tracked, QColor(0, 0, 0)}, {Tracked, QColor(0xA5, 0x2A, 0x00)}}));
         QCOMPARE(m_button->colour(), white); // tracking never changes it
-        QCOMPARE(popup->hotEntry(), 1);
+        QCOMPARE(popup->hotEntry(), cell(1));
         const QPointer<ColourPalette> guard(popup);
         QTest::keyClick(popup, Qt::Key_Escape);
         QCOMPARE(m_parent->notes.mid(3), (QList<Note>{{Closed, white}, {Cancelled, white}}));
@@ -295,8 +322,8 @@ private slots:
         QFETCH(QColor, colour);
         ColourPalette* popup = openPopup(QColor(0x56, 0x34, 0x12));
         QVERIFY(popup);
-        QCOMPARE(popup->chosenEntry(), ENTRY_CUSTOM);
-        hover(popup, how == u"automatic" ? ENTRY_DEFAULT : 1);
+        QCOMPARE(popup->chosenEntry(), kMoreColours);
+        hover(popup, how == u"automatic" ? kAutomatic : cell(1));
         if (how == u"release-in" || how == u"automatic")
             QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(1, 1)); // margin: still inside
         else if (how == u"release-out")
@@ -319,19 +346,19 @@ private slots:
         ColourPalette* popup = openPopup(QColor(0, 0, 0));
         QVERIFY(popup);
         QTest::keyClick(popup, Qt::Key_Down); // nothing hot: more colours
-        QCOMPARE(popup->hotEntry(), ENTRY_CUSTOM);
+        QCOMPARE(popup->hotEntry(), kMoreColours);
         QTest::keyClick(popup, Qt::Key_Down);
-        QCOMPARE(popup->hotEntry(), ENTRY_DEFAULT);
+        QCOMPARE(popup->hotEntry(), kAutomatic);
         QTest::keyClick(popup, Qt::Key_Down);
-        QCOMPARE(popup->hotEntry(), 0);
+        QCOMPARE(popup->hotEntry(), cell(0));
         QTest::keyClick(popup, Qt::Key_Right);
-        QCOMPARE(popup->hotEntry(), 1);
+        QCOMPARE(popup->hotEntry(), cell(1));
         // More colours reports the opening colour and leaves the result alone.
         QTest::keyClick(popup, Qt::Key_Up);
-        QCOMPARE(popup->hotEntry(), ENTRY_DEFAULT);
+        QCOMPARE(popup->hotEntry(), kAutomatic);
         QCOMPARE(popup->resultColour(), kAutomaticColour);
         QTest::keyClick(popup, Qt::Key_Up);
-        QCOMPARE(popup->hotEntry(), ENTRY_CUSTOM);
+        QCOMPARE(popup->hotEntry(), kMoreColours);
         QCOMPARE(popup->resultColour(), kAutomaticColour);
         QCOMPARE(m_parent->notes.last(), (Note{Tracked, QColor(0, 0, 0)}));
         QTest::keyClick(popup, Qt::Key_Escape);
@@ -348,7 +375,7 @@ private slots:
         QFETCH(bool, acceptDialog);
         ColourPalette* popup = openPopup(QColor(255, 0, 0));
         QVERIFY(popup);
-        hover(popup, ENTRY_CUSTOM);
+        hover(popup, kMoreColours);
         bool seen = false;
         // Ends the colour dialog from inside its own modal loop.
         QTimer poll;
@@ -399,7 +426,7 @@ private slots:
         QSet<QRgb> distinct;
         for (const auto& e : g_colourTable)
             distinct.insert(e.colour.rgb());
-        QCOMPARE(distinct.size(), COLOUR_COUNT);
+        QCOMPARE(distinct.size(), kColourCount);
     }
 };
 

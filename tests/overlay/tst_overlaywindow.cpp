@@ -25,13 +25,12 @@
 
 namespace
 {
-// A panel whose see-through pixels are whatever the test says.
-#if __has_include("modes/keypainter.h")
-// Panels that paint into a picture of their own report the key pixels of that picture.
+// A panel whose see-through pixels are whatever the test says: the key pixels of its own
+// picture.
 class FakePanel : public ModePanel
 {
 public:
-    FakePanel(Settings& settings, QWidget* parent) : ModePanel(settings, 104, parent) {}
+    FakePanel(Settings& settings, QWidget* parent) : ModePanel(settings, parent) {}
     void setKeyRegion(const QRegion& r)
     {
         m_holes = r;
@@ -49,18 +48,6 @@ protected:
 private:
     QRegion m_holes;
 };
-#else
-class FakePanel : public ModePanel
-{
-public:
-    explicit FakePanel(QWidget* parent) : ModePanel(104, parent) {}
-    void setKeyRegion(const QRegion& r)
-    {
-        m_keyRegion = r;
-        emit keyRegionChanged();
-    }
-};
-#endif
 
 // Two monitors side by side: an 800 x 600 one with a 30-pixel panel along its bottom, and a
 // 640 x 480 one to its right with a 20-pixel panel along its top. A window on the second, and
@@ -129,7 +116,7 @@ private slots:
         QCOMPARE(dlg.sizeGrip()->geometry().bottomRight(), QPoint(W - 1, H - 1) + o);
     }
 
-    void startSizeIsHeldToTemplate()
+    void startSizeIsHeldToTheSmallest()
     {
         OverlayWindow dlg(m_app->settings());
         QCOMPARE(dlg.minimumSize(), QSize(355, 296));
@@ -167,16 +154,18 @@ private slots:
         QTest::addColumn<int>("axes");
         QTest::addColumn<QString>("panel");
         QTest::addColumn<bool>("axesListShown");
-        QTest::addColumn<int>("group"); // what the panel is told, group then axis kind
-        QTest::addColumn<int>("kind");
-        QTest::newRow("Mode Cache") << 0 << 2 << "cache" << false << MODE_MASK << AXES_NONE;
-        QTest::newRow("Axes Espace") << 1 << 0 << "reperes" << true << MODE_AXES << AXES_SPACE;
+        QTest::addColumn<ModeGroup>("group"); // what the panel is told, group then axis kind
+        QTest::addColumn<AxisKind>("kind");
+        QTest::newRow("Mode Cache")
+            << 0 << 2 << "cache" << false << ModeGroup::Mask << AxisKind::None;
+        QTest::newRow("Axes Espace")
+            << 1 << 0 << "reperes" << true << ModeGroup::Axes << AxisKind::Space;
         QTest::newRow("Axes Orientation")
-            << 1 << 1 << "reperes" << true << MODE_AXES << AXES_ORIENTATION;
+            << 1 << 1 << "reperes" << true << ModeGroup::Axes << AxisKind::Orientation;
         QTest::newRow("Axes Temps (Horizontal)")
-            << 1 << 2 << "chrono" << true << MODE_TIME << AXES_TIME_HORIZONTAL;
+            << 1 << 2 << "chrono" << true << ModeGroup::Time << AxisKind::TimeHorizontal;
         QTest::newRow("Axes Temps (Vertical)")
-            << 1 << 3 << "chrono" << true << MODE_TIME << AXES_TIME_VERTICAL;
+            << 1 << 3 << "chrono" << true << ModeGroup::Time << AxisKind::TimeVertical;
     }
     void selection()
     {
@@ -184,8 +173,8 @@ private slots:
         QFETCH(int, axes);
         QFETCH(QString, panel);
         QFETCH(bool, axesListShown);
-        QFETCH(int, group);
-        QFETCH(int, kind);
+        QFETCH(ModeGroup, group);
+        QFETCH(AxisKind, kind);
         OverlayWindow dlg(m_app->settings());
         dlg.show();
         dlg.firstSelectionTimer().stop();
@@ -198,11 +187,12 @@ private slots:
         dlg.modeChosen();
         // Told once the selection has been handled, not during it.
         for (ModePanel* p : panels)
-            QCOMPARE(p->axisKind(), 0);
+            QCOMPARE(p->axisKind(), std::nullopt);
         QCoreApplication::processEvents();
         for (ModePanel* p : panels) {
-            QCOMPARE(p->modeGroup(), p == panels[panel] ? group : 0);
-            QCOMPARE(p->axisKind(), p == panels[panel] ? kind : 0);
+            QCOMPARE(p->modeGroup(), p == panels[panel] ? group : ModeGroup::Mask);
+            QCOMPARE(p->axisKind(),
+                     p == panels[panel] ? std::optional(kind) : std::optional<AxisKind>());
         }
         QCOMPARE(dlg.currentPanel(), panels[panel]);
         for (ModePanel* p : panels)
@@ -222,8 +212,8 @@ private slots:
         QCOMPARE(dlg.firstSelectionTimer().interval(), 500);
         QVERIFY(!dlg.currentPanel());
         QVERIFY(dlg.axesList().isVisible());
-        QTRY_COMPARE(dlg.maskPanel()->axisKind(), AXES_NONE);
-        QCOMPARE(dlg.maskPanel()->modeGroup(), MODE_MASK);
+        QTRY_COMPARE(dlg.maskPanel()->axisKind(), AxisKind::None);
+        QCOMPARE(dlg.maskPanel()->modeGroup(), ModeGroup::Mask);
         QVERIFY(dlg.maskPanel()->isVisible());
         QVERIFY(!dlg.axesList().isVisible());
         QVERIFY(!dlg.firstSelectionTimer().isActive());
@@ -249,7 +239,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         QTRY_COMPARE(dlg.currentPanel(), static_cast<ModePanel*>(dlg.maskPanel()));
-        QCOMPARE(dlg.maskPanel()->modeGroup(), MODE_MASK);
+        QCOMPARE(dlg.maskPanel()->modeGroup(), ModeGroup::Mask);
         QVERIFY(!dlg.axesList().isVisible());
         QVERIFY(!dlg.firstSelectionTimer().isActive());
     }
@@ -616,7 +606,7 @@ private slots:
         dlg.firstSelectionTimer().stop();
         dlg.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        const int quitterNormal = dlg.quitButton().imageToDraw();
+        const QString quitterNormal = dlg.quitButton().imageToDraw();
         for (PictureButton* clicked : {&dlg.maximiseButton(), &dlg.restoreButton()}) {
             QTest::mouseClick(clicked, Qt::LeftButton);
             QCoreApplication::processEvents();

@@ -27,8 +27,8 @@ enum Kind { PlainFile, FileIsDirectory, FolderNotWritable };
 
 const QStringList kIntKeys = {"BordureEpaisseur", "CaracteresTaille", "CacheX",        "CacheY",
                               "CacheCX",          "CacheCY",          "ReperesLargeur"};
-const QStringList kDwordKeys = {"FondCouleur", "AxeCouleur", "BordureCouleur", "CaracteresCouleur",
-                                "CaracteresFond"};
+const QStringList kWordKeys = {"FondCouleur", "AxeCouleur", "BordureCouleur", "CaracteresCouleur",
+                               "CaracteresFond"};
 const QStringList kWindowKeys = {"show",    "flags", "minposx", "minposy", "maxposx",
                                  "maxposy", "left",  "top",     "right",   "bottom"};
 
@@ -60,7 +60,7 @@ QColor readsAs(qlonglong stored)
 // Stored values as the program reads them: the colours' numbers as colours.
 QVariantMap asRead(QVariantMap stored)
 {
-    for (const QString& k : kDwordKeys)
+    for (const QString& k : kWordKeys)
         if (stored.value(k).typeId() == QMetaType::LongLong)
             stored[k] = readsAs(stored.value(k).toLongLong());
     return stored;
@@ -96,7 +96,7 @@ QVariantMap savedIn(const QString& file, const QByteArray& content = {})
     }
     QSettings before(dir.path() + "/original.conf", QSettings::IniFormat);
     QVariantMap m;
-    for (const QString& k : kIntKeys + kDwordKeys) {
+    for (const QString& k : kIntKeys + kWordKeys) {
         const QVariant stored = s.value("Parametres/" + k);
         bool ok = false;
         const qlonglong v = stored.toString().toLongLong(&ok);
@@ -107,7 +107,7 @@ QVariantMap savedIn(const QString& file, const QByteArray& content = {})
         } else if (stored.isValid() && stored == before.value("Parametres/" + k)) {
             const auto asRead = kIntKeys.contains(k)
                                     ? std::optional<qlonglong>(profileValueToInt(stored))
-                                    : std::optional<qlonglong>(profileValueToDword(stored));
+                                    : std::optional<qlonglong>(profileValueToWord(stored));
             m[k] = asRead ? QVariant(*asRead) : QVariant(QStringLiteral("<unreadable>"));
         } else {
             m[k] = QStringLiteral("<unreadable>");
@@ -131,7 +131,7 @@ QMap<QString, QString> windowSectionIn(const QString& file)
 QByteArray every(const QByteArray& v)
 {
     QByteArray f = "[Parametres]\n";
-    for (const QString& k : kIntKeys + kDwordKeys + QStringList{"CaracteresPolice"})
+    for (const QString& k : kIntKeys + kWordKeys + QStringList{"CaracteresPolice"})
         f += k.toLatin1() + '=' + v + '\n';
     f += "[Window]\n";
     for (const QString& k : kWindowKeys)
@@ -139,14 +139,14 @@ QByteArray every(const QByteArray& v)
     return f;
 }
 
-QVariantMap allNumbers(qlonglong ints, std::optional<qlonglong> dwords, const QString& font)
+QVariantMap allNumbers(qlonglong ints, std::optional<qlonglong> words, const QString& font)
 {
     QVariantMap m;
     for (const QString& k : kIntKeys)
         m[k] = ints;
-    if (dwords)
-        for (const QString& k : kDwordKeys)
-            m[k] = *dwords;
+    if (words)
+        for (const QString& k : kWordKeys)
+            m[k] = *words;
     m["CaracteresPolice"] = font;
     return m;
 }
@@ -216,7 +216,7 @@ class TestHostileProfile : public QObject
             QCOMPARE(dlg.mask(), windowShape(dlg.rect(), s.panel, s.panel->pos()));
             // Absurd text sizes give a font of sane size, never a giant one.
             const int px = s.panel->labelFont().pixelSize();
-            QVERIFY2(px >= LABEL_FONT_MIN_PX && px <= LABEL_FONT_MAX_PX,
+            QVERIFY2(px >= kLabelFontMinPx && px <= kLabelFontMaxPx,
                      qPrintable(QString::number(px)));
         }
 
@@ -510,7 +510,7 @@ private slots:
         QFETCH(QString, font);
         QFETCH(qlonglong, colour);
         QVariantMap colours;
-        for (const QString& k : kDwordKeys)
+        for (const QString& k : kWordKeys)
             colours[k] = colour;
         const QString appName = QStringLiteral("hostile-dialog-") + QTest::currentDataTag();
         QDir().mkpath(tavrel_test::sandbox->config + "/Quenor");
@@ -557,7 +557,7 @@ private slots:
         app.setMainWindow(nullptr);
         app.saveSettings();
         QVariantMap saved = settingsOf(app);
-        for (const QString& k : kDwordKeys)
+        for (const QString& k : kWordKeys)
             saved[k] = colour;
         QCOMPARE(savedIn(app.profile().fileName()), saved);
     }

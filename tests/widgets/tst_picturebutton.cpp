@@ -8,7 +8,10 @@
 
 namespace
 {
-constexpr int kNormal = 146, kPressed = 147, kHot = 148, kDisabled = 137, kLatched = 154;
+const QString kNormal = QStringLiteral("quit"), kPressed = QStringLiteral("quit-pressed"),
+              kHot = QStringLiteral("quit-hot"), kDisabled = QStringLiteral("help"),
+              kLatched = QStringLiteral("settings-hot");
+const QString kNone; // no picture
 
 void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
 {
@@ -42,9 +45,9 @@ void act(PictureButton& b, const QString& step)
         QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
 }
 
-QImage picture(int id)
+QImage picture(const QString& name)
 {
-    return loadBitmap(id).toImage().convertToFormat(QImage::Format_RGB32);
+    return loadPicture(name).toImage().convertToFormat(QImage::Format_RGB32);
 }
 } // namespace
 
@@ -54,7 +57,7 @@ class TestPictureButton : public QObject
 
     void configure(PictureButton& b, bool withHot)
     {
-        b.setPictures({kNormal, kPressed, withHot ? kHot : -1});
+        b.setPictures({kNormal, kPressed, withHot ? kHot : kNone});
         b.resize(21, 21);
     }
 
@@ -63,11 +66,11 @@ private slots:
     {
         QTest::addColumn<bool>("withHot");
         QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<int>("image");
+        QTest::addColumn<QString>("image");
         QTest::addColumn<bool>("hover");
         QTest::addColumn<int>("clicks");
-        auto row = [](const char* name, bool hot, const char* steps, int image, bool hover,
-                      int clicks) {
+        auto row = [](const char* name, bool hot, const char* steps, const QString& image,
+                      bool hover, int clicks) {
             QTest::newRow(name) << hot << QString::fromLatin1(steps).split(u' ') << image << hover
                                 << clicks;
         };
@@ -87,7 +90,7 @@ private slots:
     {
         QFETCH(bool, withHot);
         QFETCH(QStringList, steps);
-        QFETCH(int, image);
+        QFETCH(QString, image);
         QFETCH(bool, hover);
         QFETCH(int, clicks);
         PictureButton b;
@@ -102,35 +105,35 @@ private slots:
 
     void paintsChosenImage_data()
     {
-        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("current");
         QTest::addColumn<bool>("enabled");
-        QTest::addColumn<int>("disabledImage");
+        QTest::addColumn<QString>("disabledImage");
         QTest::addColumn<bool>("latched");
-        QTest::addColumn<int>("expected"); // -1: all white
-        QTest::newRow("never set: white") << -1 << true << -1 << false << -1;
-        QTest::newRow("never set but latched: white") << -1 << true << -1 << true << -1;
-        QTest::newRow("current") << kHot << true << -1 << false << kHot;
+        QTest::addColumn<QString>("expected"); // none: all white
+        QTest::newRow("never set: white") << kNone << true << kNone << false << kNone;
+        QTest::newRow("never set but latched: white") << kNone << true << kNone << true << kNone;
+        QTest::newRow("current") << kHot << true << kNone << false << kHot;
         QTest::newRow("disabled without its image keeps current")
-            << kNormal << false << -1 << false << kNormal;
+            << kNormal << false << kNone << false << kNormal;
         QTest::newRow("disabled image") << kNormal << false << kDisabled << false << kDisabled;
         QTest::newRow("latched beats everything")
             << kPressed << false << kDisabled << true << kLatched;
     }
     void paintsChosenImage()
     {
-        QFETCH(int, current);
-        QFETCH(int, expected);
+        QFETCH(QString, current);
+        QFETCH(QString, expected);
         QFETCH(bool, enabled);
-        QFETCH(int, disabledImage);
+        QFETCH(QString, disabledImage);
         QFETCH(bool, latched);
         PictureButton b;
         b.resize(21, 21);
         // The picture the pointer selects is the normal one until the pointer comes.
-        b.setPictures({current, -1, -1, kLatched, disabledImage});
+        b.setPictures({current, kNone, kNone, kLatched, disabledImage});
         b.setLatched(latched);
         b.setEnabled(enabled);
         const QImage shown = b.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (expected == -1) {
+        if (expected.isEmpty()) {
             QImage white(21, 21, QImage::Format_RGB32);
             white.fill(Qt::white);
             QCOMPARE(shown, white);

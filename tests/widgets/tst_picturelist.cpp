@@ -21,9 +21,9 @@ QImage drawItem(const PictureList& combo, int index, bool selected)
 }
 
 // Pixels of a strip cell: its magenta ones and the others.
-QImage cell(int bitmap, int index)
+QImage cell(const QString& strip, int index)
 {
-    return loadBitmap(bitmap)
+    return loadPicture(strip)
         .toImage()
         .convertToFormat(QImage::Format_RGB32)
         .copy(20 * index, 0, 20, 14);
@@ -46,30 +46,31 @@ private slots:
 
     void itemShowsPictureOnSystemColours_data()
     {
-        QTest::addColumn<int>("bitmap");
+        QTest::addColumn<QString>("strip");
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("selected");
-        QTest::newRow("globe, highlighted") << 169 << 0 << true;
-        QTest::newRow("letters, plain") << 169 << 2 << false;
-        QTest::newRow("empty cell shows no picture") << 169 << 3 << true;
-        QTest::newRow("four-headed arrow") << 168 << 1 << true;
+        const QString axes = QStringLiteral("axes-strip"), modes = QStringLiteral("mode-strip");
+        QTest::newRow("globe, highlighted") << axes << 0 << true;
+        QTest::newRow("letters, plain") << axes << 2 << false;
+        QTest::newRow("empty cell shows no picture") << axes << 3 << true;
+        QTest::newRow("four-headed arrow") << modes << 1 << true;
     }
     void itemShowsPictureOnSystemColours()
     {
-        QFETCH(int, bitmap);
+        QFETCH(QString, strip);
         QFETCH(int, index);
         QFETCH(bool, selected);
         PictureList combo;
         for (int i = 0; i < 4; ++i)
             combo.addItem(QStringLiteral("Item %1").arg(i));
-        QVERIFY(combo.setPictureStrip(bitmap));
+        QVERIFY(combo.setPictureStrip(strip));
         QVERIFY(combo.hasPictures());
-        QCOMPARE(combo.pictureStrip().count(), bitmap == 168 ? 3 : 4);
+        QCOMPARE(combo.pictureStrip().count(), strip == u"mode-strip" ? 3 : 4);
 
         const QImage img = drawItem(combo, index, selected);
         const QRgb back =
             combo.palette().color(selected ? QPalette::Highlight : QPalette::Base).rgb();
-        const QImage pic = cell(bitmap, index);
+        const QImage pic = cell(strip, index);
         // Picture at the left, centred on the 22-pixel item: rows 4 to 17.
         int opaque = 0;
         for (int y = 0; y < 14; ++y)
@@ -79,7 +80,7 @@ private slots:
                 opaque += !key;
                 QCOMPARE(img.pixel(x, y + 4), key ? back : src);
             }
-        QCOMPARE(opaque > 0, index != 3 || bitmap != 169);
+        QCOMPARE(opaque > 0, index != 3 || strip != u"axes-strip");
         // The rest of the item is the system colour, with the text somewhere right of 25.
         QCOMPARE(img.pixel(22, 1), back);
         bool text = false;
@@ -121,8 +122,8 @@ private slots:
             QVERIFY2(!decoded.isNull(), qPrintable(path));
             QCOMPARE(builtInPicture(path), decoded);
         }
-        for (const char* path : {":/img/icon128_16.png", ":/img/icon128_48.png", ":/img/168.png",
-                                 ":/img/169.png", ":/img/146.png"})
+        for (const char* path : {":/img/icon128_16.png", ":/img/icon128_48.png",
+                                 ":/img/mode-strip.png", ":/img/axes-strip.png", ":/img/quit.png"})
             QVERIFY2(!builtInPicture(QString::fromLatin1(path)).isNull(), path);
         QVERIFY(builtInPicture(QStringLiteral(":/img/icon128_256.png")).isNull());
         QVERIFY(!readPngPicture(QStringLiteral(":/img/icon128_256.png")).isNull());
@@ -132,12 +133,15 @@ private slots:
     void picturesAreDrawnToSize()
     {
         // Button pictures: 21 x 21, opaque, never the see-through colour.
-        const int buttons[] = {136, 137, 138, 139, 140, 141, 142, 143, 144, 145,
-                               146, 147, 148, 149, 150, 152, 153, 154, 155, 156,
-                               157, 158, 159, 160, 164, 165, 166, 167};
-        for (int id : buttons) {
+        QStringList buttons{QStringLiteral("padlock-latched")};
+        for (const char* name : {"quit", "help", "maximise", "minimise", "restore", "settings",
+                                 "minus", "plus", "padlock"})
+            for (const char* look : {"", "-pressed", "-hot"})
+                buttons << QLatin1String(name) + QLatin1String(look);
+        QCOMPARE(buttons.size(), 28);
+        for (const QString& name : buttons) {
             for (const QString& path :
-                 {bitmapPath(id), bitmapPath(id).replace(".png", "@2x.png")}) {
+                 {picturePath(name), picturePath(name).replace(".png", "@2x.png")}) {
                 const QImage img(path);
                 QVERIFY2(!img.isNull(), qPrintable(path));
                 QCOMPARE(img.size(), path.contains(u'@') ? QSize(42, 42) : QSize(21, 21));
@@ -147,8 +151,8 @@ private slots:
                         QVERIFY2(rgb.pixel(x, y) != kKeyPixel, qPrintable(path));
             }
         }
-        QCOMPARE(QImage(bitmapPath(168)).size(), QSize(60, 14));
-        QCOMPARE(QImage(bitmapPath(169)).size(), QSize(80, 14));
+        QCOMPARE(QImage(picturePath(QStringLiteral("mode-strip"))).size(), QSize(60, 14));
+        QCOMPARE(QImage(picturePath(QStringLiteral("axes-strip"))).size(), QSize(80, 14));
     }
 
     // The font of a cell is the largest size whose line fits it, as trying every size from
