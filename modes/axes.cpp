@@ -1,7 +1,7 @@
 #include "modes/axes.h"
 
 #include "core/geometry.h"
-#include "modes/modepanel.h"
+#include "modes/modekinds.h"
 
 namespace axes
 {

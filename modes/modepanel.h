@@ -18,29 +18,15 @@
 #include "core/colours.h"
 #include "core/settings.h"
 #include "modes/keypainter.h"
+#include "modes/modekinds.h"
 
 #include <QFont>
 #include <QRegion>
 #include <QWidget>
 #include <memory>
 
-constexpr int MODE_MASK = 0;
-constexpr int MODE_AXES = 1;
-constexpr int MODE_TIME = 2;
-
-constexpr int AXES_NONE = -1;
-constexpr int AXES_SPACE = 1;
-constexpr int AXES_TIME_HORIZONTAL = 2;
-constexpr int AXES_ORIENTATION = 3;
-constexpr int AXES_TIME_VERTICAL = 4;
-
 // The look settings a paint reads.
 using Look = Settings::Look;
-
-// Label font sizes are pixels; stored sizes outside this range are brought into it so that
-// an absurd profile value never makes an invalid or giant font.
-constexpr int LABEL_FONT_MIN_PX = 1;
-constexpr int LABEL_FONT_MAX_PX = 500;
 
 // Bold sans-serif font whose character cell (ascent + descent) is `size` pixels, face cut to
 // its first 31 characters.

@@ -1,6 +1,6 @@
 #include "overlay/overlaylayout.h"
 
-#include "modes/modepanel.h"
+#include "modes/modekinds.h"
 
 #include <algorithm>
 
