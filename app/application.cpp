@@ -5,10 +5,11 @@
 #include "app/storedplacement.h"
 #include "app/trayicon.h"
 #include "core/screens.h"
-#include "core/shell.h"
 #include "desktop/globalshortcuts.h"
 #include "info/announcement.h"
 #include "overlay/overlaywindow.h"
+#include "widgets/shell.h"
+#include "widgets/windowplacement.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,8 +5,6 @@
 #include <QRect>
 #include <optional>
 
-class QWidget;
-
 struct WindowPlacement {
     enum class State { Normal, Minimised, Maximised };
 
@@ -40,9 +38,5 @@ struct WindowPlacement {
 // it is the larger: the way back of repairPlacement(). Safe for rectangles at the int limits.
 [[nodiscard]] QRect shiftedInto(const QRect& rect, const QRect& area);
 
-// The placement of a real window: its normal rectangle is its outer rectangle on the screen.
-[[nodiscard]] WindowPlacement windowPlacement(const QWidget* window);
-// Gives `window` the normal rectangle (held to its size limits) and state of `placement`.
-void applyPlacement(QWidget* window, const WindowPlacement& placement);
 // Bounding rectangle of all monitors.
 [[nodiscard]] QRect virtualScreenGeometry();

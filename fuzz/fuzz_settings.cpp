@@ -5,6 +5,7 @@
 #include "app/storedplacement.h"
 #include "core/placement.h"
 #include "core/profile.h"
+#include "widgets/windowplacement.h"
 
 #include "check.h"
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "info/linklabel.h"
 
-#include "core/shell.h"
+#include "widgets/shell.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "core/colours.h"
 #include "core/geometry.h"
-#include "modes/keypainter.h"
+#include "modes/pixelfill.h"
 
 #include <algorithm>
 #include <cmath>

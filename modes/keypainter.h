@@ -69,9 +69,6 @@ using Scene = std::vector<SceneItem>;
 // are not comparable item by item).
 QRegion sceneDamage(const Scene& before, const Scene& after, const QRect& all);
 
-// Sets `n` pixels from `dst` on to `pixel`.
-void fillPixels(quint32* dst, qsizetype n, quint32 pixel);
-
 // Key-colour runs of a part of an image, as a region.
 QRegion scanKeyRegion(const QImage& image, const QRect& r);
 

@@ -3,7 +3,6 @@
 #include "core/fontfit.h"
 #include "core/geometry.h"
 #include "core/screens.h"
-#include "options/colourbutton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -187,7 +186,7 @@ std::optional<PaletteEntry> popupKeyTarget(PaletteEntry hot, int key)
     }
 }
 
-ColourPalette::ColourPalette(QPoint topLeft, const QColor& colour, ColourButton* owner,
+ColourPalette::ColourPalette(QPoint topLeft, const QColor& colour, QWidget* owner,
                              const QString& defaultText, const QString& customText)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_defaultText(defaultText), m_customText(customText), m_owner(owner),

@@ -14,8 +14,6 @@
 #include <array>
 #include <optional>
 
-class ColourButton;
-
 constexpr int kColourCount = 40;
 constexpr int kColourColumns = 8;
 constexpr int kColourRows = (kColourCount + kColourColumns - 1) / kColourColumns;
@@ -80,9 +78,10 @@ class ColourPalette : public QWidget
     Q_OBJECT
 public:
     // Creates, lays out and shows the pop-up at topLeft (screen coordinates) and takes the
-    // mouse and the keyboard. It deletes itself once it has reported its outcome.
-    ColourPalette(QPoint topLeft, const QColor& colour, ColourButton* owner,
-                  const QString& defaultText, const QString& customText);
+    // mouse and the keyboard. It deletes itself once it has reported its outcome. `owner` is
+    // the button that opened it: the pop-up keeps to that button's monitor.
+    ColourPalette(QPoint topLeft, const QColor& colour, QWidget* owner, const QString& defaultText,
+                  const QString& customText);
 
     // False when no window could be shown; the pop-up then reports nothing.
     bool isCreated() const { return m_created; }
@@ -124,7 +123,7 @@ private:
     QFont m_font;
     QString m_defaultText;
     QString m_customText;
-    QPointer<ColourButton> m_owner;
+    QPointer<QWidget> m_owner;
     QColor m_opening;
     QColor m_result;
     PaletteEntry m_hot;

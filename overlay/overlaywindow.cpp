@@ -4,7 +4,6 @@
 
 #include "info/quenorinfo.h"
 
-#include "core/placement.h"
 #include "core/pointer.h"
 #include "core/resources.h"
 #include "core/settings.h"
@@ -19,6 +18,7 @@
 #include "overlay/overlaylayout.h"
 #include "overlay/windowmanager.h"
 #include "widgets/fixeddialog.h"
+#include "widgets/windowplacement.h"
 
 #include <QApplication>
 #include <QFile>

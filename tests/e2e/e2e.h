@@ -47,11 +47,9 @@ constexpr QRgb storedColourPixel(uint stored)
     return qRgb(int(stored & 0xFF), int((stored >> 8) & 0xFF), int((stored >> 16) & 0xFF));
 }
 
-// The overlay's layout, from the program's own layout code: the sizing border around the
-// client area, the panel's top and the axis list, in client coordinates.
+// The sizing border around the client area, from the program's own layout code (where
+// everything else lies: OverlayPlaces).
 constexpr int kBorder = kSizingBorder;
-inline const int kTopStrip = layoutFor(0, 0).panel.top();
-inline const QRect kAxisList = layoutFor(0, 0).comboAxes;
 
 // True when something is drawn in `box` (screen coordinates) of `img`: a pixel that is
 // neither the strip's white nor the window underneath. Where a list's text ends depends on
@@ -620,6 +618,82 @@ bool writeStartProfile(
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
+
+// Where the overlay's parts lie on the screen, from the program's own layout (never copied
+// numbers): a window whose outer rectangle on the screen is `frame`, drawn at `scale` device
+// pixels a logical pixel, is its sizing border around a client area laid out by layoutFor().
+class OverlayPlaces
+{
+public:
+    OverlayPlaces() = default;
+    explicit OverlayPlaces(const QRect& frame, int scale = 1)
+        : m_origin(frame.topLeft()), m_size(frame.size() / scale), m_scale(scale)
+    {
+    }
+
+    // The client area's size in logical pixels, and the controls laid out on it.
+    QSize clientSize() const { return m_size - QSize(2 * kBorder, 2 * kBorder); }
+    StripLayout layout() const { return layoutFor(clientSize().width(), clientSize().height()); }
+
+    // A point given in client (logical) coordinates, on the screen.
+    QPoint client(QPoint p) const { return m_origin + (p + QPoint(kBorder, kBorder)) * m_scale; }
+    QPoint client(int x, int y) const { return client(QPoint(x, y)); }
+    // A point given in the coordinates of the panel under the strip, on the screen.
+    QPoint panel(int x, int y) const { return client(x, layout().panel.top() + y); }
+    // A rectangle given in client coordinates, on the screen.
+    QRect onScreen(const QRect& r) const { return QRect(client(r.topLeft()), r.size() * m_scale); }
+    // A control of the strip (`&StripLayout::quitter`, `comboAxes`...) and its centre.
+    QRect rectOf(QRect StripLayout::*control) const { return onScreen(layout().*control); }
+    QPoint centreOf(QRect StripLayout::*control) const
+    {
+        return client((layout().*control).center());
+    }
+    QRect axisList() const { return rectOf(&StripLayout::comboAxes); }
+    // A point of the strip's bare background, which drags the window: on the first row, 100
+    // pixels right of the mode list.
+    QPoint stripBackground() const
+    {
+        const QRect list = layout().comboMode;
+        return client(list.right() + 101, list.top() + 10);
+    }
+    // A point of the size grip, whatever the style makes its size: 4 pixels in from the client
+    // area's bottom-right corner.
+    QPoint grip() const { return client(clientSize().width() - 5, clientSize().height() - 5); }
+
+private:
+    QPoint m_origin;
+    QSize m_size;
+    int m_scale = 1;
+};
+
+// What the suites share: the virtual X server, the window underneath (for the suites that
+// start one), and the overlay's window with where its parts lie. A suite derives from it
+// beside QObject.
+class OverlaySuite
+{
+protected:
+    Session m_x;
+    App m_underneath;
+    qulonglong m_win = 0;
+    QRect m_geo; // the overlay window's outer rectangle, as last read
+
+    OverlayPlaces places() const { return OverlayPlaces(m_geo); }
+    QPoint client(int x, int y) const { return places().client(x, y); }
+    QPoint panel(int x, int y) const { return places().panel(x, y); }
+    QPoint centreOf(QRect StripLayout::*control) const { return places().centreOf(control); }
+    QRect axisList() const { return places().axisList(); }
+    QPoint grip() const { return places().grip(); }
+    QPoint stripBackground() const { return places().stripBackground(); }
+
+    // Starts the overlay and reads where its window stands; false when it did not appear.
+    bool startWindow(App& app, const QProcessEnvironment& extra = {})
+    {
+        m_win = startOverlay(m_x, app, extra);
+        if (!m_win) return false;
+        m_geo = m_x.geometry(m_win);
+        return true;
+    }
+};
 
 // A screenshot by the Weston compositor whose clients get `env`, taken into `dir`.
 inline QImage westonScreenshot(const QProcessEnvironment& env, const QString& dir)

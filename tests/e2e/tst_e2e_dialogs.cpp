@@ -27,20 +27,9 @@ const QString kSettingsTitle = QStringLiteral("^Options - Tavrel Quenor$");
 const QString kAboutTitle = QStringLiteral("^A Propos du Tavrel Quenor$");
 } // namespace
 
-class TestE2EDialogs : public QObject
+class TestE2EDialogs : public QObject, public OverlaySuite
 {
     Q_OBJECT
-    Session m_x;
-    qulonglong m_win = 0;
-    QRect m_geo;
-
-    QPoint client(int x, int y) const { return m_geo.topLeft() + QPoint(kBorder + x, kBorder + y); }
-    QPoint panel(int x, int y) const { return client(x, kTopStrip + y); }
-    // A button of the strip's second row, counted from the right: "Réglages" 43, "Aide" 21.
-    QPoint secondRowButton(int fromRight) const
-    {
-        return client(m_geo.width() - 2 * kBorder - fromRight + 10, 34);
-    }
 
     int monitorCount() const
     {
@@ -164,7 +153,7 @@ class TestE2EDialogs : public QObject
 
     qulonglong openSettings() const
     {
-        m_x.click(secondRowButton(43));
+        m_x.click(centreOf(&StripLayout::reglages));
         return m_x.waitForWindow(kSettingsTitle);
     }
     bool closed(const QString& title) const
@@ -219,7 +208,7 @@ private slots:
         App app;
         launch(app, kBetween, kBetweenLanded);
         QVERIFY(kSecond.contains(m_x.geometry(m_win)));
-        m_x.click(client(m_geo.width() - 2 * kBorder - 11, 10)); // "Quitter"
+        m_x.click(centreOf(&StripLayout::quitter));
         QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Window/top").toInt(), kBetweenLanded.top());
@@ -301,7 +290,7 @@ private slots:
         QVERIFY2(closed(kSettingsTitle), "Return did not take the settings");
 
         // The about box.
-        m_x.click(secondRowButton(21));
+        m_x.click(centreOf(&StripLayout::aide));
         const qulonglong about = m_x.waitForWindow(kAboutTitle);
         QVERIFY2(about, "\"Aide\" showed no about box");
         QVERIFY2(centredOn(about, kSecond, frame),
@@ -314,7 +303,7 @@ private slots:
         m_x.key(QStringLiteral("Escape"));
         QVERIFY(closed(kAboutTitle));
 
-        m_x.click(client(m_geo.width() - 2 * kBorder - 11, 10)); // "Quitter"
+        m_x.click(centreOf(&StripLayout::quitter));
         QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Parametres/BordureEpaisseur").toInt(), 9);
@@ -381,7 +370,7 @@ private slots:
 
         m_x.key(QStringLiteral("Escape"));
         QVERIFY2(closed(kSettingsTitle), "Escape did not close the settings window");
-        m_x.click(client(m_geo.width() - 2 * kBorder - 11, 10)); // "Quitter"
+        m_x.click(centreOf(&StripLayout::quitter));
         QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
     }
 

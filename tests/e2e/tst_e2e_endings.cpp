@@ -18,7 +18,6 @@ using namespace e2e;
 namespace
 {
 const QRect kWindow(200, 150, 500, 450);
-constexpr int kW = 500 - 2 * kBorder;
 
 QByteArray fileBytes(const QString& path)
 {
@@ -90,11 +89,6 @@ class TestE2EEndings : public QObject
     Session m_x;
     App m_underneath;
 
-    QPoint client(const QRect& geo, int x, int y) const
-    {
-        return geo.topLeft() + QPoint(kBorder + x, kBorder + y);
-    }
-
     bool writeProfile(const Session& s) const
     {
         return writeStartProfile(s, kWindow, [](QSettings& settings) {
@@ -112,7 +106,7 @@ class TestE2EEndings : public QObject
     // « Réglages », a thickness of 15 typed in, OK by Return; true once the dialog closed.
     bool setThicknessWithOk(const Session& s, const QRect& geo) const
     {
-        s.click(client(geo, kW - 43 + 10, 24 + 10));
+        s.click(OverlayPlaces(geo).centreOf(&StripLayout::reglages));
         const qulonglong dlg = s.waitForWindow(QStringLiteral("^Options - Tavrel Quenor$"));
         if (!dlg) return false;
         s.xdotool({"windowactivate", "--sync", QString::number(dlg)});
@@ -160,7 +154,7 @@ private slots:
         // The opening moves a line down, which only « Quitter » stores.
         x.key(QStringLiteral("ctrl+alt+Next"));
         if (dialogOpen) {
-            x.click(client(geo, kW - 43 + 10, 24 + 10));
+            x.click(OverlayPlaces(geo).centreOf(&StripLayout::reglages));
             QVERIFY(x.waitForWindow(QStringLiteral("^Options - Tavrel Quenor$")));
         }
         if (end == u"X") {
@@ -198,12 +192,12 @@ private slots:
             const qulonglong win = startAndWait(m_x, app);
             QVERIFY2(win, "the overlay window did not appear");
             QRect geo = m_x.geometry(win);
-            const QPoint inOpening = client(geo, 100, kTopStrip + 80);
+            const QPoint inOpening = OverlayPlaces(geo).panel(100, 80);
             // The mask is up, then the opening moves a line down, off that point.
             QVERIFY2(waitFor([&] {
                          const QImage img = m_x.screenshot();
                          return !img.isNull() &&
-                                img.pixel(client(geo, 300, kTopStrip + 100)) == kMaskBlue;
+                                img.pixel(OverlayPlaces(geo).panel(300, 100)) == kMaskBlue;
                      }),
                      "the mask never showed");
             QVERIFY(waitFor([&] {
@@ -221,7 +215,7 @@ private slots:
             geo = m_x.geometry(win);
             // The click goes off on its own, and the kill follows it at a random moment: before
             // the click arrives, while the file is written, or once the program has ended.
-            m_x.moveMouse(client(geo, kW - 11, 10)); // over "Quitter"
+            m_x.moveMouse(OverlayPlaces(geo).centreOf(&StripLayout::quitter));
             QProcess clicker;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("DISPLAY"), m_x.display);
@@ -316,7 +310,7 @@ private slots:
             m_x.xdotool({"windowmove", QString::number(win), "200", "150"});
             return waitFor([&] { return m_x.geometry(win).topLeft() == QPoint(200, 150); }, 1000);
         }));
-        m_x.click(client(m_x.geometry(win), m_x.geometry(win).width() - 2 * kBorder - 11, 10));
+        m_x.click(OverlayPlaces(m_x.geometry(win)).centreOf(&StripLayout::quitter));
         QVERIFY2(app.waitForExit(), "\"Quitter\" did not end the program");
         QVERIFY2(app.exitedWithZero(), qPrintable(app.how()));
         QCOMPARE(identity(path), before);

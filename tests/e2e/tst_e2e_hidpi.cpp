@@ -11,11 +11,9 @@ constexpr int kScale = 2;
 const QRect kWindow(50, 40, 380, 320);
 } // namespace
 
-class TestE2EHiDpi : public QObject
+class TestE2EHiDpi : public QObject, public OverlaySuite
 {
     Q_OBJECT
-    Session m_x;
-    App m_underneath;
 
 private slots:
     void initTestCase()
@@ -39,9 +37,8 @@ private slots:
 
         // Device rectangle of the opening's see-through part: green, edge to edge, framed
         // by the border colour with no key-colour fringe and no hole anywhere else.
-        auto device = [&](int x, int y) {
-            return geo.topLeft() + QPoint(kBorder + x, kTopStrip + kBorder + y) * kScale;
-        };
+        const OverlayPlaces places(geo, kScale);
+        auto device = [&](int x, int y) { return places.panel(x, y); };
         QImage shot;
         QRect seen;
         QVERIFY2(waitFor([&] {
@@ -100,16 +97,14 @@ private slots:
                 }
             return d;
         };
-        const QPoint quitter =
-            geo.topLeft() + QPoint(kBorder + kWindow.width() - 2 * kBorder - 21, kBorder) * kScale;
-        const QImage onScreen = shot.copy(QRect(quitter, QSize(21, 21) * kScale));
+        const QImage onScreen = shot.copy(places.rectOf(&StripLayout::quitter));
         const qint64 toSharp = distance(onScreen, onWhite(QStringLiteral(":/img/quit@2x.png")));
         const qint64 toPlain = distance(onScreen, onWhite(QStringLiteral(":/img/quit.png")));
         QVERIFY2(toSharp * 4 < toPlain,
                  qPrintable(QStringLiteral("%1 vs %2").arg(toSharp).arg(toPlain)));
 
         // Closing stores the logical rectangle again.
-        m_x.click(quitter + QPoint(20, 20));
+        m_x.click(places.centreOf(&StripLayout::quitter));
         QVERIFY(app.waitForExit());
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Window/right").toInt(), kWindow.left() + kWindow.width());

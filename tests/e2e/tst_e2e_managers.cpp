@@ -18,21 +18,6 @@ const QRect kWorkArea(0, 0, 1280, 800);
 const QRect kUnderneathArea(0, 0, 1280, 790);
 // A point of the window underneath that no test puts the overlay on.
 const QPoint kOffOverlay(1180, 760);
-
-// A button of the strip's first row, counted from the window's right in a window at `geo`:
-// 21 "Quitter", 43 "Maximiser" or "Restaurer".
-QPoint stripButton(const QRect& geo, int fromRight)
-{
-    return geo.topLeft() + QPoint(geo.width() - kBorder - fromRight + 10, kBorder + 10);
-}
-QPoint stripBackground(const QRect& geo)
-{
-    return geo.topLeft() + QPoint(kBorder + 300, kBorder + 10);
-}
-QPoint grip(const QRect& geo)
-{
-    return geo.bottomRight() - QPoint(kBorder + 4, kBorder + 4);
-}
 } // namespace
 
 class TestE2EManagers : public QObject
@@ -88,9 +73,7 @@ class TestE2EManagers : public QObject
         const bool shown = waitFor([&] {
             if (x.geometry(win) != where) return false;
             const QImage img = x.screenshot();
-            return !img.isNull() &&
-                   img.pixel(where.topLeft() + QPoint(kBorder + 300, kBorder + kTopStrip + 100)) ==
-                       kMaskBlue;
+            return !img.isNull() && img.pixel(OverlayPlaces(where).panel(300, 100)) == kMaskBlue;
         });
         return shown ? win : 0;
     }
@@ -133,9 +116,9 @@ private slots:
         const struct {
             const char* what;
             QPoint at;
-        } places[] = {{"strip", stripBackground(kWindow)},
+        } places[] = {{"strip", OverlayPlaces(kWindow).stripBackground()},
                       {"sizing border", QPoint(kWindow.right() - 1, kWindow.center().y())},
-                      {"grip", grip(kWindow)}};
+                      {"grip", OverlayPlaces(kWindow).grip()}};
         for (const auto& place : places) {
             QFile::remove(d->clicks);
             x.click(place.at);
@@ -152,13 +135,14 @@ private slots:
         // Held and moved, the strip still drags the window by the pointer's travel, and the
         // grip sizes it.
         const QPoint delta(90, 60);
-        x.drag(stripBackground(kWindow), stripBackground(kWindow) + delta);
+        x.drag(OverlayPlaces(kWindow).stripBackground(),
+               OverlayPlaces(kWindow).stripBackground() + delta);
         const QRect moved = kWindow.translated(delta);
         QVERIFY2(waitFor([&] { return x.geometry(win) == moved; }),
                  qPrintable(QStringLiteral("dragged to %1,%2")
                                 .arg(x.geometry(win).x())
                                 .arg(x.geometry(win).y())));
-        x.drag(grip(moved), grip(moved) + QPoint(70, 40));
+        x.drag(OverlayPlaces(moved).grip(), OverlayPlaces(moved).grip() + QPoint(70, 40));
         const QRect sized(moved.topLeft(), moved.size() + QSize(70, 40));
         QVERIFY2(waitFor([&] { return x.geometry(win) == sized; }),
                  qPrintable(QStringLiteral("sized to %1 x %2")
@@ -169,7 +153,7 @@ private slots:
         // the pointer's travel takes it, and no move is left running, whether the release came
         // before the window manager took the pointer or after.
         QFile::remove(d->clicks);
-        const QPoint from = stripBackground(sized);
+        const QPoint from = OverlayPlaces(sized).stripBackground();
         x.moveMouse(from);
         x.xdotool({"mousedown", "1"});
         x.moveMouse(from - QPoint(80, 50));
@@ -202,13 +186,13 @@ private slots:
             // its own maximise, and "Restaurer" brings back the rectangle from before.
             maximiseFromManager(x, win);
             QVERIFY2(ownMaximised(x, win), "the window stays in the manager's maximised state");
-            x.click(stripButton(kWorkArea, 43));
+            x.click(OverlayPlaces(kWorkArea).centreOf(&StripLayout::maximiser));
             QVERIFY2(waitFor([&] { return x.geometry(win) == kWindow; }),
                      "\"Restaurer\" did not bring the window back");
             // Again, then "Quitter".
             maximiseFromManager(x, win);
             QVERIFY2(ownMaximised(x, win), "the window stays in the manager's maximised state");
-            x.click(stripButton(kWorkArea, 21));
+            x.click(OverlayPlaces(kWorkArea).centreOf(&StripLayout::quitter));
             QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
         }
         {
@@ -220,7 +204,7 @@ private slots:
         const qulonglong win = launch(x, again, kWorkArea);
         QVERIFY2(win, "the next start did not show the window over the work area");
         QVERIFY(!managerMaximised(x, win));
-        x.drag(grip(kWorkArea), grip(kWorkArea) - QPoint(300, 200));
+        x.drag(OverlayPlaces(kWorkArea).grip(), OverlayPlaces(kWorkArea).grip() - QPoint(300, 200));
         QVERIFY2(
             waitFor([&] { return x.geometry(win).size() == kWorkArea.size() - QSize(300, 200); }),
             "the grip does not size the window after the restart");
@@ -242,7 +226,7 @@ private slots:
         const qulonglong win = startOverlay(x, app);
         QVERIFY2(win, "the overlay did not show");
         QVERIFY2(ownMaximised(x, win), "the window starts in the manager's maximised state");
-        x.click(stripButton(kWorkArea, 43));
+        x.click(OverlayPlaces(kWorkArea).centreOf(&StripLayout::maximiser));
         QVERIFY2(waitFor([&] { return x.geometry(win) == kWindow; }),
                  "\"Restaurer\" did not bring the stored rectangle back");
     }

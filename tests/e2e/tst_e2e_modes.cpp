@@ -1,6 +1,7 @@
 // The axes and time-line panels on a real X server: what the user sees after choosing them in
 // the lists, the band's width under the "+" and "-" buttons, and that width kept across runs.
 #include "e2e.h"
+#include "modes/axespanel.h"
 
 using namespace e2e;
 
@@ -9,9 +10,10 @@ namespace
 constexpr QRgb kBlack = 0xFF000000;
 
 const QRect kWindow(200, 150, 500, 450);
-constexpr int kW = 500 - 2 * kBorder; // client width
-const int kPanelH = layoutFor(kW, 450 - 2 * kBorder).panel.height();
-const int kAxesH = kPanelH - 21; // axes panel above its button strip
+const OverlayPlaces kPlaces(kWindow);
+const int kW = kPlaces.clientSize().width();
+const int kPanelH = kPlaces.layout().panel.height();
+const int kAxesH = kPanelH - bands::kStripHeight; // axes panel above its button strip
 
 bool blueish(QRgb c)
 {
@@ -27,23 +29,20 @@ bool reddish(QRgb c)
 }
 } // namespace
 
-class TestE2EModes : public QObject
+class TestE2EModes : public QObject, public OverlaySuite
 {
     Q_OBJECT
-    Session m_x;
-    App m_underneath;
-    qulonglong m_win = 0;
-    QRect m_geo;
 
-    QPoint client(int x, int y) const { return m_geo.topLeft() + QPoint(kBorder + x, kBorder + y); }
-    QPoint panel(int x, int y) const { return client(x, kTopStrip + y); }
-    QRect axisList() const { return kAxisList.translated(client(0, 0)); }
+    // A button of the axes panel's strip at its centre: "+", "-" or the lock, in that order.
+    QPoint axesButton(int which) const
+    {
+        const QPoint at = bands::buttonPositions(kW, kPanelH)[std::size_t(which)];
+        return panel(at.x() + 10, at.y() + 10);
+    }
 
     void launch(App& app)
     {
-        m_win = startOverlay(m_x, app);
-        QVERIFY2(m_win, "the overlay window did not appear");
-        m_geo = m_x.geometry(m_win);
+        QVERIFY2(startWindow(app), "the overlay window did not appear");
         QCOMPARE(m_geo, kWindow);
         QVERIFY2(waitFor([&] {
                      const QImage img = m_x.screenshot();
@@ -74,7 +73,7 @@ class TestE2EModes : public QObject
         m_x.key(keys.join(u' '));
         QVERIFY(waitFor([&] { return visibleWindows(p) == before; }));
     }
-    void chooseAxesMode() { choose(client(100, 12), 1); }
+    void chooseAxesMode() { choose(centreOf(&StripLayout::comboMode), 1); }
 
     // Width of the blue band at the left edge, along a row away from the words and arrows.
     int bandWidth(const QImage& img) const
@@ -145,16 +144,16 @@ private slots:
             QVERIFY2(marked > 50, "no word on the left band");
 
             // "+" at the bottom-left widens by 5, "-" at the bottom-right narrows down to 32.
-            m_x.click(panel(10, kAxesH + 10));
+            m_x.click(axesButton(0));
             QCOMPARE(waitForBand(width + 5, &img), width + 5);
             QCOMPARE(img.pixel(panel(width + 5, 100)), kFrameRed);
             QCOMPARE(img.pixel(panel(width + 10, 100)), kUnderneath);
             for (int expected : {width, width - 5, width - 10}) {
-                m_x.click(panel(kW - 11, kAxesH + 10));
+                m_x.click(axesButton(1));
                 QCOMPARE(waitForBand(expected), expected);
             }
             width -= 10;
-            m_x.click(client(kW - 11, 10)); // "Quitter"
+            m_x.click(centreOf(&StripLayout::quitter));
             QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
             QSettings s(m_x.profilePath(), QSettings::IniFormat);
             QCOMPARE(s.value("Parametres/ReperesLargeur").toInt(), width);
@@ -164,12 +163,12 @@ private slots:
         chooseAxesMode();
         QCOMPARE(waitForBand(width), width);
         for (int expected : {width - 5, width - 10, 32}) {
-            m_x.click(panel(kW - 11, kAxesH + 10));
+            m_x.click(axesButton(1));
             QCOMPARE(waitForBand(expected), expected);
         }
         // At the floor a further "-" leaves the band as it is.
-        m_x.click(panel(kW - 11, kAxesH + 10));
-        m_x.click(panel(10, kAxesH + 10));
+        m_x.click(axesButton(1));
+        m_x.click(axesButton(0));
         QCOMPARE(waitForBand(37), 37);
     }
 
@@ -180,7 +179,7 @@ private slots:
         chooseAxesMode();
         QVERIFY(waitFor([&] { return drawnIn(m_x.screenshot(), axisList()); }));
 
-        choose(client(100, 37), 2); // "Axes Temps (Horizontal)"
+        choose(centreOf(&StripLayout::comboAxes), 2); // "Axes Temps (Horizontal)"
         QImage img;
         QVERIFY2(waitFor([&] {
                      img = m_x.screenshot();
@@ -195,7 +194,7 @@ private slots:
         QCOMPARE(img.pixel(panel(kW / 4, kPanelH / 2 - 40)), kUnderneath);
         QCOMPARE(img.pixel(panel(kW / 4, kPanelH / 2)), kBlack); // the arrow
 
-        choose(client(100, 37), 1); // "Axes Temps (Vertical)"
+        choose(centreOf(&StripLayout::comboAxes), 1); // "Axes Temps (Vertical)"
         QVERIFY2(waitFor([&] {
                      img = m_x.screenshot();
                      return blueish(img.pixel(panel(1, 1))) &&

@@ -33,25 +33,14 @@ int countPixels(const QImage& img, QRgb colour)
 }
 } // namespace
 
-class TestE2EOverlay : public QObject
+class TestE2EOverlay : public QObject, public OverlaySuite
 {
     Q_OBJECT
-    Session m_x;
-    App m_underneath;
     QString m_clicks;
-    qulonglong m_win = 0;
-    QRect m_geo;
 
-    QPoint client(int x, int y) const { return m_geo.topLeft() + QPoint(kBorder + x, kBorder + y); }
-    QPoint panel(int x, int y) const { return client(x, kTopStrip + y); }
     static QRgb at(const QImage& img, QPoint p) { return img.pixel(p); }
 
-    void launch(App& app)
-    {
-        m_win = startOverlay(m_x, app);
-        QVERIFY2(m_win, "the overlay window did not appear");
-        m_geo = m_x.geometry(m_win);
-    }
+    void launch(App& app) { QVERIFY2(startWindow(app), "the overlay window did not appear"); }
     // The user gives the overlay the keyboard (the window manager may have left it elsewhere).
     void activate() const { m_x.xdotool({"windowactivate", "--sync", QString::number(m_win)}); }
     // Waits for the mask panel's first picture: blue right of the opening.
@@ -114,16 +103,16 @@ private slots:
         App app;
         launch(app);
         const QRect full(0, 0, 1280, 800); // the work area: no panel on this desktop
-        // Buttons of the first row, counted from the right in a window at `geo`.
-        auto button = [](const QRect& geo, int fromRight) {
-            return geo.topLeft() + QPoint(geo.width() - kBorder - fromRight + 10, kBorder + 10);
+        // A button of the strip in a window at `geo`: by default "Maximiser", which
+        // "Restaurer" replaces.
+        auto button = [](const QRect& geo, QRect StripLayout::*control = &StripLayout::maximiser) {
+            return OverlayPlaces(geo).centreOf(control);
         };
         // The picture in the maximise/restore place is one of `names`.
         auto showsOneOf = [&](const QRect& geo, std::initializer_list<const char*> names) {
             return waitFor([&] {
                 const QImage img = m_x.screenshot();
-                const QImage crop =
-                    img.copy(QRect(button(geo, 43) - QPoint(10, 10), QSize(21, 21)));
+                const QImage crop = img.copy(OverlayPlaces(geo).rectOf(&StripLayout::maximiser));
                 for (const char* name : names)
                     if (samePixels(crop, loadPicture(QLatin1String(name)).toImage())) return true;
                 return false;
@@ -131,17 +120,17 @@ private slots:
         };
         QVERIFY(showsOneOf(kWindow, {"maximise", "maximise-hot"})); // "Maximiser", normal or hot
 
-        m_x.click(button(kWindow, 43));
+        m_x.click(button(kWindow));
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) == full; }));
         QVERIFY(showsOneOf(full, {"restore", "restore-hot"})); // "Restaurer" in its place
-        m_x.click(button(full, 43));
+        m_x.click(button(full));
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) == kWindow; }));
         QVERIFY(showsOneOf(kWindow, {"maximise", "maximise-hot"}));
 
         // Maximised, minimised, then brought back as a taskbar would: the size from before.
-        m_x.click(button(kWindow, 43));
+        m_x.click(button(kWindow));
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) == full; }));
-        m_x.click(button(full, 65));
+        m_x.click(button(full, &StripLayout::minimiser));
         QVERIFY(waitFor([&] { return m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty(); }));
         m_x.xdotool({"windowactivate", QString::number(m_win)});
         QVERIFY(waitFor([&] {
@@ -153,15 +142,14 @@ private slots:
 
         // The clicked button hides itself: a stray Space or Return that follows must not
         // reach "Quitter" (whose hot picture would show it had the focus).
-        m_x.click(button(kWindow, 43));
+        m_x.click(button(kWindow));
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) == full; }));
         m_x.moveMouse(QPoint(640, 400));
         QVERIFY(showsOneOf(full, {"restore"}));
         const QImage quitter = loadPicture(QStringLiteral("quit")).toImage();
         const auto quitterIsNormal = [&](const QRect& geo) {
             const QImage shot = m_x.screenshot();
-            return samePixels(shot.copy(QRect(button(geo, 21) - QPoint(10, 10), QSize(21, 21))),
-                              quitter);
+            return samePixels(shot.copy(OverlayPlaces(geo).rectOf(&StripLayout::quitter)), quitter);
         };
         QVERIFY(quitterIsNormal(full));
         m_x.key(QStringLiteral("space"));
@@ -171,7 +159,7 @@ private slots:
         pause(300);
         QVERIFY2(app.running(), "a key after \"Maximiser\" ended the program");
         QVERIFY(quitterIsNormal(full));
-        m_x.click(button(full, 43));
+        m_x.click(button(full));
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) == kWindow; }));
     }
 
@@ -206,17 +194,15 @@ private slots:
         QProcessEnvironment hold;
         hold.insert(QStringLiteral("TAVREL_HOLD_FIRST_SELECTION_UNTIL"), release);
         App app;
-        m_win = startOverlay(m_x, app, hold);
-        QVERIFY2(m_win, "the overlay window did not appear");
-        m_geo = m_x.geometry(m_win);
+        QVERIFY2(startWindow(app, hold), "the overlay window did not appear");
         // Mapped is not yet painted: wait for the first frame, where both lists show.
         QImage img;
         QVERIFY2(waitFor([&] {
                      img = m_x.screenshot();
-                     return !img.isNull() && drawnIn(img, kAxisList.translated(client(0, 0)));
+                     return !img.isNull() && drawnIn(img, axisList());
                  }),
                  "the strip never showed its lists");
-        QCOMPARE(at(img, client(300, 10)), kWhite);
+        QCOMPARE(at(img, stripBackground()), kWhite);
         QCOMPARE(at(img, panel(300, 100)), kWhite);
         QCOMPARE(at(img, panel(100, 80)), kWhite); // no opening yet
 
@@ -225,7 +211,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         QVERIFY2(waitForMask(&img), "the mask panel never showed after the first selection");
-        QVERIFY(!drawnIn(img, kAxisList.translated(client(0, 0))));
+        QVERIFY(!drawnIn(img, axisList()));
         QCOMPARE(at(img, panel(100, 80)), kUnderneath);
     }
 
@@ -235,13 +221,12 @@ private slots:
         launch(app);
         QImage img;
         QVERIFY2(waitForMask(&img), "the mask panel never showed");
-        QCOMPARE(at(img, client(300, 10)), kWhite); // strip
-        QVERIFY(
-            !drawnIn(img, kAxisList.translated(client(0, 0)))); // axis list hidden in "Mode Cache"
-        QCOMPARE(at(img, panel(42, 80)), kFrameRed);            // left frame
-        QCOMPARE(at(img, panel(100, 32)), kFrameRed);           // top frame
-        QCOMPARE(at(img, panel(170, 140)), kFrameRed);          // move handle
-        QCOMPARE(at(img, panel(100, 80)), kUnderneath);         // the opening shows what lies below
+        QCOMPARE(at(img, stripBackground()), kWhite);   // strip
+        QVERIFY(!drawnIn(img, axisList()));             // axis list hidden in "Mode Cache"
+        QCOMPARE(at(img, panel(42, 80)), kFrameRed);    // left frame
+        QCOMPARE(at(img, panel(100, 32)), kFrameRed);   // top frame
+        QCOMPARE(at(img, panel(170, 140)), kFrameRed);  // move handle
+        QCOMPARE(at(img, panel(100, 80)), kUnderneath); // the opening shows what lies below
         QCOMPARE(at(img, panel(30, 80)), kMaskBlue);
         QCOMPARE(countPixels(img, kKey), 0); // the key colour is never seen, only cut out
     }
@@ -253,7 +238,7 @@ private slots:
         QVERIFY(waitForMask());
         m_x.click(panel(300, 100)); // mask
         // A press on the strip, released as a hand releases it: the window stays put.
-        m_x.moveMouse(client(300, 10));
+        m_x.moveMouse(stripBackground());
         m_x.xdotool({"mousedown", "1"});
         pause(150);
         m_x.xdotool({"mouseup", "1"});
@@ -293,7 +278,7 @@ private slots:
         launch(app);
         QVERIFY(waitForMask());
         const QPoint delta(100, 70);
-        m_x.drag(client(300, 10), client(300, 10) + delta);
+        m_x.drag(stripBackground(), stripBackground() + delta);
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) != m_geo; }));
         QCOMPARE(m_x.geometry(m_win), m_geo.translated(delta));
         m_geo.translate(delta);
@@ -302,7 +287,7 @@ private slots:
             img = m_x.screenshot();
             return at(img, panel(100, 80)) == kUnderneath;
         }));
-        QCOMPARE(at(img, client(300, 10)), kWhite);
+        QCOMPARE(at(img, stripBackground()), kWhite);
         QCOMPARE(at(img, panel(42, 80)), kFrameRed);
     }
 
@@ -319,11 +304,11 @@ private slots:
         // Inward it stops at the window's smallest size.
         const QPoint moved(m_geo.right() + 99, midY);
         m_x.drag(moved, moved - QPoint(500, 0));
-        QVERIFY(waitFor([&] { return m_x.geometry(m_win).width() == 355; }));
+        QVERIFY(
+            waitFor([&] { return m_x.geometry(m_win).width() == minimumWindowSize().width(); }));
         // The grip in the bottom-right corner sizes both ways.
         m_geo = m_x.geometry(m_win);
-        const QPoint grip = m_geo.bottomRight() - QPoint(kBorder + 4, kBorder + 4);
-        m_x.drag(grip, grip + QPoint(60, 40));
+        m_x.drag(grip(), grip() + QPoint(60, 40));
         QVERIFY(
             waitFor([&] { return m_x.geometry(m_win).size() == m_geo.size() + QSize(60, 40); }));
         // The panel follows: the mask reaches the new bottom strip.
@@ -331,7 +316,8 @@ private slots:
         QImage img;
         QVERIFY(waitFor([&] {
             img = m_x.screenshot();
-            return at(img, m_geo.bottomRight() - QPoint(40, kBorder + 18)) == kMaskBlue;
+            return at(img, places().rectOf(&StripLayout::panel).bottomRight() - QPoint(36, 1)) ==
+                   kMaskBlue;
         }));
         QCOMPARE(countPixels(img, kKey), 0);
     }
@@ -349,8 +335,7 @@ private slots:
                             log.readAll().contains("/html/explication.htm");
                  }),
                  "F1 did not ask the desktop to open the help page");
-        const int w = m_geo.width() - 2 * kBorder;
-        m_x.click(client(w - 11, 34)); // "Aide"
+        m_x.click(centreOf(&StripLayout::aide));
         const qulonglong about = m_x.waitForWindow(QStringLiteral("^A Propos"));
         QVERIFY2(about, "\"Aide\" showed no about box");
         m_x.xdotool({"windowactivate", "--sync", QString::number(about)});
@@ -367,7 +352,7 @@ private slots:
         activate();
         m_x.key(QStringLiteral("Right Right Down"));
         QVERIFY(waitFor([&] { return at(m_x.screenshot(), panel(45, 80)) == kFrameRed; }));
-        m_x.drag(client(300, 10), client(340, 30)); // the window moves too
+        m_x.drag(stripBackground(), client(340, 30)); // the window moves too
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) != m_geo; }));
         activate();
         m_x.key(QStringLiteral("alt+F4"));
@@ -390,8 +375,7 @@ private slots:
         activate();
         m_x.key(QStringLiteral("Right Right Right Down Down"));
         QVERIFY(waitFor([&] { return at(m_x.screenshot(), panel(46, 80)) == kFrameRed; }));
-        const int w = m_geo.width() - 2 * kBorder;
-        m_x.click(client(w - 11, 10)); // "Quitter"
+        m_x.click(centreOf(&StripLayout::quitter));
         QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Parametres/CacheX").toInt(), 32);

@@ -15,23 +15,9 @@ const QRect kWindow(1400, 100, 500, 450);
 const QRect kLanded(780, 100, 500, 450);
 } // namespace
 
-class TestE2EScreens : public QObject
+class TestE2EScreens : public QObject, public OverlaySuite
 {
     Q_OBJECT
-    Session m_x;
-    App m_underneath;
-    qulonglong m_win = 0;
-
-    static QPoint client(const QRect& geo, int x, int y)
-    {
-        return geo.topLeft() + QPoint(kBorder + x, kBorder + y);
-    }
-    static QPoint panel(const QRect& geo, int x, int y) { return client(geo, x, kTopStrip + y); }
-    // A button of the first row, counted from the right: "Quitter" 21, "Maximiser" 43.
-    static QPoint button(const QRect& geo, int fromRight)
-    {
-        return client(geo, geo.width() - 2 * kBorder - fromRight + 10, 10);
-    }
 
     // The monitors by RandR 1.5; the first one takes the server's only output, so that no
     // automatic monitor for the whole screen stays beside them.
@@ -62,7 +48,9 @@ class TestE2EScreens : public QObject
         m_win = startOverlay(m_x, app);
         QVERIFY2(m_win, "the overlay window did not appear");
         QCOMPARE(m_x.geometry(m_win), geo);
-        QVERIFY2(waitFor([&] { return m_x.screenshot().pixel(panel(geo, 300, 100)) == kMaskBlue; }),
+        QVERIFY2(waitFor([&] {
+                     return m_x.screenshot().pixel(OverlayPlaces(geo).panel(300, 100)) == kMaskBlue;
+                 }),
                  "the mask panel never showed");
     }
     bool waitForGeometry(const QRect& geo, int timeoutMs = kPatienceMs) const
@@ -75,12 +63,12 @@ class TestE2EScreens : public QObject
         QImage img;
         QVERIFY2(waitFor([&] {
                      img = m_x.screenshot();
-                     return img.pixel(panel(geo, 100, 80)) == kUnderneath;
+                     return img.pixel(OverlayPlaces(geo).panel(100, 80)) == kUnderneath;
                  }),
                  "the opening does not show what lies below");
-        QCOMPARE(img.pixel(client(geo, 300, 10)), kWhite);
-        QCOMPARE(img.pixel(panel(geo, 300, 100)), kMaskBlue);
-        QCOMPARE(img.pixel(panel(geo, 42, 80)), kFrameRed);
+        QCOMPARE(img.pixel(OverlayPlaces(geo).stripBackground()), kWhite);
+        QCOMPARE(img.pixel(OverlayPlaces(geo).panel(300, 100)), kMaskBlue);
+        QCOMPARE(img.pixel(OverlayPlaces(geo).panel(42, 80)), kFrameRed);
     }
 
 private slots:
@@ -129,11 +117,11 @@ private slots:
         }));
         App app;
         launch(app, kWindow);
-        m_x.click(button(kWindow, 43)); // "Maximiser"
+        m_x.click(OverlayPlaces(kWindow).centreOf(&StripLayout::maximiser)); // "Maximiser"
         QVERIFY2(waitForGeometry(maximised), "\"Maximiser\" did not cover the expected area");
         pause(300);
         QCOMPARE(m_x.geometry(m_win), maximised);
-        m_x.click(button(maximised, 43)); // "Restaurer"
+        m_x.click(OverlayPlaces(maximised).centreOf(&StripLayout::maximiser)); // "Restaurer"
         QVERIFY(waitForGeometry(kWindow));
     }
 
@@ -151,7 +139,8 @@ private slots:
 
         // Usable there: dragged by its strip, its opening moved by the keyboard.
         const QPoint delta(-200, 60);
-        m_x.drag(client(kLanded, 300, 10), client(kLanded, 300, 10) + delta);
+        m_x.drag(OverlayPlaces(kLanded).stripBackground(),
+                 OverlayPlaces(kLanded).stripBackground() + delta);
         const QRect dragged = kLanded.translated(delta);
         QVERIFY2(waitForGeometry(dragged), "the landed window does not drag");
         checkWhole(dragged);
@@ -164,9 +153,10 @@ private slots:
 
         m_x.xdotool({"windowactivate", "--sync", QString::number(m_win)});
         m_x.key(QStringLiteral("Right Right Right Down Down"));
-        QVERIFY(
-            waitFor([&] { return m_x.screenshot().pixel(panel(dragged, 46, 80)) == kFrameRed; }));
-        m_x.click(button(dragged, 21)); // "Quitter"
+        QVERIFY(waitFor([&] {
+            return m_x.screenshot().pixel(OverlayPlaces(dragged).panel(46, 80)) == kFrameRed;
+        }));
+        m_x.click(OverlayPlaces(dragged).centreOf(&StripLayout::quitter)); // "Quitter"
         QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Parametres/CacheX").toInt(), 32);
@@ -183,13 +173,13 @@ private slots:
         QVERIFY(writeStartProfile(m_x, kWindow, storeTestOpening));
         App app;
         launch(app, kWindow);
-        m_x.click(button(kWindow, 43)); // "Maximiser"
+        m_x.click(OverlayPlaces(kWindow).centreOf(&StripLayout::maximiser)); // "Maximiser"
         QVERIFY(waitForGeometry(kSecond));
         QVERIFY(removeSecond());
         QVERIFY2(waitForGeometry(kFirst, 1000), "the maximised window did not cover the other");
         checkWhole(kFirst);
         // "Restaurer" goes back to the rectangle from before, brought onto the first monitor.
-        m_x.click(button(kFirst, 43));
+        m_x.click(OverlayPlaces(kFirst).centreOf(&StripLayout::maximiser));
         QVERIFY2(waitForGeometry(kLanded), "\"Restaurer\" went off every monitor");
         checkWhole(kLanded);
     }

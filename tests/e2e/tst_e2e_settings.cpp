@@ -15,7 +15,7 @@ namespace
 {
 // Window 500 x 450 at (200, 150); opening from left 40, top 30 to right 160, bottom 130.
 const QRect kWindow(200, 150, 500, 450);
-constexpr int kW = 500 - 2 * kBorder;
+const int kW = OverlayPlaces(kWindow).clientSize().width();
 
 QByteArray fileBytes(const QString& path)
 {
@@ -34,23 +34,14 @@ enum Placement { Below, BelowShiftedLeft, Above };
 } // namespace
 Q_DECLARE_METATYPE(Placement)
 
-class TestE2ESettings : public QObject
+class TestE2ESettings : public QObject, public OverlaySuite
 {
     Q_OBJECT
-    Session m_x;
-    App m_underneath;
-    qulonglong m_win = 0;
-    QRect m_geo;
-
-    QPoint client(int x, int y) const { return m_geo.topLeft() + QPoint(kBorder + x, kBorder + y); }
-    QPoint panel(int x, int y) const { return client(x, kTopStrip + y); }
 
     // Starts the overlay at its stored place.
     void launch(App& app)
     {
-        m_win = startOverlay(m_x, app);
-        QVERIFY2(m_win, "the overlay window did not appear");
-        m_geo = m_x.geometry(m_win);
+        QVERIFY2(startWindow(app), "the overlay window did not appear");
         QCOMPARE(m_geo, kWindow);
     }
 
@@ -67,7 +58,7 @@ class TestE2ESettings : public QObject
     }
     qulonglong openSettings() const
     {
-        m_x.click(client(kW - 43 + 10, 24 + 10)); // "Réglages"
+        m_x.click(centreOf(&StripLayout::reglages));
         const qulonglong dlg = m_x.waitForWindow(QStringLiteral("^Options - Tavrel Quenor$"));
         if (dlg) m_x.xdotool({"windowactivate", "--sync", QString::number(dlg)});
         return dlg;
@@ -266,7 +257,7 @@ private slots:
         QCOMPARE(after.pixel(panel(300, 100)), kMaskBlue);
         QCOMPARE(after.pixel(panel(100, 80)), kUnderneath); // the opening still shows below
 
-        m_x.click(client(kW - 11, 10)); // "Quitter"
+        m_x.click(centreOf(&StripLayout::quitter));
         QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Parametres/BordureEpaisseur").toInt(), 15);
@@ -453,7 +444,7 @@ private slots:
                  "the mask is not painted in the colour taken");
         QCOMPARE(img.pixel(panel(100, 80)), kUnderneath); // the opening still shows below
 
-        m_x.click(client(kW - 11, 10)); // "Quitter"
+        m_x.click(centreOf(&StripLayout::quitter));
         QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Parametres/FondCouleur").toUInt(), result);

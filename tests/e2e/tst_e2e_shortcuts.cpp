@@ -22,24 +22,13 @@ using namespace e2e;
 namespace
 {
 const QRect kWindow(200, 150, 500, 450);
-constexpr int kW = 500 - 2 * kBorder; // client width
-const QRect kLayout = layoutFor(kW, 450 - 2 * kBorder).reglages;
 } // namespace
 
-class TestE2EShortcuts : public QObject
+class TestE2EShortcuts : public QObject, public OverlaySuite
 {
     Q_OBJECT
-    Session m_x;
-    App m_underneath;
     App m_other; // another program's small window, beside the overlay, that takes the focus
     qulonglong m_under = 0;
-    qulonglong m_win = 0;
-
-    QPoint client(int x, int y) const
-    {
-        return kWindow.topLeft() + QPoint(kBorder + x, kBorder + y);
-    }
-    QPoint panel(int x, int y) const { return client(x, kTopStrip + y); }
 
     // The top of the opening's frame down the panel's column x = 100, in panel coordinates;
     // -1 when none shows.
@@ -79,9 +68,8 @@ class TestE2EShortcuts : public QObject
     }
     void launch(App& app)
     {
-        m_win = startOverlay(m_x, app);
-        QVERIFY2(m_win, "the overlay window did not appear");
-        QCOMPARE(m_x.geometry(m_win), kWindow);
+        QVERIFY2(startWindow(app), "the overlay window did not appear");
+        QCOMPARE(m_geo, kWindow);
         QVERIFY2(openingTopIs(30), "the mask and its opening never showed");
     }
     // A framed window's inside on the screen (xdotool counts a frame's offset twice).
@@ -98,7 +86,7 @@ class TestE2EShortcuts : public QObject
     }
     bool axesShow() const
     {
-        const QRect axisList = kAxisList.translated(client(0, 0));
+        const QRect axisList = this->axisList();
         return waitFor([&] { return drawnIn(m_x.screenshot(), axisList); }, 3000);
     }
     // Applies a keyboard layout as a session does, by its name (no options).
@@ -192,7 +180,7 @@ class TestE2EShortcuts : public QObject
     // Text drawn in the band of the settings dialog where it names unavailable shortcuts.
     bool noticeShows()
     {
-        m_x.click(kLayout.center() + client(0, 0));
+        m_x.click(centreOf(&StripLayout::reglages));
         const qulonglong dialog = m_x.waitForWindow(QStringLiteral("^Options - Tavrel Quenor$"));
         if (!dialog) return false;
         // Where the notice is, from the dialog's own layout, scaled to the dialog on the
@@ -266,7 +254,7 @@ private slots:
 
         // The next mode, as if chosen in the first list: the axes list shows, then goes.
         m_x.key(QStringLiteral("ctrl+alt+m"));
-        const QRect axisList = kAxisList.translated(client(0, 0));
+        const QRect axisList = this->axisList();
         QVERIFY2(waitFor([&] { return drawnIn(m_x.screenshot(), axisList); }),
                  "Ctrl+Alt+M did not switch to the axes");
         m_x.key(QStringLiteral("ctrl+alt+m"));
@@ -274,7 +262,7 @@ private slots:
         QCOMPARE(activeWindow(), QByteArray::number(m_under));
 
         // The steps are stored as the arrow keys' moves are.
-        m_x.click(client(kW - 11, 10)); // "Quitter"
+        m_x.click(centreOf(&StripLayout::quitter)); // "Quitter"
         QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Parametres/CacheX").toInt(), 210);
@@ -364,7 +352,7 @@ private slots:
         m_x.key(QStringLiteral("ctrl+alt+Next"));
         QVERIFY2(openingTopIs(120), "the other shortcuts must work");
         QCOMPARE(noticeShows(), named);
-        m_x.click(client(kW - 11, 10)); // "Quitter"
+        m_x.click(centreOf(&StripLayout::quitter)); // "Quitter"
         QVERIFY(app.waitForExit());
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Raccourcis/ColonnePrecedente").toString(), left); // kept as set
@@ -391,7 +379,7 @@ private slots:
         }
         QVERIFY2(back, "back on setxkbmap us, Ctrl+Alt+M did not come back to the mask");
         QCOMPARE(activeWindow(), QByteArray::number(m_under));
-        m_x.click(client(kW - 11, 10)); // "Quitter"
+        m_x.click(centreOf(&StripLayout::quitter)); // "Quitter"
         QVERIFY(app.waitForExit());
     }
 
@@ -412,7 +400,7 @@ private slots:
         QVERIFY2(nextModeShowsAxes(), "in the AZERTY group, Ctrl+Alt+M did not switch the mode");
         QVERIFY(lockGroup(0));
         QVERIFY(setLayout(QStringLiteral("us")));
-        m_x.click(client(kW - 11, 10)); // "Quitter"
+        m_x.click(centreOf(&StripLayout::quitter)); // "Quitter"
         QVERIFY(app.waitForExit());
     }
 
@@ -429,7 +417,7 @@ private slots:
         focusUnderneath();
 
         // Past two lines down (120, 210), which two presses would give.
-        const int panelHeight = kWindow.height() - 2 * kBorder - kTopStrip;
+        const int panelHeight = places().clientSize().height() - places().layout().panel.top();
         hold(QStringLiteral("ctrl+alt+Next"), 1500);
         QVERIFY2(waitFor([&] {
                      const QImage img = m_x.screenshot();
@@ -463,7 +451,7 @@ private slots:
         xev.terminate();
         xev.waitForFinished();
         m_x.run(QStringLiteral("xset"), {"r", "rate"}); // the server's defaults again
-        m_x.click(client(kW - 11, 10));                 // "Quitter"
+        m_x.click(centreOf(&StripLayout::quitter));     // "Quitter"
         QVERIFY(app.waitForExit());
     }
 
@@ -485,7 +473,7 @@ private slots:
         m_x.key(QStringLiteral("ctrl+alt+m"));
         QVERIFY(openingTopIs(30));
         QVERIFY2(noticeShows(), "the settings dialog did not name the duplicate");
-        m_x.click(client(kW - 11, 10)); // "Quitter"
+        m_x.click(centreOf(&StripLayout::quitter)); // "Quitter"
         QVERIFY(app.waitForExit());
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Raccourcis/MasquerAfficher").toString(), QStringLiteral("Ctrl+Alt+H"));

@@ -15,24 +15,12 @@ const QRect kWindow(200, 150, 500, 450);
 const QString kTitle = QStringLiteral("^Tavrel Quenor");
 } // namespace
 
-class TestE2ESingle : public QObject
+class TestE2ESingle : public QObject, public OverlaySuite
 {
     Q_OBJECT
-    Session m_x;
-    App m_underneath;
     QString m_clicks;
-    qulonglong m_win = 0;
-    QRect m_geo;
 
-    QPoint client(int x, int y) const { return m_geo.topLeft() + QPoint(kBorder + x, kBorder + y); }
-    QPoint panel(int x, int y) const { return client(x, kTopStrip + y); }
-
-    void launch(App& app)
-    {
-        m_win = startOverlay(m_x, app);
-        QVERIFY2(m_win, "the overlay window did not appear");
-        m_geo = m_x.geometry(m_win);
-    }
+    void launch(App& app) { QVERIFY2(startWindow(app), "the overlay window did not appear"); }
     // The mask at its place: blue right of the opening, the opening showing what lies below.
     bool waitForMask() const
     {
@@ -231,7 +219,7 @@ private slots:
         // Seen through where the window was: neither its strip nor its mask.
         const auto stripGone = [&] {
             const QImage img = m_x.screenshot();
-            for (const QPoint p : {client(300, 10), panel(300, 100)})
+            for (const QPoint p : {stripBackground(), panel(300, 100)})
                 if (const QRgb c = img.pixel(p); c == kWhite || c == kMaskBlue) return false;
             return true;
         };
@@ -260,9 +248,9 @@ private slots:
         QVERIFY(waitFor([&] { return !mapped(m_win); }));
         QVERIFY(startUnderneath(m_x, m_underneath, m_clicks));
         QVERIFY(waitFor(stripGone));
-        m_x.click(client(300, 10));
+        m_x.click(stripBackground());
         QVERIFY(waitFor([&] { return !recordedClicks(m_clicks).isEmpty(); }));
-        QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{client(300, 10)});
+        QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{stripBackground()});
         App later;
         QVERIFY(later.start(m_x, exe()));
         QVERIFY(later.waitForExit());
@@ -299,8 +287,7 @@ private slots:
         QVERIFY2(waitFor([&] { return trayIcon() != 0; }), "no icon in the late tray");
         QVERIFY(waitForMask());
         // The strip's "Quitter" ends it as ever.
-        const int w = m_geo.width() - 2 * kBorder;
-        m_x.click(client(w - 11, 10));
+        m_x.click(centreOf(&StripLayout::quitter));
         QVERIFY(app.waitForExit());
         QCOMPARE(app.exitCode(), 0);
     }

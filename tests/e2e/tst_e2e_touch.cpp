@@ -140,8 +140,11 @@ private slots:
         // The close button shows the picture drawn for the monitor's density: far nearer it
         // than the other one brought to that size (edges blend a little, so not bit for bit).
         const auto checkPicture = [&](int scale) {
-            const QRect geo = x.geometry(win);
-            const QSize size = QSize(21, 21) * scale;
+            // The window's logical size at this density, as checked before each call.
+            const OverlayPlaces places(QRect(x.geometry(win).topLeft(), kWindow.size() * scale),
+                                       scale);
+            const QRect quitter = places.rectOf(&StripLayout::quitter);
+            const QSize size = quitter.size();
             const auto onWhite = [&](const QString& path) {
                 QImage picture(path);
                 picture.setDevicePixelRatio(1);
@@ -161,10 +164,7 @@ private slots:
                     }
                 return d;
             };
-            const QPoint quitter =
-                geo.topLeft() +
-                QPoint(kBorder + kWindow.width() - 2 * kBorder - 21, kBorder) * scale;
-            const QImage onScreen = x.screenshot().copy(QRect(quitter, size));
+            const QImage onScreen = x.screenshot().copy(quitter);
             const QString sharp = QStringLiteral(":/img/quit@2x.png");
             const QString plain = QStringLiteral(":/img/quit.png");
             const qint64 toWanted = distance(onScreen, onWhite(scale > 1 ? sharp : plain));
@@ -191,10 +191,8 @@ private slots:
             const QRect before = x.geometry(win);
             // On the credit line, which lets presses through to the strip.
             const int from = before.width() == kWindow.width() ? 1 : 2;
-            const QRect credit =
-                layoutFor(kWindow.width() - 2 * kBorder, kWindow.height() - 2 * kBorder).credit;
-            const QPoint strip =
-                before.topLeft() + (credit.center() + QPoint(kBorder, kBorder)) * from;
+            const QPoint strip = OverlayPlaces(QRect(before.topLeft(), kWindow.size() * from), from)
+                                     .centreOf(&StripLayout::credit);
             x.drag(strip, strip + trip.to - before.topLeft());
             QVERIFY(waitFor([&] { return trip.monitor.contains(x.geometry(win).topLeft()); }));
             // The same window in logical pixels, at the monitor's density.

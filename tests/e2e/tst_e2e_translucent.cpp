@@ -37,27 +37,15 @@ QString name(QRgb c)
 }
 } // namespace
 
-class TestE2ETranslucent : public QObject
+class TestE2ETranslucent : public QObject, public OverlaySuite
 {
     Q_OBJECT
-    Session m_x;
-    App m_underneath;
     QString m_clicks;
     QProcess m_compositor;
-    qulonglong m_win = 0;
-    QRect m_geo;
-
-    QPoint client(int x, int y) const { return m_geo.topLeft() + QPoint(kBorder + x, kBorder + y); }
-    QPoint panel(int x, int y) const { return client(x, kTopStrip + y); }
     // The mask's alpha at kOpacity, as the program works it out.
     static int maskAlpha() { return (kOpacity * 255 + 50) / 100; }
 
-    void launch(App& app)
-    {
-        m_win = startOverlay(m_x, app);
-        QVERIFY2(m_win, "the overlay window did not appear");
-        m_geo = m_x.geometry(m_win);
-    }
+    void launch(App& app) { QVERIFY2(startWindow(app), "the overlay window did not appear"); }
 
     bool startCompositor()
     {
@@ -137,7 +125,7 @@ private slots:
         QCOMPARE(img.pixel(panel(42, 80)), kFrameRed);                  // frame, opaque
         QCOMPARE(img.pixel(panel(170, 140)), kFrameRed);                // handle, opaque
         QCOMPARE(img.pixel(panel(60, 60)), kUnderneath);                // the opening
-        QCOMPARE(img.pixel(client(300, 10)), kWhite);                   // the strip, opaque
+        QCOMPARE(img.pixel(stripBackground()), kWhite);                 // the strip, opaque
 
         // The manager goes away: the mask is opaque at once; it comes back: blended again.
         stopCompositor();
@@ -184,8 +172,7 @@ private slots:
         launch(app);
         QRgb seen = 0;
         QVERIFY2(waitForPixel(panel(300, 100), kMaskBlue, &seen), qPrintable(name(seen)));
-        const int clientWidth = m_geo.width() - 2 * kBorder;
-        m_x.click(client(clientWidth - 43 + 10, 24 + 10)); // "Réglages"
+        m_x.click(centreOf(&StripLayout::reglages));
         const qulonglong dlg = m_x.waitForWindow(QStringLiteral("^Options - Tavrel Quenor$"));
         QVERIFY2(dlg, "\"Réglages\" opened no settings window");
         m_x.xdotool({"windowactivate", "--sync", QString::number(dlg)});

@@ -1,4 +1,4 @@
-#include "core/shell.h"
+#include "widgets/shell.h"
 
 #include <QApplication>
 #include <QDesktopServices>
