@@ -341,6 +341,31 @@ public:
         });
         return id;
     }
+    // Inside of a window on the screen (xdotool's position of a decorated window is off by
+    // its frame).
+    QRect clientRect(qulonglong id) const
+    {
+        QByteArray out;
+        if (!run(QStringLiteral("xwininfo"), {"-id", QString::number(id)}, &out)) return {};
+        auto field = [&](const char* name) {
+            const int at = out.indexOf(name);
+            return at < 0 ? -1 : out.mid(at + qstrlen(name)).split('\n').first().trimmed().toInt();
+        };
+        return QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"),
+                     field("Width:"), field("Height:"));
+    }
+    // The whole window, the window manager's frame included; null before it is framed.
+    QRect frameRect(qulonglong id) const
+    {
+        QByteArray out;
+        if (!run(QStringLiteral("xprop"), {"-id", QString::number(id), "_NET_FRAME_EXTENTS"}, &out))
+            return {};
+        // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+        const QList<QByteArray> e = out.mid(out.indexOf('=') + 1).split(',');
+        if (!out.contains('=') || e.size() != 4) return {};
+        return clientRect(id).adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(),
+                                       e[1].trimmed().toInt(), e[3].trimmed().toInt());
+    }
     // Outer rectangle of a window on the screen.
     QRect geometry(qulonglong id) const
     {
@@ -581,6 +606,18 @@ inline qulonglong startOverlay(const Session& s, App& app, const QProcessEnviron
 
 // Starts the window underneath (this test program run with --underneath) logging its presses
 // to `log`, and waits until it covers the screen.
+// Starts a stand-alone notification area (trayer) at the screen's top right and waits until it
+// shows.
+inline bool startTray(const Session& s, App& tray)
+{
+    return tray.start(s, QStringLiteral("trayer"),
+                      {"--edge", "top", "--align", "right", "--widthtype", "request",
+                       "--heighttype", "pixel", "--height", "24"}) &&
+           waitFor([&] {
+               return s.xdotool({"search", "--onlyvisible", "--class", "^trayer$"});
+           });
+}
+
 inline bool startUnderneath(const Session& s, App& underneath, const QString& log)
 {
     if (!underneath.start(s, QCoreApplication::applicationFilePath(),

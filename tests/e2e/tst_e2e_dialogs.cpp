@@ -61,18 +61,6 @@ class TestE2EDialogs : public QObject, public OverlaySuite
             .arg(r.y());
     }
 
-    // Inside of a window on the screen.
-    QRect clientRect(qulonglong id) const
-    {
-        QByteArray out;
-        if (!m_x.run(QStringLiteral("xwininfo"), {"-id", QString::number(id)}, &out)) return {};
-        auto field = [&](const char* name) {
-            const int at = out.indexOf(name);
-            return at < 0 ? -1 : out.mid(at + qstrlen(name)).split('\n').first().trimmed().toInt();
-        };
-        return QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"),
-                     field("Width:"), field("Height:"));
-    }
     bool mapped(qulonglong id) const
     {
         QByteArray out;
@@ -85,22 +73,12 @@ class TestE2EDialogs : public QObject, public OverlaySuite
         m_x.run(QStringLiteral("xprop"), {"-id", QString::number(id), name}, &out);
         return out;
     }
-    // The whole window, the window manager's frame included; null before it is framed.
-    QRect frameRect(qulonglong id) const
-    {
-        // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
-        const QByteArray out = property(id, "_NET_FRAME_EXTENTS");
-        const QList<QByteArray> e = out.mid(out.indexOf('=') + 1).split(',');
-        if (!out.contains('=') || e.size() != 4) return {};
-        return clientRect(id).adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(),
-                                       e[1].trimmed().toInt(), e[3].trimmed().toInt());
-    }
     // Waits for the window's frame to stand centred on `monitor`; `frame` gets the last seen.
     bool centredOn(qulonglong id, const QRect& monitor, QRect& frame) const
     {
         return waitFor(
             [&] {
-                frame = frameRect(id);
+                frame = m_x.frameRect(id);
                 return frame.isValid() && monitor.contains(frame) &&
                        std::abs(2 * frame.left() + frame.width() - 2 * monitor.left() -
                                 monitor.width()) <= 1 &&
@@ -176,15 +154,6 @@ class TestE2EDialogs : public QObject, public OverlaySuite
         }
         return 0;
     }
-    bool startTray(App& tray) const
-    {
-        return tray.start(m_x, QStringLiteral("trayer"),
-                          {"--edge", "top", "--align", "right", "--widthtype", "request",
-                           "--heighttype", "pixel", "--height", "24"}) &&
-               waitFor([&] {
-                   return m_x.xdotool({"search", "--onlyvisible", "--class", "^trayer$"});
-               });
-    }
 
 private slots:
     void initTestCase()
@@ -238,7 +207,7 @@ private slots:
         QVERIFY(waitFor([&] { return activeWindow() == dlg; }));
 
         // The mask colour's pop-up opens against its button, on this monitor.
-        const QRect inside = clientRect(dlg);
+        const QRect inside = m_x.clientRect(dlg);
         const QRect button = dialogRect(inside, QRect(104, 16, 66, 14));
         m_x.click(button.center());
         qulonglong popup = 0;
@@ -249,7 +218,7 @@ private slots:
                      return popup != 0;
                  }),
                  "the colour button opened no pop-up");
-        const QRect popupRect = clientRect(popup);
+        const QRect popupRect = m_x.clientRect(popup);
         QCOMPARE(popupRect.topLeft(), QPoint(button.left(), button.bottom() + 1));
         QVERIFY(kSecond.contains(popupRect));
         m_x.key(QStringLiteral("Escape"));
@@ -324,7 +293,7 @@ private slots:
     {
         QFETCH(QString, way);
         App tray;
-        QVERIFY2(startTray(tray), "the tray did not start");
+        QVERIFY2(startTray(m_x, tray), "the tray did not start");
         App app;
         launch(app, kOnSecond, kOnSecond);
         qulonglong icon = 0;
@@ -332,7 +301,7 @@ private slots:
                  "no icon in the notification area");
         const qulonglong dlg = openSettings();
         QVERIFY2(dlg, "\"Réglages\" opened no settings window");
-        QVERIFY(waitFor([&] { return mapped(dlg) && frameRect(dlg).isValid(); }));
+        QVERIFY(waitFor([&] { return mapped(dlg) && m_x.frameRect(dlg).isValid(); }));
 
         // Whatever the manager allows the dialog, its owner's minimise takes it along.
         m_x.xdotool({"windowminimize", QString::number(dlg)});

@@ -88,20 +88,6 @@ class TestE2ESettings : public QObject, public OverlaySuite
         return ids;
     }
 
-    // Inside of a window on the screen (xdotool's position of a decorated window is off by
-    // its frame).
-    QRect clientRect(qulonglong id) const
-    {
-        QByteArray out;
-        if (!m_x.run(QStringLiteral("xwininfo"), {"-id", QString::number(id)}, &out)) return {};
-        auto field = [&](const char* name) {
-            const int at = out.indexOf(name);
-            return at < 0 ? -1 : out.mid(at + qstrlen(name)).split('\n').first().trimmed().toInt();
-        };
-        return QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"),
-                     field("Width:"), field("Height:"));
-    }
-
     // Whether the whole window, the window manager's frame included, stands centred on the
     // screen; waits for it, as the window may be centred again once framed. `frame` gets the
     // last rectangle seen.
@@ -109,15 +95,8 @@ class TestE2ESettings : public QObject, public OverlaySuite
     {
         return waitFor(
             [&] {
-                QByteArray out;
-                if (!m_x.run(QStringLiteral("xprop"),
-                             {"-id", QString::number(id), "_NET_FRAME_EXTENTS"}, &out))
-                    return false;
-                // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
-                const QList<QByteArray> e = out.mid(out.indexOf('=') + 1).split(',');
-                if (e.size() != 4) return false;
-                frame = clientRect(id).adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(),
-                                                e[1].trimmed().toInt(), e[3].trimmed().toInt());
+                frame = m_x.frameRect(id);
+                if (frame.isNull()) return false;
                 return std::abs(2 * frame.left() + frame.width() - kScreenWidth) <= 1 &&
                        std::abs(2 * frame.top() + frame.height() - kScreenHeight) <= 1;
             },
@@ -137,7 +116,7 @@ class TestE2ESettings : public QObject, public OverlaySuite
     {
         m_x.xdotool({"windowmove", "--sync", QString::number(id), QString::number(to.x()),
                      QString::number(to.y())});
-        return waitFor([&] { return clientRect(id).topLeft() == to; }, 10000);
+        return waitFor([&] { return m_x.clientRect(id).topLeft() == to; }, 10000);
     }
 
     // Screen rectangle of a control of the settings window, from its place in dialog units;
@@ -335,12 +314,12 @@ private slots:
         QRect frame;
         QVERIFY2(frameCentred(dlg, frame),
                  qPrintable(QStringLiteral("the window stands at %1").arg(describe(frame))));
-        const QRect centred = clientRect(dlg);
+        const QRect centred = m_x.clientRect(dlg);
         QVERIFY(!centred.isEmpty());
         QRect inside = centred;
         if (dialogAt.x() >= 0) {
             QVERIFY(moveWindow(dlg, dialogAt));
-            inside = clientRect(dlg);
+            inside = m_x.clientRect(dlg);
         }
         // "Couleur du cache" button, 66 x 14 units at (104, 16); the swatch left of the arrow.
         const QRect button = dialogRect(inside, 104, 16, 66, 14);
@@ -360,7 +339,7 @@ private slots:
                      return popupId != 0;
                  }),
                  "the button opened no pop-up");
-        const QRect popup = clientRect(popupId);
+        const QRect popup = m_x.clientRect(popupId);
         QVERIFY(!popup.isEmpty());
         switch (placement) {
         case Below:

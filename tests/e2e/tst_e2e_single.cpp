@@ -83,15 +83,6 @@ class TestE2ESingle : public QObject, public OverlaySuite
         m_x.key(keys);
         return waitFor([&] { return otherWindows().size() <= before; }, 5000);
     }
-    bool startTray(App& tray) const
-    {
-        return tray.start(m_x, QStringLiteral("trayer"),
-                          {"--edge", "top", "--align", "right", "--widthtype", "request",
-                           "--heighttype", "pixel", "--height", "24"}) &&
-               waitFor([&] {
-                   return m_x.xdotool({"search", "--onlyvisible", "--class", "^trayer$"});
-               });
-    }
 
 private slots:
     void initTestCase()
@@ -189,7 +180,7 @@ private slots:
     void trayMenu()
     {
         App tray;
-        QVERIFY2(startTray(tray), "the tray did not start");
+        QVERIFY2(startTray(m_x, tray), "the tray did not start");
         App app;
         launch(app);
         QVERIFY(waitForMask());
@@ -283,7 +274,7 @@ private slots:
         QVERIFY(otherWindows().isEmpty());
         QVERIFY(app.running());
         App tray;
-        QVERIFY2(startTray(tray), "the tray did not start");
+        QVERIFY2(startTray(m_x, tray), "the tray did not start");
         QVERIFY2(waitFor([&] { return trayIcon() != 0; }), "no icon in the late tray");
         QVERIFY(waitForMask());
         // The strip's "Quitter" ends it as ever.
