@@ -46,18 +46,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-num=99
-while [ -e "/tmp/.X11-unix/X$num" ] || [ -e "/tmp/.X$num-lock" ]; do num=$((num + 1)); done
-Xvfb ":$num" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The server picks a free display itself and names it once it takes connections: a number
+# chosen here could be taken by another server in the meantime, and a client would then talk
+# to that one.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-export DISPLAY=":$num"
-unset WAYLAND_DISPLAY
 server_up() {
   kill -0 "$xvfb" 2>/dev/null || return 2
-  xdpyinfo >/dev/null 2>&1
+  [ -s "$work/display" ] || return 1
+  DISPLAY=":$(head -n 1 "$work/display")" xdpyinfo >/dev/null 2>&1
 }
 wait_until server_up ||
-  fail "the virtual X server (Xvfb) did not start on $DISPLAY: $(tail -n 5 "$work/xvfb.log")"
+  fail "the virtual X server (Xvfb) did not start: $(tail -n 5 "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY
 
 # A window mapped before the window manager has taken the screen can stay unmapped for good:
 # Tavrel starts only once openbox names itself on the root window.

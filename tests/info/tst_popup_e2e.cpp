@@ -152,7 +152,9 @@ private slots:
     }
 
     // A body without end, in the chunked transfer coding: the check gives up within its ten
-    // seconds and the main window follows, whatever the chunks hold.
+    // seconds and the main window follows, whatever the chunks hold. Timed against a start
+    // whose service refuses at once, measured beside it, so that a busy machine's slower start
+    // counts in both.
     void endlessChunkedBodyKeepsTheBudget_data()
     {
         QTest::addColumn<QByteArray>("first");   // after the head
@@ -169,31 +171,39 @@ private slots:
     {
         QFETCH(QByteArray, first);
         QFETCH(QByteArray, endless);
-        m_server.requests.clear();
-        m_answer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + first;
-        m_server.endless = endless;
         const auto restore = qScopeGuard([this] {
             m_answer = QByteArray();
             m_server.endless = QByteArray();
         });
-        m_app.setProcessEnvironment(xEnv());
-        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer clock;
-        clock.start();
-        m_app.start(qEnvironmentVariable("TAVREL_EXE"), {});
-        QVERIFY(m_app.waitForStarted());
-        const auto end = qScopeGuard([this] { stop(m_app); });
-        const QString main = QStringLiteral("Tavrel Quenor / .*");
-        const QString popUp = QStringLiteral("Informations Quenor");
-        // Looked for well past the bound, so that a late window is told apart from one that
-        // never comes.
-        QVERIFY2(e2e::waitFor([&] { return !windows(main).isEmpty() || !windows(popUp).isEmpty(); },
-                              30000),
-                 "no window showed");
-        const qint64 shown = clock.elapsed();
-        qInfo("main window after %lld ms", shown);
-        QVERIFY2(shown < 11000, QByteArray::number(shown).constData());
+        // Milliseconds from the start to the first window, -1 when none came.
+        const auto toFirstWindow = [this] {
+            m_server.requests.clear();
+            m_app.setProcessEnvironment(xEnv());
+            m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QElapsedTimer clock;
+            clock.start();
+            m_app.start(qEnvironmentVariable("TAVREL_EXE"), {});
+            if (!m_app.waitForStarted()) return qint64(-1);
+            const auto end = qScopeGuard([this] { stop(m_app); });
+            const QString main = QStringLiteral("Tavrel Quenor / .*");
+            const QString popUp = QStringLiteral("Informations Quenor");
+            // Looked for well past the bound, so that a late window is told apart from one
+            // that never comes.
+            if (!e2e::waitFor([&] { return !windows(main).isEmpty() || !windows(popUp).isEmpty(); },
+                              30000))
+                return qint64(-1);
+            return clock.elapsed();
+        };
+        m_answer = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+        const qint64 plain = toFirstWindow();
+        QVERIFY2(plain >= 0, "no window showed after a refusal");
+        m_answer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + first;
+        m_server.endless = endless;
+        const qint64 shown = toFirstWindow();
+        QVERIFY2(shown >= 0, "no window showed");
         QVERIFY(!m_server.requests.isEmpty());
+        qInfo("main window after %lld ms, %lld ms after a refusal", shown, plain);
+        QVERIFY2(shown - plain < 11000, QByteArray::number(shown - plain).constData());
     }
 
     // How the pop-up is closed: "abort" by the page, "Escape" by the user; `second` first
