@@ -39,11 +39,6 @@ constexpr QColor kCreditColour(0x7D, 0x7D, 0x7D);
 constexpr QColor kBorderColour(0xA0, 0xA0, 0xA0);
 constexpr QSize kStartSize(300, 300);
 constexpr int kFirstSelectionMs = 500;
-// The states only a window manager gives the window: its own maximise is a rectangle.
-constexpr Qt::WindowStates kManagerMaximised = Qt::WindowMaximized | Qt::WindowFullScreen;
-// A window manager's maximise may come as two changes of rectangle (size, then position)
-// before its state: the normal rectangle before them is among the last three.
-constexpr qsizetype kNormalGeometriesKept = 3;
 
 void place(QWidget& w, const QRect& r, QPoint origin)
 {
@@ -203,6 +198,11 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     connect(&m_modeList, &QComboBox::activated, this, &OverlayWindow::modeChosen);
     connect(&m_axesList, &QComboBox::activated, this, &OverlayWindow::axesChosen);
 
+    m_sizing = new WindowSizing(
+        *this, [this] { return screenAreas(); },
+        [this] { return m_settings.maximiseAcrossScreens(); });
+    connect(m_sizing, &WindowSizing::maximisedApplied, this, &OverlayWindow::setMaximisedButtons);
+
     // The shape follows the visible panel's see-through pixels.
     m_shape = new KeyShape(this);
     m_shape->addPanel(m_maskPanel);
@@ -223,7 +223,7 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
         move(r.topLeft());
     }
     layoutControls();
-    m_restoreGeometry = geometry();
+    m_sizing->setRestoreGeometry(geometry());
 
     watchScreens();
 
@@ -287,7 +287,7 @@ void OverlayWindow::applyPlacement(const WindowPlacement& placement)
     const bool maximised = placement.state == WindowPlacement::State::Maximised;
     if (maximised) normal.state = WindowPlacement::State::Normal;
     ::applyPlacement(this, normal);
-    m_restoreGeometry = geometry();
+    m_sizing->setRestoreGeometry(geometry());
     if (maximised) applySizeCommand(SizeCommand::Maximise);
 }
 
@@ -333,7 +333,6 @@ void OverlayWindow::paintEvent(QPaintEvent*)
 void OverlayWindow::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    noteNormalGeometry();
     layoutControls();
     update();
     if (m_currentPanel == m_axesPanel) m_axesPanel->update();
@@ -342,7 +341,6 @@ void OverlayWindow::resizeEvent(QResizeEvent* e)
 void OverlayWindow::moveEvent(QMoveEvent* e)
 {
     QDialog::moveEvent(e);
-    noteNormalGeometry();
     // The axes panel redraws itself wherever the window goes.
     if (m_currentPanel == m_axesPanel) m_axesPanel->update();
 }
@@ -478,24 +476,17 @@ void OverlayWindow::quit()
     accept();
 }
 
-void OverlayWindow::postSizeCommand(SizeCommand command)
-{
-    // Posted: runs after the button's own click handling has finished.
-    QMetaObject::invokeMethod(
-        this, [this, command] { applySizeCommand(command); }, Qt::QueuedConnection);
-}
-
 void OverlayWindow::maximise()
 {
-    postSizeCommand(SizeCommand::Maximise);
+    m_sizing->post(SizeCommand::Maximise);
 }
 void OverlayWindow::minimise()
 {
-    postSizeCommand(SizeCommand::Minimise);
+    m_sizing->post(SizeCommand::Minimise);
 }
 void OverlayWindow::restore()
 {
-    postSizeCommand(SizeCommand::Restore);
+    m_sizing->post(SizeCommand::Restore);
 }
 
 void OverlayWindow::setMaximisedButtons(bool maximised)
@@ -511,91 +502,7 @@ void OverlayWindow::setMaximisedButtons(bool maximised)
 
 void OverlayWindow::applySizeCommand(SizeCommand command)
 {
-    switch (command) {
-    case SizeCommand::Minimise:
-        if (!m_maximised) m_restoreGeometry = geometry();
-        showMinimized();
-        break;
-    case SizeCommand::Maximise: {
-        // The window's own maximised state: it covers the work area of its monitor (or of
-        // all of them, as the settings say) and stays a normal, movable, resizable window.
-        m_restoreGeometry = geometry();
-        const QRect area =
-            maximisedGeometry(geometry(), screenAreas(), m_settings.maximiseAcrossScreens());
-        m_maximised = true;
-        if (area.isValid()) setGeometry(area);
-        setMaximisedButtons(true);
-        break;
-    }
-    case SizeCommand::Restore: {
-        if (isMinimized()) showNormal();
-        // Out of any state the window manager holds the window in, so that it takes the
-        // rectangle.
-        if (windowState() & kManagerMaximised) setWindowState(windowState() & ~kManagerMaximised);
-        m_maximised = false;
-        if (m_restoreGeometry.isValid()) setGeometry(m_restoreGeometry);
-        setMaximisedButtons(false);
-        break;
-    }
-    }
-}
-
-void OverlayWindow::changeEvent(QEvent* e)
-{
-    QDialog::changeEvent(e);
-    if (e->type() != QEvent::WindowStateChange) return;
-    const auto* change = static_cast<QWindowStateChangeEvent*>(e);
-    const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
-    const bool minimised = windowState() & Qt::WindowMinimized;
-    // Minimised by the window manager or a taskbar rather than through "Minimiser": the
-    // rectangle to come back to is kept all the same, as the window's own minimise does.
-    if (!wasMinimised && minimised && !m_maximised) m_restoreGeometry = geometry();
-    // Brought back from the taskbar: a restore, as if asked through the window's own button.
-    if (wasMinimised && !minimised) postSizeCommand(SizeCommand::Restore);
-    // Maximised by the window manager (a desktop's key, a taskbar's menu): in that state the
-    // manager would hold the window at the work area whatever the strip, a drag or the grip
-    // asked. Taken over once the change has been handled. Some managers call a window
-    // without a frame that covers the screen full screen: in the window's own maximise, that
-    // is the manager's name for it.
-    const Qt::WindowStates came = windowState() & ~change->oldState();
-    if ((came & Qt::WindowMaximized) || ((came & Qt::WindowFullScreen) && !m_maximised))
-        QMetaObject::invokeMethod(this, &OverlayWindow::takeManagerMaximise, Qt::QueuedConnection);
-}
-
-void OverlayWindow::takeManagerMaximise()
-{
-    if (!(windowState() & kManagerMaximised) || isMinimized()) return;
-    // The rectangle from before: the one before the own maximise, or the latest normal one. A
-    // window manager may give the window its maximised rectangle before it tells the state,
-    // its size first: a rectangle the size of a monitor is no normal one to come back to.
-    QRect before = m_restoreGeometry;
-    if (!m_maximised) {
-        const ScreenAreas screens = screenAreas();
-        const auto monitorSized = [&](const QRect& r) {
-            return std::any_of(screens.begin(), screens.end(), [&](const ScreenArea& a) {
-                return r.size() == a.available.size() || r.size() == a.geometry.size();
-            });
-        };
-        const auto latest = std::find_if(m_normalGeometries.crbegin(), m_normalGeometries.crend(),
-                                         [&](const QRect& r) { return !monitorSized(r); });
-        if (latest != m_normalGeometries.crend()) before = *latest;
-    }
-    setWindowState(windowState() & ~kManagerMaximised);
-    // Out of that state the manager puts the window back where it was. The window asks for
-    // the rectangle from before first: its own maximise is then a change of rectangle, which the
-    // manager carries out after that, rather than the one the window has already.
-    if (before.isValid()) setGeometry(before);
-    applySizeCommand(SizeCommand::Maximise);
-    m_restoreGeometry = before;
-}
-
-void OverlayWindow::noteNormalGeometry()
-{
-    if (m_maximised || (windowState() & (kManagerMaximised | Qt::WindowMinimized))) return;
-    const QRect now = geometry();
-    if (!m_normalGeometries.isEmpty() && m_normalGeometries.last() == now) return;
-    if (m_normalGeometries.size() == kNormalGeometriesKept) m_normalGeometries.removeFirst();
-    m_normalGeometries.append(now);
+    m_sizing->apply(command);
 }
 
 void OverlayWindow::editSettings()
