@@ -4,7 +4,6 @@
 
 #include "info/quenorinfo.h"
 
-#include "core/pointer.h"
 #include "core/resources.h"
 #include "core/settings.h"
 #include "info/aboutbox.h"
@@ -14,8 +13,8 @@
 #include "options/settingsdialog.h"
 #include "overlay/compositorwatch.h"
 #include "overlay/keyshape.h"
-#include "overlay/managerdrag.h"
 #include "overlay/overlaylayout.h"
+#include "overlay/windowdrag.h"
 #include "overlay/windowmanager.h"
 #include "widgets/fixeddialog.h"
 #include "widgets/windowplacement.h"
@@ -28,7 +27,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSizeGrip>
-#include <QStyleHints>
 #include <QWindow>
 #include <algorithm>
 
@@ -227,10 +225,7 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
 
     watchScreens();
 
-    m_managerDragWatch.setInterval(20);
-    connect(&m_managerDragWatch, &QTimer::timeout, this, [this] {
-        if (m_drag != Drag::Manager || !leftButtonHeld(windowHandle())) endDrag();
-    });
+    m_drag = new WindowDrag(*this);
     m_firstSelection.setSingleShot(true);
     m_firstSelection.setInterval(kFirstSelectionMs);
     connect(&m_firstSelection, &QTimer::timeout, this, [this] {
@@ -552,13 +547,13 @@ void OverlayWindow::mousePressEvent(QMouseEvent* e)
     // follow. The credit line is no child for the mouse.
     e->accept();
     if (childAt(p)) return;
-    beginDrag(e, borderEdgesAt(size(), p));
+    m_drag->begin(e, borderEdgesAt(size(), p));
 }
 
 void OverlayWindow::mouseMoveEvent(QMouseEvent* e)
 {
     e->accept();
-    if (m_drag != Drag::None && m_drag != Drag::Manager) return dragTo(e);
+    if (m_drag->takesMoves()) return m_drag->moveTo(e);
     const Qt::Edges edges = borderEdgesAt(size(), e->position().toPoint());
     if (edges)
         setCursor(cursorForEdges(edges));
@@ -568,7 +563,7 @@ void OverlayWindow::mouseMoveEvent(QMouseEvent* e)
 
 void OverlayWindow::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) endDrag();
+    if (e->button() == Qt::LeftButton) m_drag->end();
     e->accept();
 }
 
@@ -581,74 +576,16 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event)
         const auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton) return false;
         // The grip sits in the bottom-right corner.
-        beginDrag(e, Qt::BottomEdge | Qt::RightEdge);
+        m_drag->begin(e, Qt::BottomEdge | Qt::RightEdge);
         return true;
     }
     case QEvent::MouseMove:
-        if (m_drag != Drag::None && m_drag != Drag::Manager)
-            dragTo(static_cast<QMouseEvent*>(event));
+        if (m_drag->takesMoves()) m_drag->moveTo(static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) endDrag();
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) m_drag->end();
         return true;
     default:
         return false;
     }
-}
-
-void OverlayWindow::beginDrag(const QMouseEvent* e, Qt::Edges edges)
-{
-    m_dragEdges = edges;
-    m_dragStart = e->globalPosition().toPoint();
-    m_dragGeometry = geometry();
-    // A finger's press is no pointer press: the window manager, handed the drag, would follow
-    // the pointer, which stays where it was, while the finger's moves come to us.
-    if (isFromFinger(e)) m_drag = edges ? Drag::Size : Drag::Move;
-    // Nothing goes to the window manager at the press: handed a drag whose button is already
-    // up (a quick click, a touchpad's tap, both sent at once), it would go on moving the
-    // window with no button held, keeping the pointer and the keyboard, until the next click.
-    else
-        m_drag = Drag::Pending;
-}
-
-void OverlayWindow::dragTo(const QMouseEvent* e)
-{
-    const QPoint at = e->globalPosition().toPoint();
-    if (m_drag != Drag::Pending) return dragByHand(at);
-    if (!(e->buttons() & Qt::LeftButton)) {
-        m_drag = Drag::None;
-        return;
-    }
-    if ((at - m_dragStart).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
-        return;
-    // Past the drag distance with the button held: the window manager takes the drag over. On
-    // X11 the window first goes where the travel so far takes it, so that the manager, going
-    // on from where the pointer is now, keeps it at the same place under the pointer as at
-    // the press.
-    m_drag = m_dragEdges ? Drag::Size : Drag::Move;
-    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    if (x11) dragByHand(at);
-    if (startManagerDrag(windowHandle(), at, m_dragEdges)) {
-        m_drag = Drag::Manager;
-        if (x11) m_managerDragWatch.start();
-    } else if (!x11)
-        dragByHand(at);
-}
-
-void OverlayWindow::dragByHand(QPoint global)
-{
-    if (m_drag == Drag::Move)
-        move(m_dragGeometry.topLeft() + global - m_dragStart);
-    else if (m_drag == Drag::Size)
-        setGeometry(resizedRect(m_dragGeometry, m_dragEdges, global - m_dragStart, minimumSize()));
-}
-
-void OverlayWindow::endDrag()
-{
-    // A drag the window manager took over ends with a release it gets itself; one that comes
-    // here, or that the watch finds ended, came before the manager took the pointer, and the
-    // manager is told to stop: after the release it had itself, if any, the stop is nothing.
-    m_managerDragWatch.stop();
-    if (m_drag == Drag::Manager) cancelManagerDrag(windowHandle());
-    m_drag = Drag::None;
 }

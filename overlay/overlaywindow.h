@@ -4,6 +4,7 @@
 // leaves out every key-coloured pixel, so the program underneath is seen and clicked there.
 // The jobs it hands to classes of their own:
 //   WindowSizing  its own maximise, minimise and restore (overlay/windowsizing.h)
+//   WindowDrag    moving it by its background, sizing it by its border and grip
 #include "core/placement.h"
 #include "core/screens.h"
 #include "core/settings.h"
@@ -24,6 +25,7 @@ class AxesPanel;
 class TimelinePanel;
 class KeyShape;
 class CompositorWatch;
+class WindowDrag;
 class QLabel;
 class QScreen;
 class QSizeGrip;
@@ -145,12 +147,6 @@ private:
     // The opacity setting changed: a window with an alpha channel when it first needs one.
     void followMaskOpacity();
     void setMaximisedButtons(bool maximised);
-    // A press with the left button at `e` on `edges` (none: the background) begins a drag;
-    // the moves that follow carry it on.
-    void beginDrag(const QMouseEvent* e, Qt::Edges edges);
-    void dragTo(const QMouseEvent* e);
-    void dragByHand(QPoint global);
-    void endDrag();
     ScreenAreas screenAreas() const;
     void watchScreens();
     void watchScreen(QScreen* screen);
@@ -190,14 +186,5 @@ private:
     // Where the hidden window comes back to: a window manager may place a re-mapped window
     // anywhere. Invalid while nothing is to be put back.
     QRect m_shownGeometry;
-    // A press waiting for the pointer's travel past the drag distance; moving or sizing by
-    // hand, where the window manager cannot do it; handed over to the window manager.
-    enum class Drag { None, Pending, Move, Size, Manager } m_drag = Drag::None;
-    Qt::Edges m_dragEdges;
-    // Watches the button while the window manager has the drag: released before the manager
-    // took the pointer, over a window the program was not yet under, the release reaches
-    // neither the program nor the manager.
-    QTimer m_managerDragWatch;
-    QPoint m_dragStart;
-    QRect m_dragGeometry;
+    WindowDrag* m_drag = nullptr;
 };
