@@ -14,6 +14,7 @@
 #include "overlay/compositorwatch.h"
 #include "overlay/keyshape.h"
 #include "overlay/overlaylayout.h"
+#include "overlay/shortcutdispatch.h"
 #include "overlay/windowdrag.h"
 #include "overlay/windowmanager.h"
 #include "widgets/fixeddialog.h"
@@ -416,49 +417,39 @@ void OverlayWindow::showPanel(ModeGroup group)
 
 void OverlayWindow::runShortcut(Settings::Key action)
 {
-    // A dialog minimised, and the window with it, leaves nothing on screen for the keys to act
-    // on: the first press brings them back.
-    if (const QWidget* dialog = QApplication::activeModalWidget();
-        dialog && (dialog->isMinimized() || isMinimized())) {
+    const QWidget* dialog = QApplication::activeModalWidget();
+    const ShortcutDispatch::Command command = ShortcutDispatch::commandFor(
+        action, {dialog && (dialog->isMinimized() || isMinimized()), isOverlayHidden(),
+                 m_maskPanel && m_currentPanel == m_maskPanel});
+    switch (command.action) {
+    case ShortcutDispatch::Action::Nothing:
+        return;
+    case ShortcutDispatch::Action::BringDialogForward:
         bringDialogForward();
         return;
-    }
-    switch (action) {
-    case Settings::ToggleShownShortcut:
-        if (isOverlayHidden()) {
-            // Back without the keyboard focus, which stays with the program in use: mapped
-            // as a window that takes no focus, so that the window manager gives it none, and
-            // one that does again once it shows.
-            QWindow* window = windowHandle();
-            if (window) window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
-            setAttribute(Qt::WA_ShowWithoutActivating, true);
-            setOverlayHidden(false);
-            setAttribute(Qt::WA_ShowWithoutActivating, false);
-            raise();
-            if (window)
-                QTimer::singleShot(250, window, [window] {
-                    window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-                });
-        } else {
-            toggleOverlayHidden();
-        }
+    case ShortcutDispatch::Action::ShowWithoutFocus: {
+        // Mapped as a window that takes no focus, so that the window manager gives it none,
+        // and one that does again once it shows.
+        QWindow* window = windowHandle();
+        if (window) window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        setOverlayHidden(false);
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+        raise();
+        if (window)
+            QTimer::singleShot(250, window,
+                               [window] { window->setFlag(Qt::WindowDoesNotAcceptFocus, false); });
         return;
-    case Settings::NextModeShortcut:
-        // As if the other entry were chosen in the first list.
+    }
+    case ShortcutDispatch::Action::ToggleHidden:
+        toggleOverlayHidden();
+        return;
+    case ShortcutDispatch::Action::NextMode:
         m_modeList.setCurrentIndex(m_modeList.currentIndex() == 1 ? 0 : 1);
         modeChosen();
         return;
-    case Settings::LineDownShortcut:
-    case Settings::LineUpShortcut:
-    case Settings::ColumnRightShortcut:
-    case Settings::ColumnLeftShortcut:
-        if (m_currentPanel != m_maskPanel || !m_maskPanel) return;
-        m_maskPanel->stepOpening(action == Settings::LineDownShortcut      ? mask::Step::Down
-                                 : action == Settings::LineUpShortcut      ? mask::Step::Up
-                                 : action == Settings::ColumnRightShortcut ? mask::Step::Right
-                                                                           : mask::Step::Left);
-        return;
-    default:
+    case ShortcutDispatch::Action::StepOpening:
+        m_maskPanel->stepOpening(command.step);
         return;
     }
 }

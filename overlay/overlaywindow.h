@@ -3,8 +3,9 @@
 // control strip around a panel area where one of the three mode panels shows. Its shape
 // leaves out every key-coloured pixel, so the program underneath is seen and clicked there.
 // The jobs it hands to classes of their own:
-//   WindowSizing  its own maximise, minimise and restore (overlay/windowsizing.h)
-//   WindowDrag    moving it by its background, sizing it by its border and grip
+//   WindowSizing      its own maximise, minimise and restore (overlay/windowsizing.h)
+//   WindowDrag        moving it by its background, sizing it by its border and grip
+//   ShortcutDispatch  what each global shortcut does (the window carries it out)
 #include "core/placement.h"
 #include "core/screens.h"
 #include "core/settings.h"
