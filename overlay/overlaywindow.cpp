@@ -4,7 +4,6 @@
 
 #include "info/quenorinfo.h"
 
-#include "core/pointer.h"
 #include "core/resources.h"
 #include "core/settings.h"
 #include "info/aboutbox.h"
@@ -14,8 +13,9 @@
 #include "options/settingsdialog.h"
 #include "overlay/compositorwatch.h"
 #include "overlay/keyshape.h"
-#include "overlay/managerdrag.h"
 #include "overlay/overlaylayout.h"
+#include "overlay/shortcutdispatch.h"
+#include "overlay/windowdrag.h"
 #include "overlay/windowmanager.h"
 #include "widgets/fixeddialog.h"
 #include "widgets/windowplacement.h"
@@ -28,7 +28,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSizeGrip>
-#include <QStyleHints>
 #include <QWindow>
 #include <algorithm>
 
@@ -39,11 +38,6 @@ constexpr QColor kCreditColour(0x7D, 0x7D, 0x7D);
 constexpr QColor kBorderColour(0xA0, 0xA0, 0xA0);
 constexpr QSize kStartSize(300, 300);
 constexpr int kFirstSelectionMs = 500;
-// The states only a window manager gives the window: its own maximise is a rectangle.
-constexpr Qt::WindowStates kManagerMaximised = Qt::WindowMaximized | Qt::WindowFullScreen;
-// A window manager's maximise may come as two changes of rectangle (size, then position)
-// before its state: the normal rectangle before them is among the last three.
-constexpr qsizetype kNormalGeometriesKept = 3;
 
 void place(QWidget& w, const QRect& r, QPoint origin)
 {
@@ -203,6 +197,11 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     connect(&m_modeList, &QComboBox::activated, this, &OverlayWindow::modeChosen);
     connect(&m_axesList, &QComboBox::activated, this, &OverlayWindow::axesChosen);
 
+    m_sizing = new WindowSizing(
+        *this, [this] { return screenAreas(); },
+        [this] { return m_settings.maximiseAcrossScreens(); });
+    connect(m_sizing, &WindowSizing::maximisedApplied, this, &OverlayWindow::setMaximisedButtons);
+
     // The shape follows the visible panel's see-through pixels.
     m_shape = new KeyShape(this);
     m_shape->addPanel(m_maskPanel);
@@ -223,14 +222,11 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
         move(r.topLeft());
     }
     layoutControls();
-    m_restoreGeometry = geometry();
+    m_sizing->setRestoreGeometry(geometry());
 
     watchScreens();
 
-    m_managerDragWatch.setInterval(20);
-    connect(&m_managerDragWatch, &QTimer::timeout, this, [this] {
-        if (m_drag != Drag::Manager || !leftButtonHeld(windowHandle())) endDrag();
-    });
+    m_drag = new WindowDrag(*this);
     m_firstSelection.setSingleShot(true);
     m_firstSelection.setInterval(kFirstSelectionMs);
     connect(&m_firstSelection, &QTimer::timeout, this, [this] {
@@ -287,7 +283,7 @@ void OverlayWindow::applyPlacement(const WindowPlacement& placement)
     const bool maximised = placement.state == WindowPlacement::State::Maximised;
     if (maximised) normal.state = WindowPlacement::State::Normal;
     ::applyPlacement(this, normal);
-    m_restoreGeometry = geometry();
+    m_sizing->setRestoreGeometry(geometry());
     if (maximised) applySizeCommand(SizeCommand::Maximise);
 }
 
@@ -333,7 +329,6 @@ void OverlayWindow::paintEvent(QPaintEvent*)
 void OverlayWindow::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    noteNormalGeometry();
     layoutControls();
     update();
     if (m_currentPanel == m_axesPanel) m_axesPanel->update();
@@ -342,7 +337,6 @@ void OverlayWindow::resizeEvent(QResizeEvent* e)
 void OverlayWindow::moveEvent(QMoveEvent* e)
 {
     QDialog::moveEvent(e);
-    noteNormalGeometry();
     // The axes panel redraws itself wherever the window goes.
     if (m_currentPanel == m_axesPanel) m_axesPanel->update();
 }
@@ -423,49 +417,39 @@ void OverlayWindow::showPanel(ModeGroup group)
 
 void OverlayWindow::runShortcut(Settings::Key action)
 {
-    // A dialog minimised, and the window with it, leaves nothing on screen for the keys to act
-    // on: the first press brings them back.
-    if (const QWidget* dialog = QApplication::activeModalWidget();
-        dialog && (dialog->isMinimized() || isMinimized())) {
+    const QWidget* dialog = QApplication::activeModalWidget();
+    const ShortcutDispatch::Command command = ShortcutDispatch::commandFor(
+        action, {dialog && (dialog->isMinimized() || isMinimized()), isOverlayHidden(),
+                 m_maskPanel && m_currentPanel == m_maskPanel});
+    switch (command.action) {
+    case ShortcutDispatch::Action::Nothing:
+        return;
+    case ShortcutDispatch::Action::BringDialogForward:
         bringDialogForward();
         return;
-    }
-    switch (action) {
-    case Settings::ToggleShownShortcut:
-        if (isOverlayHidden()) {
-            // Back without the keyboard focus, which stays with the program in use: mapped
-            // as a window that takes no focus, so that the window manager gives it none, and
-            // one that does again once it shows.
-            QWindow* window = windowHandle();
-            if (window) window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
-            setAttribute(Qt::WA_ShowWithoutActivating, true);
-            setOverlayHidden(false);
-            setAttribute(Qt::WA_ShowWithoutActivating, false);
-            raise();
-            if (window)
-                QTimer::singleShot(250, window, [window] {
-                    window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-                });
-        } else {
-            toggleOverlayHidden();
-        }
+    case ShortcutDispatch::Action::ShowWithoutFocus: {
+        // Mapped as a window that takes no focus, so that the window manager gives it none,
+        // and one that does again once it shows.
+        QWindow* window = windowHandle();
+        if (window) window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        setOverlayHidden(false);
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+        raise();
+        if (window)
+            QTimer::singleShot(250, window,
+                               [window] { window->setFlag(Qt::WindowDoesNotAcceptFocus, false); });
         return;
-    case Settings::NextModeShortcut:
-        // As if the other entry were chosen in the first list.
+    }
+    case ShortcutDispatch::Action::ToggleHidden:
+        toggleOverlayHidden();
+        return;
+    case ShortcutDispatch::Action::NextMode:
         m_modeList.setCurrentIndex(m_modeList.currentIndex() == 1 ? 0 : 1);
         modeChosen();
         return;
-    case Settings::LineDownShortcut:
-    case Settings::LineUpShortcut:
-    case Settings::ColumnRightShortcut:
-    case Settings::ColumnLeftShortcut:
-        if (m_currentPanel != m_maskPanel || !m_maskPanel) return;
-        m_maskPanel->stepOpening(action == Settings::LineDownShortcut      ? mask::Step::Down
-                                 : action == Settings::LineUpShortcut      ? mask::Step::Up
-                                 : action == Settings::ColumnRightShortcut ? mask::Step::Right
-                                                                           : mask::Step::Left);
-        return;
-    default:
+    case ShortcutDispatch::Action::StepOpening:
+        m_maskPanel->stepOpening(command.step);
         return;
     }
 }
@@ -478,24 +462,17 @@ void OverlayWindow::quit()
     accept();
 }
 
-void OverlayWindow::postSizeCommand(SizeCommand command)
-{
-    // Posted: runs after the button's own click handling has finished.
-    QMetaObject::invokeMethod(
-        this, [this, command] { applySizeCommand(command); }, Qt::QueuedConnection);
-}
-
 void OverlayWindow::maximise()
 {
-    postSizeCommand(SizeCommand::Maximise);
+    m_sizing->post(SizeCommand::Maximise);
 }
 void OverlayWindow::minimise()
 {
-    postSizeCommand(SizeCommand::Minimise);
+    m_sizing->post(SizeCommand::Minimise);
 }
 void OverlayWindow::restore()
 {
-    postSizeCommand(SizeCommand::Restore);
+    m_sizing->post(SizeCommand::Restore);
 }
 
 void OverlayWindow::setMaximisedButtons(bool maximised)
@@ -511,91 +488,7 @@ void OverlayWindow::setMaximisedButtons(bool maximised)
 
 void OverlayWindow::applySizeCommand(SizeCommand command)
 {
-    switch (command) {
-    case SizeCommand::Minimise:
-        if (!m_maximised) m_restoreGeometry = geometry();
-        showMinimized();
-        break;
-    case SizeCommand::Maximise: {
-        // The window's own maximised state: it covers the work area of its monitor (or of
-        // all of them, as the settings say) and stays a normal, movable, resizable window.
-        m_restoreGeometry = geometry();
-        const QRect area =
-            maximisedGeometry(geometry(), screenAreas(), m_settings.maximiseAcrossScreens());
-        m_maximised = true;
-        if (area.isValid()) setGeometry(area);
-        setMaximisedButtons(true);
-        break;
-    }
-    case SizeCommand::Restore: {
-        if (isMinimized()) showNormal();
-        // Out of any state the window manager holds the window in, so that it takes the
-        // rectangle.
-        if (windowState() & kManagerMaximised) setWindowState(windowState() & ~kManagerMaximised);
-        m_maximised = false;
-        if (m_restoreGeometry.isValid()) setGeometry(m_restoreGeometry);
-        setMaximisedButtons(false);
-        break;
-    }
-    }
-}
-
-void OverlayWindow::changeEvent(QEvent* e)
-{
-    QDialog::changeEvent(e);
-    if (e->type() != QEvent::WindowStateChange) return;
-    const auto* change = static_cast<QWindowStateChangeEvent*>(e);
-    const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
-    const bool minimised = windowState() & Qt::WindowMinimized;
-    // Minimised by the window manager or a taskbar rather than through "Minimiser": the
-    // rectangle to come back to is kept all the same, as the window's own minimise does.
-    if (!wasMinimised && minimised && !m_maximised) m_restoreGeometry = geometry();
-    // Brought back from the taskbar: a restore, as if asked through the window's own button.
-    if (wasMinimised && !minimised) postSizeCommand(SizeCommand::Restore);
-    // Maximised by the window manager (a desktop's key, a taskbar's menu): in that state the
-    // manager would hold the window at the work area whatever the strip, a drag or the grip
-    // asked. Taken over once the change has been handled. Some managers call a window
-    // without a frame that covers the screen full screen: in the window's own maximise, that
-    // is the manager's name for it.
-    const Qt::WindowStates came = windowState() & ~change->oldState();
-    if ((came & Qt::WindowMaximized) || ((came & Qt::WindowFullScreen) && !m_maximised))
-        QMetaObject::invokeMethod(this, &OverlayWindow::takeManagerMaximise, Qt::QueuedConnection);
-}
-
-void OverlayWindow::takeManagerMaximise()
-{
-    if (!(windowState() & kManagerMaximised) || isMinimized()) return;
-    // The rectangle from before: the one before the own maximise, or the latest normal one. A
-    // window manager may give the window its maximised rectangle before it tells the state,
-    // its size first: a rectangle the size of a monitor is no normal one to come back to.
-    QRect before = m_restoreGeometry;
-    if (!m_maximised) {
-        const ScreenAreas screens = screenAreas();
-        const auto monitorSized = [&](const QRect& r) {
-            return std::any_of(screens.begin(), screens.end(), [&](const ScreenArea& a) {
-                return r.size() == a.available.size() || r.size() == a.geometry.size();
-            });
-        };
-        const auto latest = std::find_if(m_normalGeometries.crbegin(), m_normalGeometries.crend(),
-                                         [&](const QRect& r) { return !monitorSized(r); });
-        if (latest != m_normalGeometries.crend()) before = *latest;
-    }
-    setWindowState(windowState() & ~kManagerMaximised);
-    // Out of that state the manager puts the window back where it was. The window asks for
-    // the rectangle from before first: its own maximise is then a change of rectangle, which the
-    // manager carries out after that, rather than the one the window has already.
-    if (before.isValid()) setGeometry(before);
-    applySizeCommand(SizeCommand::Maximise);
-    m_restoreGeometry = before;
-}
-
-void OverlayWindow::noteNormalGeometry()
-{
-    if (m_maximised || (windowState() & (kManagerMaximised | Qt::WindowMinimized))) return;
-    const QRect now = geometry();
-    if (!m_normalGeometries.isEmpty() && m_normalGeometries.last() == now) return;
-    if (m_normalGeometries.size() == kNormalGeometriesKept) m_normalGeometries.removeFirst();
-    m_normalGeometries.append(now);
+    m_sizing->apply(command);
 }
 
 void OverlayWindow::editSettings()
@@ -645,13 +538,13 @@ void OverlayWindow::mousePressEvent(QMouseEvent* e)
     // follow. The credit line is no child for the mouse.
     e->accept();
     if (childAt(p)) return;
-    beginDrag(e, borderEdgesAt(size(), p));
+    m_drag->begin(e, borderEdgesAt(size(), p));
 }
 
 void OverlayWindow::mouseMoveEvent(QMouseEvent* e)
 {
     e->accept();
-    if (m_drag != Drag::None && m_drag != Drag::Manager) return dragTo(e);
+    if (m_drag->takesMoves()) return m_drag->moveTo(e);
     const Qt::Edges edges = borderEdgesAt(size(), e->position().toPoint());
     if (edges)
         setCursor(cursorForEdges(edges));
@@ -661,7 +554,7 @@ void OverlayWindow::mouseMoveEvent(QMouseEvent* e)
 
 void OverlayWindow::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) endDrag();
+    if (e->button() == Qt::LeftButton) m_drag->end();
     e->accept();
 }
 
@@ -674,74 +567,16 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event)
         const auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton) return false;
         // The grip sits in the bottom-right corner.
-        beginDrag(e, Qt::BottomEdge | Qt::RightEdge);
+        m_drag->begin(e, Qt::BottomEdge | Qt::RightEdge);
         return true;
     }
     case QEvent::MouseMove:
-        if (m_drag != Drag::None && m_drag != Drag::Manager)
-            dragTo(static_cast<QMouseEvent*>(event));
+        if (m_drag->takesMoves()) m_drag->moveTo(static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) endDrag();
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) m_drag->end();
         return true;
     default:
         return false;
     }
-}
-
-void OverlayWindow::beginDrag(const QMouseEvent* e, Qt::Edges edges)
-{
-    m_dragEdges = edges;
-    m_dragStart = e->globalPosition().toPoint();
-    m_dragGeometry = geometry();
-    // A finger's press is no pointer press: the window manager, handed the drag, would follow
-    // the pointer, which stays where it was, while the finger's moves come to us.
-    if (isFromFinger(e)) m_drag = edges ? Drag::Size : Drag::Move;
-    // Nothing goes to the window manager at the press: handed a drag whose button is already
-    // up (a quick click, a touchpad's tap, both sent at once), it would go on moving the
-    // window with no button held, keeping the pointer and the keyboard, until the next click.
-    else
-        m_drag = Drag::Pending;
-}
-
-void OverlayWindow::dragTo(const QMouseEvent* e)
-{
-    const QPoint at = e->globalPosition().toPoint();
-    if (m_drag != Drag::Pending) return dragByHand(at);
-    if (!(e->buttons() & Qt::LeftButton)) {
-        m_drag = Drag::None;
-        return;
-    }
-    if ((at - m_dragStart).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
-        return;
-    // Past the drag distance with the button held: the window manager takes the drag over. On
-    // X11 the window first goes where the travel so far takes it, so that the manager, going
-    // on from where the pointer is now, keeps it at the same place under the pointer as at
-    // the press.
-    m_drag = m_dragEdges ? Drag::Size : Drag::Move;
-    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    if (x11) dragByHand(at);
-    if (startManagerDrag(windowHandle(), at, m_dragEdges)) {
-        m_drag = Drag::Manager;
-        if (x11) m_managerDragWatch.start();
-    } else if (!x11)
-        dragByHand(at);
-}
-
-void OverlayWindow::dragByHand(QPoint global)
-{
-    if (m_drag == Drag::Move)
-        move(m_dragGeometry.topLeft() + global - m_dragStart);
-    else if (m_drag == Drag::Size)
-        setGeometry(resizedRect(m_dragGeometry, m_dragEdges, global - m_dragStart, minimumSize()));
-}
-
-void OverlayWindow::endDrag()
-{
-    // A drag the window manager took over ends with a release it gets itself; one that comes
-    // here, or that the watch finds ended, came before the manager took the pointer, and the
-    // manager is told to stop: after the release it had itself, if any, the stop is nothing.
-    m_managerDragWatch.stop();
-    if (m_drag == Drag::Manager) cancelManagerDrag(windowHandle());
-    m_drag = Drag::None;
 }

@@ -2,10 +2,15 @@
 // The main overlay window: a frameless, always-on-top, resizable window made of a white
 // control strip around a panel area where one of the three mode panels shows. Its shape
 // leaves out every key-coloured pixel, so the program underneath is seen and clicked there.
+// The jobs it hands to classes of their own:
+//   WindowSizing      its own maximise, minimise and restore (overlay/windowsizing.h)
+//   WindowDrag        moving it by its background, sizing it by its border and grip
+//   ShortcutDispatch  what each global shortcut does (the window carries it out)
 #include "core/placement.h"
 #include "core/screens.h"
 #include "core/settings.h"
 #include "modes/modekinds.h"
+#include "overlay/windowsizing.h"
 #include "widgets/picturebutton.h"
 #include "widgets/picturelist.h"
 
@@ -21,12 +26,10 @@ class AxesPanel;
 class TimelinePanel;
 class KeyShape;
 class CompositorWatch;
+class WindowDrag;
 class QLabel;
 class QScreen;
 class QSizeGrip;
-
-// The window's own size commands.
-enum class SizeCommand { Minimise, Maximise, Restore };
 
 // The window icon 128 at every size it is drawn in.
 QIcon appIcon();
@@ -114,7 +117,7 @@ public:
     // The first selection, once, half a second after the window first shows.
     QTimer& firstSelectionTimer() { return m_firstSelection; }
     // Maximised by its own command (it stays a normal window covering the work area).
-    bool isOwnMaximised() const { return m_maximised; }
+    bool isOwnMaximised() const { return m_sizing->isMaximised(); }
     ModeGroup modeGroup() const { return m_modeGroup; }
 
 signals:
@@ -132,7 +135,6 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void moveEvent(QMoveEvent*) override;
     void showEvent(QShowEvent*) override;
-    void changeEvent(QEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -140,24 +142,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void postSizeCommand(SizeCommand command);
     // The mask's alpha from its opacity, where the window has an alpha channel and a
     // compositing manager blends it; opaque otherwise.
     void updateMaskAlpha();
     // The opacity setting changed: a window with an alpha channel when it first needs one.
     void followMaskOpacity();
     void setMaximisedButtons(bool maximised);
-    // Maximised or made full screen by the window manager: the window leaves that state and
-    // covers the work area in its own maximise, to come back to the rectangle from before.
-    void takeManagerMaximise();
-    // Keeps the window's latest normal rectangles, for takeManagerMaximise().
-    void noteNormalGeometry();
-    // A press with the left button at `e` on `edges` (none: the background) begins a drag;
-    // the moves that follow carry it on.
-    void beginDrag(const QMouseEvent* e, Qt::Edges edges);
-    void dragTo(const QMouseEvent* e);
-    void dragByHand(QPoint global);
-    void endDrag();
     ScreenAreas screenAreas() const;
     void watchScreens();
     void watchScreen(QScreen* screen);
@@ -166,12 +156,8 @@ private:
     Settings& m_settings;
     QList<Settings::Key> m_unavailableShortcuts;
     QIcon m_icon;
-    bool m_maximised = false;
     ModeGroup m_modeGroup = ModeGroup::Mask;
     QFont m_creditFont;
-    // Where a restore goes back to (screen coordinates); the start-up rectangle until the
-    // first minimise or maximise.
-    QRect m_restoreGeometry;
     std::function<ScreenAreas()> m_screenSource;
     bool m_screensPending = false;
 
@@ -193,22 +179,13 @@ private:
     QTimer m_firstSelection;
     KeyShape* m_shape = nullptr;
     CompositorWatch* m_compositor = nullptr;
+    // The own maximise, minimise and restore; a restore goes back to the start-up rectangle
+    // until the first minimise or maximise.
+    WindowSizing* m_sizing = nullptr;
     bool m_started = false;
     bool m_overlayHidden = false;
     // Where the hidden window comes back to: a window manager may place a re-mapped window
     // anywhere. Invalid while nothing is to be put back.
     QRect m_shownGeometry;
-    // The window's latest rectangles as it saw them, neither maximised nor minimised, the
-    // latest last.
-    QList<QRect> m_normalGeometries;
-    // A press waiting for the pointer's travel past the drag distance; moving or sizing by
-    // hand, where the window manager cannot do it; handed over to the window manager.
-    enum class Drag { None, Pending, Move, Size, Manager } m_drag = Drag::None;
-    Qt::Edges m_dragEdges;
-    // Watches the button while the window manager has the drag: released before the manager
-    // took the pointer, over a window the program was not yet under, the release reaches
-    // neither the program nor the manager.
-    QTimer m_managerDragWatch;
-    QPoint m_dragStart;
-    QRect m_dragGeometry;
+    WindowDrag* m_drag = nullptr;
 };

@@ -59,14 +59,16 @@ void OverlayWindow::followScreens(const ScreenAreas& screens)
         const QRect area = maximisedGeometry(kept, screens, across);
         return area.isValid() ? area : kept;
     };
-    if (m_restoreGeometry.isValid()) m_restoreGeometry = landing(m_restoreGeometry, false);
+    if (const QRect restore = m_sizing->restoreGeometry(); restore.isValid())
+        m_sizing->setRestoreGeometry(landing(restore, false));
     if (m_overlayHidden) {
-        if (m_shownGeometry.isValid()) m_shownGeometry = landing(m_shownGeometry, m_maximised);
+        if (m_shownGeometry.isValid())
+            m_shownGeometry = landing(m_shownGeometry, m_sizing->isMaximised());
         return;
     }
     // A minimised window comes back to its restore rectangle, repaired above.
     if (isMinimized()) return;
     const QRect now = geometry();
-    const QRect target = landing(now, m_maximised);
+    const QRect target = landing(now, m_sizing->isMaximised());
     if (target != now) setGeometry(target);
 }
