@@ -49,6 +49,12 @@ void WindowDrag::moveTo(const QMouseEvent* e)
     m_drag = m_edges ? Drag::Size : Drag::Move;
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
     if (x11) byHand(at);
+    // Released already, the release still on its way to us: a manager handed the drag now
+    // would wait for a release that has been.
+    if (x11 && !leftButtonHeld(m_window.windowHandle())) {
+        m_drag = Drag::None;
+        return;
+    }
     if (startManagerDrag(m_window.windowHandle(), at, m_edges)) {
         m_drag = Drag::Manager;
         if (x11) m_managerDragWatch.start();
