@@ -45,7 +45,7 @@ if [ -z "$deb" ]; then
   build="$here/build-deb"
   cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVREL_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build" -j"$(nproc)"
-  (cd "$build" && rm -f tavrel_*.deb && cpack -G DEB >/dev/null)
+  (cd "$build" && rm -f tavrel_*.deb tavrel-annonce_*.deb && cpack -G DEB >/dev/null)
   deb="$(ls "$build"/tavrel_*.deb | head -n1)"
 fi
 [ -f "$deb" ] || { echo "No package at '$deb'." >&2; exit 1; }
@@ -83,11 +83,18 @@ for m in proc dev tmp; do
 done
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 
-# 3. The package and what apt brings with it.
+# 3. The package and what apt brings with it; the pop-up's package, which it recommends, when
+# it lies beside it and recommends are wanted.
 cp "$deb" "$root/tmp/"
+debs=("/tmp/$(basename "$deb")")
+annonce="$(dirname "$deb")/$(basename "$deb" | sed 's/^tavrel_/tavrel-annonce_/')"
+if [ ${#apt_options[@]} -eq 0 ] && [ -f "$annonce" ]; then
+  cp "$annonce" "$root/tmp/"
+  debs+=("/tmp/$(basename "$annonce")")
+fi
 in_root apt-get update -qq >>"$log" 2>&1
 before="$(in_root dpkg-query -W -f='${Package}\n' | sort)"
-in_root apt-get install -y "${apt_options[@]}" "/tmp/$(basename "$deb")" >>"$log" 2>&1 || {
+in_root apt-get install -y "${apt_options[@]}" "${debs[@]}" >>"$log" 2>&1 || {
   echo "apt could not install the package; see $log" >&2
   exit 1
 }
@@ -101,7 +108,7 @@ echo
 # the virtual X server is added to the system, after the package, for this check.
 in_root apt-get install -y --no-install-recommends xvfb >>"$log" 2>&1
 in_root useradd -m eleve
-exec_line="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/tavrel.desktop" | head -n1)"
+exec_line="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/example.quenor.tavrel.desktop" | head -n1)"
 exec_line="$(echo "$exec_line" | sed -E 's/ ?%[fFuUdDnNickvm]//g')"
 echo "Exec line: $exec_line"
 mkdir -p "$root/tmp/fb"

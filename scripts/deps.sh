@@ -11,6 +11,7 @@ TAVREL_PACKAGES=(
   desktop-file-utils weston kwin-wayland qt6-wayland dpkg-dev fakeroot
   libxcb1-dev libxcb-xfixes0-dev libxcb-shape0-dev libxcb-xkb-dev xcompmgr dbus-daemon
   x11-xkb-utils xfwm4 metacity wmctrl
+  lintian appstream man-db
 )
 
 # Only for scripts/fuzz.sh (libFuzzer comes with clang's runtime libraries). The sanitizer run
