@@ -102,12 +102,18 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     m_helpButton.setParent(this);
     m_helpButton.setObjectName(QStringLiteral("help"));
     m_helpButton.setText(QStringLiteral("Ouvrir l'aide"));
+    m_helpButton.setAccessibleDescription(
+        QStringLiteral("Ferme cette fen\u00EAtre et ouvre la page d'aide de Tavrel"));
     m_helpButton.setGeometry(u.rect(82, 117, 126, 19));
     connect(&m_helpButton, &QAbstractButton::clicked, this, &AboutBox::helpChosen);
 
     m_version = addText(this, versionLine(installedVersionText()), u.rect(2, 142, 177, 8));
     m_version->setObjectName(QStringLiteral("version"));
     addText(this, rightsNotice(), u.rect(208, 142, 80, 8));
+
+    // Tab goes from the first link to the second, then to the help button.
+    setTabOrder(&m_links[0], &m_links[1]);
+    setTabOrder(&m_links[1], &m_helpButton);
 
     m_helpButton.setPictureColumn(70);
     m_helpButton.setPictureSize(30);

@@ -1,6 +1,7 @@
 #pragma once
-// A text label that behaves like a link: a hand pointer over its whole rectangle, and a press
-// of the left button opens its web address.
+// A text label that behaves like a link: a hand pointer over its whole rectangle, a press of
+// the left button opens its web address, and so do Return and Space when it has the keyboard
+// (Tab reaches it; a focus frame shows it). Screen readers get it as a link with an action.
 #include <QLabel>
 
 class LinkLabel : public QLabel
@@ -12,7 +13,9 @@ public:
 
     // What a press opens; when empty, the label's own text is taken (and kept).
     void setTarget(const QString& target) { m_target = target; }
-    QString target() const { return m_target; }
+    QString target() const { return m_target.isEmpty() ? text() : m_target; }
+    // Opens the target, as a press does.
+    void open();
 
 signals:
     // A press that could not open its target (the program beeps once for it).
@@ -20,6 +23,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     QString m_target;

@@ -1,5 +1,7 @@
 #include "options/shortcutfield.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -16,10 +18,78 @@ bool isModifierKey(int key)
 
 constexpr Qt::KeyboardModifiers kModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// The field for assistive technology: an editable text whose value and text are the
+// combination as the user reads it (empty for none), so that a screen reader reads it as it
+// reads an edit box.
+class ShortcutFieldAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit ShortcutFieldAccessible(ShortcutField* field)
+        : QAccessibleWidget(field, QAccessible::EditableText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) return shown();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        s.focusable = true;
+        return s;
+    }
+
+    // The text: the combination, with the cursor after it and nothing selected.
+    QString text(int start, int end) const override
+    {
+        const QString all = shown();
+        if (end < 0 || end > all.size()) end = int(all.size());
+        start = qBound(0, start, end);
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    int cursorPosition() const override { return characterCount(); }
+    void setCursorPosition(int) override {}
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        *start = *end = offset;
+        return QString();
+    }
+
+private:
+    QString shown() const { return static_cast<const ShortcutField*>(widget())->text(); }
+};
+
+QAccessibleInterface* shortcutFieldAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ShortcutField") && object && object->isWidgetType())
+        return new ShortcutFieldAccessible(static_cast<ShortcutField*>(object));
+    return nullptr;
+}
 } // namespace
 
 ShortcutField::ShortcutField(QWidget* parent) : QWidget(parent)
 {
+    static const bool accessibleFields =
+        (QAccessible::installFactory(&shortcutFieldAccessible), true);
+    Q_UNUSED(accessibleFields);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setBackgroundRole(QPalette::Base);
@@ -27,8 +97,12 @@ ShortcutField::ShortcutField(QWidget* parent) : QWidget(parent)
 
 void ShortcutField::setKeys(const QKeySequence& keys)
 {
+    if (keys == m_keys) return;
     m_keys = keys;
     update();
+    // A screen reader that reads the field hears the new combination.
+    QAccessibleValueChangeEvent changed(this, text());
+    QAccessible::updateAccessibility(&changed);
 }
 
 QSize ShortcutField::sizeHint() const

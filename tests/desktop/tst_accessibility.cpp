@@ -1,6 +1,7 @@
 // What a screen reader and a keyboard-only user get from the main window and the settings
 // dialog, read through Qt's accessibility interfaces.
 #include "app/application.h"
+#include "info/aboutbox.h"
 #include "modes/modepanel.h"
 #include "options/colourbutton.h"
 #include "options/settingsdialog.h"
@@ -70,7 +71,9 @@ private slots:
         }
         // Nothing the keyboard reaches is left unnamed, in either window.
         SettingsDialog options;
-        for (QWidget* top : {static_cast<QWidget*>(&dlg), static_cast<QWidget*>(&options)})
+        AboutBox about;
+        for (QWidget* top : {static_cast<QWidget*>(&dlg), static_cast<QWidget*>(&options),
+                             static_cast<QWidget*>(&about)})
             for (QWidget* w : reachable(top)) {
                 if (w->parentWidget() != top) continue; // parts of a control (a list's view)
                 QVERIFY2(!spoken(w, QAccessible::Name).isEmpty(), w->metaObject()->className());

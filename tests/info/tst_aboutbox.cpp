@@ -211,6 +211,31 @@ private slots:
         QCOMPARE(m_opener.opened.size(), opened.isEmpty() ? 0 : 1);
         if (!opened.isEmpty()) QCOMPARE(m_opener.opened[0], QUrl(opened));
         QCOMPARE(failed.count(), beeps ? 1 : 0);
+        // Return and Space do what the press does; a modified Return does not.
+        QTest::keyClick(&link, Qt::Key_Return);
+        QTest::keyClick(&link, Qt::Key_Space);
+        QTest::keyClick(&link, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(m_opener.opened.size(), opened.isEmpty() ? 0 : 3);
+        for (const QUrl& url : std::as_const(m_opener.opened))
+            QCOMPARE(url, QUrl(opened));
+        QCOMPARE(failed.count(), beeps ? 3 : 0);
+    }
+
+    // Tab goes link, link, help button; the link that has the keyboard shows a focus frame.
+    void linksFromTheKeyboard()
+    {
+        AboutBox box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.link(1).setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&box.link(1), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &box.helpButton());
+        QTest::keyClick(&box.helpButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &box.link(0));
+        const QImage focused = box.link(0).grab().toImage();
+        QTest::keyClick(&box.link(0), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &box.link(1));
+        QVERIFY2(box.link(0).grab().toImage() != focused, "no focus frame on the focused link");
     }
 
     // The box closes first, then the help page opens; Escape opens nothing.
