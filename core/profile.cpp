@@ -244,8 +244,21 @@ QVariant readMachineValue(const QString& organisation, const QString& applicatio
 }
 
 Profile::Profile(const QString& organisation, const QString& application)
-    : m_path(userSettingsPath(organisation, application))
+    : m_organisation(organisation), m_application(application),
+      m_path(userSettingsPath(organisation, application))
 {
+}
+
+bool Profile::contains(const QString& section, const QString& entry) const
+{
+    load();
+    const QString key = section + u'/' + entry;
+    return m_pending.contains(key) || (m_settings && m_settings->contains(key));
+}
+
+QVariant Profile::machineValue(const QString& section, const QString& entry) const
+{
+    return readMachineValue(m_organisation, m_application, section + u'/' + entry);
 }
 
 Profile::~Profile() = default;

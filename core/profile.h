@@ -77,6 +77,11 @@ public:
     bool sync();
 
     QString fileName() const { return m_path; }
+    // Whether the user's file holds a value under `section`/`entry` (or one is pending).
+    bool contains(const QString& section, const QString& entry) const;
+    // The machine-wide value under `section`/`entry`, where an administrator sets what a user
+    // starts from (see readMachineValue); invalid when no machine-wide file has it.
+    QVariant machineValue(const QString& section, const QString& entry) const;
 
 private:
     QVariant read(const QString& section, const QString& entry) const;
@@ -88,6 +93,8 @@ private:
     static QHash<QString, QByteArray> valueLines(const QByteArray& text);
     QByteArray withKeptLines(const QByteArray& text) const;
 
+    QString m_organisation;
+    QString m_application;
     QString m_path;
     mutable bool m_loaded = false;
     mutable SettingsFile::State m_state = SettingsFile::State::Absent;

@@ -76,6 +76,8 @@ Settings::Settings(QObject* parent) : QObject(parent)
         m_numbers[std::size_t(d.key)] = d.defaultNumber;
         if (d.defaultText) m_texts[std::size_t(d.key)] = QString::fromUtf8(d.defaultText);
     }
+    m_defaultNumbers = m_numbers;
+    m_defaultTexts = m_texts;
 }
 
 void Settings::load(Profile& p)
@@ -83,27 +85,53 @@ void Settings::load(Profile& p)
     for (const Declaration& d : kDeclarations) {
         const QString group = QString::fromLatin1(d.group), name = QString::fromLatin1(d.name);
         const auto i = std::size_t(d.key);
+        // The administrator's value, read as the user's would be, stands in for the built-in
+        // default; one that does not read is no default.
+        const QVariant machine = p.machineValue(group, name);
+        qint64 number = d.defaultNumber;
+        QString text = d.defaultText ? QString::fromUtf8(d.defaultText) : QString();
         switch (d.kind) {
         case Kind::Colour:
-            m_numbers[i] = p.readWord(group, name, quint32(d.defaultNumber));
+            number = profileValueToWord(machine).value_or(quint32(number));
+            m_numbers[i] = p.readWord(group, name, quint32(number));
             break;
         case Kind::Integer:
-            m_numbers[i] = p.readInt(group, name, int(d.defaultNumber));
+            number = profileValueToInt(machine).value_or(int(number));
+            m_numbers[i] = p.readInt(group, name, int(number));
             break;
         case Kind::Text:
-            m_texts[i] = p.readText(group, name, QString::fromUtf8(d.defaultText));
+            text = profileValueToText(machine).value_or(text);
+            m_texts[i] = p.readText(group, name, text);
             break;
         case Kind::Shortcut: {
+            if (const auto stored = profileValueToText(machine);
+                stored && !stored->isEmpty() && readShortcut(*stored))
+                text = *stored;
             // Kept as written when it reads, so that an unchanged value is written back as is.
             const QString stored = p.readText(group, name, QString());
-            m_texts[i] = !stored.isEmpty() && readShortcut(stored)
-                             ? stored
-                             : QString::fromUtf8(d.defaultText);
+            m_texts[i] = !stored.isEmpty() && readShortcut(stored) ? stored : text;
             break;
         }
         }
+        m_defaultNumbers[i] = number;
+        m_defaultTexts[i] = text;
     }
     setAsideDuplicateShortcuts();
+}
+
+bool Settings::isDefault(Key key) const
+{
+    const auto i = std::size_t(key);
+    switch (declaration(key).kind) {
+    case Kind::Colour:
+    case Kind::Integer:
+        return m_numbers[i] == m_defaultNumbers[i];
+    case Kind::Text:
+        return m_texts[i] == m_defaultTexts[i];
+    case Kind::Shortcut:
+        return readShortcut(m_texts[i]) == readShortcut(m_defaultTexts[i]);
+    }
+    return false;
 }
 
 bool Settings::save(Profile& p) const
@@ -112,6 +140,7 @@ bool Settings::save(Profile& p) const
     for (const Declaration& d : kDeclarations) {
         const QString group = QString::fromLatin1(d.group), name = QString::fromLatin1(d.name);
         const auto i = std::size_t(d.key);
+        if (isDefault(d.key) && !p.contains(group, name)) continue;
         switch (d.kind) {
         case Kind::Colour:
             ok &= p.writeWord(group, name, quint32(m_numbers[i]));

@@ -93,9 +93,13 @@ public:
 
     explicit Settings(QObject* parent = nullptr); // every value at its default
 
-    // Reads every value from the profile; what is missing or unreadable is the default.
+    // Reads every value from the profile; what is missing or unreadable there is the
+    // machine-wide value an administrator set (same names and forms), else the built-in
+    // default.
     void load(Profile& profile);
-    // Writes every value; a value the user did not change stays in the file as it was read.
+    // Writes every value the user's file holds and every value that differs from its default: a
+    // value the user never changed stays out of the file, so that a later machine-wide change still
+    // reaches the user. A value the user did not change stays in the file as it was read.
     bool save(Profile& profile) const;
 
     // A colour as its stored number reads: opaque, or automatic (an invalid QColor).
@@ -168,7 +172,13 @@ private:
     bool shortcutHeld(const QKeySequence& keys, Key key, int before = KeyCount) const;
     void setAsideDuplicateShortcuts();
 
+    // Whether the value is its default, the one load() found (machine-wide or built in).
+    bool isDefault(Key key) const;
+
     std::array<qint64, KeyCount> m_numbers{};
     std::array<QString, KeyCount> m_texts;
+    // The defaults the profile was read with.
+    std::array<qint64, KeyCount> m_defaultNumbers{};
+    std::array<QString, KeyCount> m_defaultTexts;
     QList<Key> m_setAsideShortcuts;
 };

@@ -4,6 +4,7 @@
 #include "testmain.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <climits>
@@ -80,23 +81,110 @@ class TestSettings : public QObject
 private slots:
     void init() { QFile::remove(profilePath()); }
 
-    void emptyProfileGivesDefaultsAndSaveWritesAll()
+    // A value the user never changed stays out of the file (an administrator's later default
+    // reaches the user); one the user changed is written, and only that one.
+    void emptyProfileGivesDefaultsAndSaveWritesOnlyChanges()
     {
-        Application app;
-        app.setProfileName(QStringLiteral("tst_settings"));
-        app.loadSettings();
-        for (const Field& f : kFields)
-            QCOMPARE(member(app, QString::fromLatin1(f.name)),
-                     f.colour ? QVariant(readsAs(f.def)) : QVariant(qlonglong(f.def)));
-        QCOMPARE(app.settings().text(Settings::LabelFace), QStringLiteral("Calibri"));
-        app.saveSettings();
+        {
+            Application app;
+            app.setProfileName(QStringLiteral("tst_settings"));
+            app.loadSettings();
+            for (const Field& f : kFields)
+                QCOMPARE(member(app, QString::fromLatin1(f.name)),
+                         f.colour ? QVariant(readsAs(f.def)) : QVariant(qlonglong(f.def)));
+            QCOMPARE(app.settings().text(Settings::LabelFace), QStringLiteral("Calibri"));
+            app.saveSettings();
+            const QSettings s(profilePath(), QSettings::IniFormat);
+            QVERIFY2(s.allKeys().isEmpty(), qPrintable(s.allKeys().join(u' ')));
 
+            app.settings().setInteger(Settings::BorderThickness, 9);
+            app.saveSettings();
+        }
         QSettings s(profilePath(), QSettings::IniFormat);
-        s.beginGroup(QStringLiteral("Parametres"));
-        QCOMPARE(s.childKeys().size(), 13);
-        for (const Field& f : kFields)
-            QCOMPARE(s.value(QString::fromLatin1(f.name)).toLongLong(), f.def);
-        QCOMPARE(s.value(QStringLiteral("CaracteresPolice")).toString(), QStringLiteral("Calibri"));
+        QCOMPARE(s.allKeys(), QStringList{QStringLiteral("Parametres/BordureEpaisseur")});
+        QCOMPARE(s.value(QStringLiteral("Parametres/BordureEpaisseur")).toInt(), 9);
+        // Put back to its default, a value the file holds stays in it.
+        Application again;
+        again.setProfileName(QStringLiteral("tst_settings"));
+        again.loadSettings();
+        QCOMPARE(again.settings().integer(Settings::BorderThickness), 9);
+        again.settings().setInteger(Settings::BorderThickness, 5);
+        again.saveSettings();
+        s.sync();
+        QCOMPARE(s.value(QStringLiteral("Parametres/BordureEpaisseur")).toInt(), 5);
+    }
+
+    // An administrator's machine-wide values stand in for the built-in defaults, in the same
+    // names and forms: a new user and a user who never changed a value get it, before and
+    // after a save, and a later machine-wide change still reaches them; the user's own value
+    // wins; a machine-wide value that does not read is no default.
+    void machineWideDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("machine"); // the machine-wide file's [Parametres] lines
+        QTest::addColumn<QByteArray>("user");    // the user's file
+        QTest::addColumn<qlonglong>("maskColour");
+        QTest::addColumn<int>("border");
+        QTest::addColumn<QString>("toggle"); // the hide/show shortcut
+        QTest::newRow("a new user")
+            << QByteArray("FondCouleur=65280\nBordureEpaisseur=0x0C\n[Raccourcis]\n"
+                          "MasquerAfficher=Ctrl+Alt+J")
+            << QByteArray() << 65280LL << 12 << "Ctrl+Alt+J";
+        QTest::newRow("the user's own value wins")
+            << QByteArray("FondCouleur=65280\nBordureEpaisseur=12")
+            << QByteArray("[Parametres]\nFondCouleur=255\n") << 255LL << 12 << "Ctrl+Alt+H";
+        QTest::newRow("unreadable machine values")
+            << QByteArray("FondCouleur=vert\nBordureEpaisseur=\n[Raccourcis]\nMasquerAfficher=H")
+            << QByteArray() << 0xFF0000LL << 5 << "Ctrl+Alt+H";
+        QTest::newRow("an unreadable user value takes the machine's")
+            << QByteArray("BordureEpaisseur=12")
+            << QByteArray("[Parametres]\nBordureEpaisseur=large\n") << 0xFF0000LL << 12
+            << "Ctrl+Alt+H";
+    }
+    void machineWideDefaults()
+    {
+        QFETCH(QByteArray, machine);
+        QFETCH(QByteArray, user);
+        QFETCH(qlonglong, maskColour);
+        QFETCH(int, border);
+        QFETCH(QString, toggle);
+        const QString machinePath =
+            tavrel_test::sandbox->system + QStringLiteral("/Quenor/tst_settings.conf");
+        QDir().mkpath(QFileInfo(machinePath).path());
+        const auto writeMachine = [&](const QByteArray& text) {
+            QFile f(machinePath);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[Parametres]\n" + text + "\n");
+        };
+        writeMachine(machine);
+        const auto cleanUp = qScopeGuard([&] { QFile::remove(machinePath); });
+        if (!user.isNull()) writeProfile(user);
+        const auto loaded = [&](auto check) {
+            Application app;
+            app.setProfileName(QStringLiteral("tst_settings"));
+            app.loadSettings();
+            check(app.settings());
+            app.saveSettings(); // as « Quitter » does
+        };
+        for (int start = 0; start < 2; ++start)
+            loaded([&](const Settings& s) {
+                // Stored colours are 0x00BBGGRR.
+                QCOMPARE(s.colour(Settings::MaskColour),
+                         QColor(int(maskColour & 0xFF), int((maskColour >> 8) & 0xFF),
+                                int((maskColour >> 16) & 0xFF)));
+                QCOMPARE(s.integer(Settings::BorderThickness), border);
+                QCOMPARE(s.shortcut(Settings::ToggleShownShortcut), QKeySequence(toggle));
+            });
+        // What the user never set stays out of the user's file: the administrator's next
+        // value reaches the user.
+        const QSettings saved(profilePath(), QSettings::IniFormat);
+        if (!user.contains("FondCouleur"))
+            QVERIFY(!saved.contains(QStringLiteral("Parametres/FondCouleur")));
+        QVERIFY(!saved.contains(QStringLiteral("Raccourcis/MasquerAfficher")));
+        writeMachine("BordureEpaisseur=3");
+        loaded([&](const Settings& s) {
+            if (!user.contains("BordureEpaisseur"))
+                QCOMPARE(s.integer(Settings::BorderThickness), 3);
+        });
     }
 
     void storedValuesRoundTrip()
@@ -216,7 +304,7 @@ private slots:
         QTest::addColumn<QKeySequence>("reads");
         QTest::addColumn<QByteArray>("writtenBack");
         const QKeySequence byDefault(QStringLiteral("Ctrl+Alt+PgDown"));
-        QTest::newRow("missing") << QByteArray() << byDefault << QByteArray("Ctrl+Alt+PgDown");
+        QTest::newRow("missing") << QByteArray() << byDefault << QByteArray();
         QTest::newRow("empty") << QByteArray("=") << byDefault << QByteArray("Ctrl+Alt+PgDown");
         QTest::newRow("garbage") << QByteArray("=\x1b[2J;rm -rf") << byDefault
                                  << QByteArray("Ctrl+Alt+PgDown");
@@ -268,7 +356,11 @@ private slots:
         QFile f(profilePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
-        QVERIFY2(text.contains("\nLigneSuivante=" + writtenBack + "\n"), text.left(400));
+        // A shortcut the file did not hold, at its default, stays out of it.
+        if (writtenBack.isNull())
+            QVERIFY2(!text.contains("LigneSuivante"), text.left(400));
+        else
+            QVERIFY2(text.contains("\nLigneSuivante=" + writtenBack + "\n"), text.left(400));
         QVERIFY(text.contains("\nModeSuivant=Ctrl+Alt+K\n"));
         QVERIFY(text.contains("BordureEpaisseur=7"));
         QVERIFY(text.contains("CaracteresPolice=Gardee"));
@@ -396,7 +488,15 @@ private slots:
             app.saveSettings();
         }
         const QSettings saved(profilePath(), QSettings::IniFormat);
+        const QStringList defaults{"Ctrl+Alt+H",    "Ctrl+Alt+M", "Ctrl+Alt+PgDown",
+                                   "Ctrl+Alt+PgUp", "Aucun",      "Aucun"};
         for (int i = 0; i < 6; ++i) {
+            // A default the file never held stays out of it.
+            if (!saved.contains(QStringLiteral("Raccourcis/") + QLatin1String(names[i]))) {
+                QCOMPARE(reads[i], defaults[i]);
+                QVERIFY(!lines.contains(names[i]));
+                continue;
+            }
             const QKeySequence stored(
                 saved.value(QStringLiteral("Raccourcis/") + QLatin1String(names[i])).toString());
             if (reads[i] == u"Aucun")
@@ -434,9 +534,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("lines");
         QTest::addColumn<bool>("clearToggle"); // the hide/show field cleared, as Backspace does
-        QTest::addColumn<QByteArray>("columnRight"); // the line written for ColonneSuivante
-        QTest::newRow("untouched defaults") << QByteArray() << false << QByteArray("Aucun");
-        QTest::newRow("a field cleared") << QByteArray() << true << QByteArray("Aucun");
+        // The line written for ColonneSuivante; none where the file did not hold it.
+        QTest::addColumn<QByteArray>("columnRight");
+        QTest::newRow("untouched defaults") << QByteArray() << false << QByteArray();
+        QTest::newRow("a field cleared") << QByteArray() << true << QByteArray();
         QTest::newRow("older: empty values")
             << QByteArray("ColonneSuivante=\nColonnePrecedente=") << true << QByteArray("Aucun");
         QTest::newRow("older: any case")
@@ -460,8 +561,14 @@ private slots:
         QFile f(profilePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
-        QVERIFY2(text.contains("\nColonneSuivante=" + columnRight + "\n"), text.constData());
-        QVERIFY2(text.contains("\nColonnePrecedente=Aucun\n"), text.constData());
+        if (columnRight.isNull())
+            QVERIFY2(!text.contains("ColonneSuivante"), text.constData());
+        else
+            QVERIFY2(text.contains("\nColonneSuivante=" + columnRight + "\n"), text.constData());
+        if (lines.contains("ColonnePrecedente"))
+            QVERIFY2(text.contains("\nColonnePrecedente=Aucun\n"), text.constData());
+        else
+            QVERIFY2(!text.contains("ColonnePrecedente"), text.constData());
         if (clearToggle) QVERIFY2(text.contains("\nMasquerAfficher=Aucun\n"), text.constData());
         Application restarted;
         restarted.setProfileName(QStringLiteral("tst_settings"));

@@ -85,7 +85,7 @@ QVariantMap settingsOf(const Application& a)
 
 // The settings as the file holds them. A value the program wrote is a plain integer of its
 // type's range; one it read and left unchanged keeps the form it had, and must read as the
-// same value.
+// same value; one the file does not hold reads as its default, as the next start reads it.
 QVariantMap savedIn(const QString& file, const QByteArray& content = {})
 {
     QSettings s(file, QSettings::IniFormat);
@@ -98,6 +98,10 @@ QVariantMap savedIn(const QString& file, const QByteArray& content = {})
     QVariantMap m;
     for (const QString& k : kIntKeys + kWordKeys) {
         const QVariant stored = s.value("Parametres/" + k);
+        if (!stored.isValid()) {
+            m[k] = defaults()[k];
+            continue;
+        }
         bool ok = false;
         const qlonglong v = stored.toString().toLongLong(&ok);
         const bool inRange = kIntKeys.contains(k) ? (v >= INT_MIN && v <= INT_MAX)
@@ -113,8 +117,8 @@ QVariantMap savedIn(const QString& file, const QByteArray& content = {})
             m[k] = QStringLiteral("<unreadable>");
         }
     }
-    m["CaracteresPolice"] =
-        profileValueToText(s.value("Parametres/CaracteresPolice")).value_or(QString());
+    m["CaracteresPolice"] = profileValueToText(s.value("Parametres/CaracteresPolice"))
+                                .value_or(defaults()["CaracteresPolice"].toString());
     return m;
 }
 
