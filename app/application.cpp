@@ -19,6 +19,7 @@
 #include <QSessionManager>
 #include <QSettings>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -88,6 +89,52 @@ void connectShortcuts(GlobalShortcuts& shortcuts, OverlayWindow& window)
     tell();
 }
 
+void runRequest(OverlayWindow& window, SingleInstance::Request request)
+{
+    using Request = SingleInstance::Request;
+    // As the tray's entries: a dialog that holds the user's attention comes forward instead.
+    const auto whenFree = [&window](const std::function<void()>& command) {
+        if (!window.bringDialogForward()) command();
+    };
+    switch (request) {
+    case Request::Show:
+        window.bringToFront();
+        return;
+    case Request::Toggle:
+        window.runShortcut(Settings::ToggleShownShortcut);
+        return;
+    case Request::Display:
+        // The toggle's showing half: a window on show is left as it is.
+        if (window.isOverlayHidden() || window.isMinimized())
+            window.runShortcut(Settings::ToggleShownShortcut);
+        return;
+    case Request::Hide:
+        if (!window.isOverlayHidden()) window.setOverlayHidden(true);
+        return;
+    case Request::NextMode:
+        window.runShortcut(Settings::NextModeShortcut);
+        return;
+    case Request::LineDown:
+        window.runShortcut(Settings::LineDownShortcut);
+        return;
+    case Request::LineUp:
+        window.runShortcut(Settings::LineUpShortcut);
+        return;
+    case Request::ColumnRight:
+        window.runShortcut(Settings::ColumnRightShortcut);
+        return;
+    case Request::ColumnLeft:
+        window.runShortcut(Settings::ColumnLeftShortcut);
+        return;
+    case Request::Settings:
+        whenFree([&window] { window.editSettings(); });
+        return;
+    case Request::Quit:
+        whenFree([&window] { window.quit(); });
+        return;
+    }
+}
+
 Application::Application()
 {
     const QString exe =
@@ -113,15 +160,16 @@ Profile& Application::profile()
     return *m_profile;
 }
 
-int Application::run()
+int Application::run(SingleInstance::Request request)
 {
     // Until the settings are loaded an end from outside has nothing to store: it ends the
     // process at once.
     EndRequests ends;
-    // One running copy per user and display: a later start shows it and ends, before it has
-    // asked for an announcement or read the profile.
+    // One running copy per user and display: a later start hands it its request (to show
+    // itself, or the command line's action) and ends, before it has asked for an announcement
+    // or read the profile.
     SingleInstance instance;
-    if (instance.claim() == SingleInstance::Claim::OtherShown) return 0;
+    if (instance.claim(request) == SingleInstance::Claim::OtherShown) return 0;
 
     // Platform initialisation is the QApplication the caller made.
     m_helpKeyFilter = std::make_unique<HelpKeyFilter>(this);
@@ -139,8 +187,10 @@ int Application::run()
         OverlayWindow dlg(m_settings);
         attachMainWindow(dlg);
         m_mainWindow = &dlg;
-        QObject::connect(&instance, &SingleInstance::showRequested, &dlg,
-                         &OverlayWindow::bringToFront);
+        // Queued: the settings dialog runs a loop of its own, not inside the socket's handler.
+        QObject::connect(
+            &instance, &SingleInstance::requested, &dlg,
+            [&dlg](SingleInstance::Request r) { runRequest(dlg, r); }, Qt::QueuedConnection);
         // A signal ends the program as its cancel command does. The session manager's save
         // (at a checkpoint as at the end of the session) stores what that command stores; the
         // end itself comes with the manager's last word, which closes the window the same way.

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: the program's start-up and shutdown, its shared settings and
 // the remembered placement of the main window.
+#include "app/singleinstance.h"
 #include "core/placement.h"
 #include "core/profile.h"
 #include "core/settings.h"
@@ -17,6 +18,10 @@ class QObject;
 // Gives the window the shortcuts' presses and tells it which could not be had.
 void connectShortcuts(GlobalShortcuts& shortcuts, OverlayWindow& window);
 
+// Carries out what a later start asked of the running copy: what the shortcut of the same name
+// does, and for the settings and the end what the tray icon's entries do.
+void runRequest(OverlayWindow& window, SingleInstance::Request request);
+
 class Application
 {
 public:
@@ -25,8 +30,9 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Runs the whole program; needs a QApplication. Returns the process exit code.
-    int run();
+    // Runs the whole program, or hands `request` to the copy that runs already; needs a
+    // QApplication. Returns the process exit code.
+    int run(SingleInstance::Request request = SingleInstance::Request::Show);
 
     // Fixes the profile location: organisation `key`, application profileName().
     void openProfile(const QString& key);

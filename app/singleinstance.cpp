@@ -114,9 +114,23 @@ QString SingleInstance::socketPath() const
     return m_folder + u'/' + m_name + QStringLiteral(".socket");
 }
 
-QByteArray SingleInstance::showCommand()
+QByteArray SingleInstance::command(Request request)
 {
-    return QByteArrayLiteral("tavrel-show\n");
+    // Named as the command line names the actions; "show" is what every earlier version sent.
+    static const char* const kNames[kRequests] = {
+        "show",
+        "basculer",
+        "afficher",
+        "masquer",
+        "mode-suivant",
+        "ligne-suivante",
+        "ligne-precedente",
+        "colonne-suivante",
+        "colonne-precedente",
+        "reglages",
+        "quitter",
+    };
+    return QByteArrayLiteral("tavrel-") + kNames[int(request)] + '\n';
 }
 
 #ifdef Q_OS_UNIX
@@ -159,7 +173,7 @@ QString SingleInstance::defaultName()
     return QStringLiteral("tavrel-%1-%2").arg(::geteuid()).arg(display);
 }
 
-SingleInstance::Claim SingleInstance::claim()
+SingleInstance::Claim SingleInstance::claim(Request request, bool startIfNone)
 {
     if (m_folder.isEmpty() || !fitsSocketAddress(socketPath())) return Claim::Unsettled;
     m_lock = std::make_unique<QLockFile>(lockPath());
@@ -170,13 +184,17 @@ SingleInstance::Claim SingleInstance::claim()
     waited.start();
     while (true) {
         if (m_lock->tryLock(0)) {
+            if (!startIfNone) {
+                m_lock->unlock();
+                return Claim::NoneRunning;
+            }
             if (listen()) return Claim::Running;
             // Unreachable, the lock would only hold later starts up.
             m_lock->unlock();
             return Claim::Unsettled;
         }
         if (m_lock->error() != QLockFile::LockFailedError) return Claim::Unsettled;
-        if (sendShow(socketPath(), 500)) return Claim::OtherShown;
+        if (send(socketPath(), request, 500)) return Claim::OtherShown;
         // Nobody answers. A copy that holds the lock keeps a lock of the system on the file
         // while it runs; a file that names a live process without one (its number taken by
         // another process since) is no lock at all: taken over at once.
@@ -257,17 +275,24 @@ void SingleInstance::acceptClients()
 
 void SingleInstance::readClient(Client* c)
 {
-    const QByteArray command = showCommand();
     char buffer[64];
     const ssize_t n = ::recv(c->fd, buffer, sizeof buffer, 0);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
     if (n <= 0) return dropClient(c); // gone before the whole command: nothing asked
     c->received.append(buffer, n);
-    // Anything but the command, or more than it, is refused at once.
-    if (!command.startsWith(c->received)) return dropClient(c);
-    if (c->received.size() < command.size()) return;
-    dropClient(c);
-    emit showRequested();
+    // Anything but one command, or more than it, is refused at once.
+    bool partial = false;
+    for (int r = 0; r < kRequests; ++r) {
+        const QByteArray line = command(Request(r));
+        if (c->received == line) {
+            dropClient(c);
+            if (Request(r) == Request::Show) emit showRequested();
+            emit requested(Request(r));
+            return;
+        }
+        partial = partial || line.startsWith(c->received);
+    }
+    if (!partial) dropClient(c);
 }
 
 void SingleInstance::dropClient(Client* c)
@@ -284,7 +309,7 @@ void SingleInstance::dropClient(Client* c)
     m_clients.erase(it);
 }
 
-bool SingleInstance::sendShow(const QString& socketPath, int timeoutMs)
+bool SingleInstance::send(const QString& socketPath, Request request, int timeoutMs)
 {
     const QByteArray path = QFile::encodeName(socketPath);
     if (!fitsSocketAddress(socketPath)) return false;
@@ -295,7 +320,7 @@ bool SingleInstance::sendShow(const QString& socketPath, int timeoutMs)
     bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     QElapsedTimer clock;
     clock.start();
-    QByteArray left = showCommand();
+    QByteArray left = command(request);
     while (ok && !left.isEmpty()) {
         const ssize_t n = ::send(fd, left.constData(), std::size_t(left.size()), MSG_NOSIGNAL);
         if (n > 0) {
@@ -324,7 +349,7 @@ QString SingleInstance::defaultName()
 {
     return QStringLiteral("tavrel");
 }
-SingleInstance::Claim SingleInstance::claim()
+SingleInstance::Claim SingleInstance::claim(Request request, bool startIfNone)
 {
     return Claim::Unsettled;
 }
@@ -336,7 +361,7 @@ void SingleInstance::stopListening() {}
 void SingleInstance::acceptClients() {}
 void SingleInstance::readClient(Client*) {}
 void SingleInstance::dropClient(Client*) {}
-bool SingleInstance::sendShow(const QString&, int)
+bool SingleInstance::send(const QString&, Request, int)
 {
     return false;
 }

@@ -1,6 +1,7 @@
 #include "desktop/globalshortcuts.h"
 
 #include "desktop/portalshortcuts.h"
+#include "desktop/shortcutfallback.h"
 #include "desktop/x11keygrabber.h"
 
 #include <QDBusConnection>
@@ -50,11 +51,14 @@ GlobalShortcuts::~GlobalShortcuts() = default;
 
 std::unique_ptr<ShortcutBackend> GlobalShortcuts::desktopBackend()
 {
-    // In a Wayland session the X server sees only the keys of X clients: the portal first.
+    // In a Wayland session the X server sees only the keys of X clients: the portal first,
+    // kept only where it really binds; the X grabs otherwise.
     const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
                          qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
     if (wayland && PortalShortcuts::isOffered(QDBusConnection::sessionBus()))
-        return std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus());
+        return std::make_unique<ShortcutFallback>(
+            std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus()),
+            [] { return std::unique_ptr<ShortcutBackend>(X11KeyGrabber::create()); });
     return X11KeyGrabber::create();
 }
 

@@ -19,8 +19,9 @@ public:
     GlobalShortcuts(Settings& settings, std::unique_ptr<ShortcutBackend> backend,
                     QObject* parent = nullptr);
     ~GlobalShortcuts() override;
-    // The desktop's way: the portal in a Wayland session that offers it, the X server's grabs
-    // when the application runs on one; nothing otherwise.
+    // The desktop's way: the portal in a Wayland session that offers it, as long as it binds,
+    // with the X server's grabs for what it does not; the grabs alone on an X server; nothing
+    // otherwise.
     static std::unique_ptr<ShortcutBackend> desktopBackend();
 
     // While a settings field records keys, the program lets its own grabs go.

@@ -4,7 +4,9 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QTimer>
 
 namespace
 {
@@ -91,9 +93,12 @@ QString portalTrigger(QKeyCombination keys)
 }
 
 PortalShortcuts::PortalShortcuts(const QDBusConnection& bus, QObject* parent)
-    : ShortcutBackend(parent), m_bus(bus)
+    : ShortcutBackend(parent), m_bus(bus), m_patience(new QTimer(this))
 {
     registerTypes();
+    m_patience->setSingleShot(true);
+    m_patience->setInterval(kSessionPatienceMs);
+    connect(m_patience, &QTimer::timeout, this, &PortalShortcuts::fail);
     m_bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                   QString::fromLatin1(kInterface), QStringLiteral("Activated"), this,
                   SLOT(shortcutActivated(QDBusMessage)));
@@ -103,6 +108,11 @@ PortalShortcuts::~PortalShortcuts()
 {
     dropRequest();
     closeSession();
+}
+
+void PortalShortcuts::setSessionPatience(int ms)
+{
+    m_patience->setInterval(ms);
 }
 
 bool PortalShortcuts::isOffered(const QDBusConnection& bus)
@@ -138,6 +148,7 @@ QString PortalShortcuts::watchRequest(const char* slot)
 
 void PortalShortcuts::dropRequest()
 {
+    m_patience->stop();
     if (m_request.isEmpty()) return;
     m_bus.disconnect(QString::fromLatin1(kService), m_request, kRequestInterface,
                      QStringLiteral("Response"), this, m_requestSlot);
@@ -155,6 +166,7 @@ void PortalShortcuts::closeSession()
 void PortalShortcuts::fail()
 {
     dropRequest();
+    closeSession();
     QList<int> all;
     for (const Binding& b : std::as_const(m_bindings))
         if (int(b.keys.key()) != 0) all.append(b.action);
@@ -172,7 +184,22 @@ void PortalShortcuts::bind(const QList<Binding>& bindings)
         QStringLiteral("CreateSession"));
     create << QVariantMap{{QStringLiteral("handle_token"), token},
                           {QStringLiteral("session_handle_token"), token}};
-    if (!m_bus.send(create)) fail();
+    // The session comes at once or not at all (the desktop asks the user nothing for it).
+    m_patience->start();
+    call(create);
+}
+
+void PortalShortcuts::call(const QDBusMessage& message)
+{
+    // A portal without the service behind it answers the call itself with an error (no such
+    // interface) and never sends the Response.
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
+    const QString request = m_request;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, request](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                if (w->isError() && request == m_request) fail();
+            });
 }
 
 void PortalShortcuts::sessionCreated(uint response, const QVariantMap& results)
@@ -198,7 +225,7 @@ void PortalShortcuts::sessionCreated(uint response, const QVariantMap& results)
         QStringLiteral("BindShortcuts"));
     bindCall << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariant::fromValue(shortcuts)
              << QString() << QVariantMap{{QStringLiteral("handle_token"), token}};
-    if (!m_bus.send(bindCall)) fail();
+    call(bindCall);
 }
 
 void PortalShortcuts::shortcutsBound(uint response, const QVariantMap& results)

@@ -10,6 +10,8 @@
 #include <QDBusMessage>
 #include <QVariantMap>
 
+class QTimer;
+
 // One entry of the interface's shortcut lists, a(sa{sv}).
 struct PortalShortcut {
     QString id;
@@ -30,6 +32,9 @@ public:
     static constexpr const char* kService = "org.freedesktop.portal.Desktop";
     static constexpr const char* kPath = "/org/freedesktop/portal/desktop";
     static constexpr const char* kInterface = "org.freedesktop.portal.GlobalShortcuts";
+    // How long the portal has to open a session before it is taken for one that cannot.
+    static constexpr int kSessionPatienceMs = 5000;
+    void setSessionPatience(int ms);
 
     explicit PortalShortcuts(const QDBusConnection& bus, QObject* parent = nullptr);
     ~PortalShortcuts() override;
@@ -49,6 +54,8 @@ private:
     QString requestPath(const QString& token) const;
     QString watchRequest(const char* slot);
     void dropRequest();
+    // Makes the call; an error answer to it fails the binding.
+    void call(const QDBusMessage& message);
     void closeSession();
     void fail();
 
@@ -58,4 +65,5 @@ private:
     QString m_request; // the request whose answer is awaited
     const char* m_requestSlot = nullptr;
     int m_tokens = 0;
+    QTimer* m_patience; // runs while the session is awaited
 };

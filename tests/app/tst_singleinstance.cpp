@@ -4,6 +4,7 @@
 #include "testmain.h"
 
 #include <QElapsedTimer>
+#include <QMetaEnum>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
@@ -119,6 +120,19 @@ private slots:
         QTest::newRow("nothing, silent") << QByteArray() << true;
         QTest::newRow("half, silent") << QByteArray("tavrel-sh") << true;
         QTest::newRow("long") << QByteArray(1 << 20, 'a') << false;
+        QTest::newRow("action and more")
+            << SingleInstance::command(SingleInstance::Request::Quit) + "x" << false;
+        QTest::newRow("two actions in one")
+            << SingleInstance::command(SingleInstance::Request::Quit) +
+                   SingleInstance::command(SingleInstance::Request::Quit)
+            << false;
+        QTest::newRow("action without its end") << QByteArray("tavrel-quitter") << true;
+        QTest::newRow("action's name alone") << QByteArray("quitter\n") << false;
+        QTest::newRow("option as typed") << QByteArray("--quitter\n") << false;
+        QTest::newRow("action, other case") << QByteArray("tavrel-Quitter\n") << false;
+        QTest::newRow("half of two actions") << QByteArray("tavrel-ligne-") << true;
+        QTest::newRow("action, NUL before its end")
+            << QByteArray("tavrel-quitter\0\n", 16) << false;
     }
     void onlyTheCommandIsTaken()
     {
@@ -127,6 +141,7 @@ private slots:
         SingleInstance running(folder(), QStringLiteral("copy"));
         QCOMPARE(running.claim(), SingleInstance::Claim::Running);
         QSignalSpy shown(&running, &SingleInstance::showRequested);
+        QSignalSpy asked(&running, &SingleInstance::requested);
         const int fd = connectTo(running.socketPath());
         QVERIFY(fd >= 0);
         if (!sent.isEmpty()) ::send(fd, sent.constData(), std::size_t(sent.size()), MSG_DONTWAIT);
@@ -141,6 +156,41 @@ private slots:
         QVERIFY(closedByPeer(fd, silentAfter ? SingleInstance::kClientPatienceMs + 1500 : 1000));
         ::close(fd);
         QCOMPARE(shown.count(), 1);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.first().first().value<SingleInstance::Request>(),
+                 SingleInstance::Request::Show);
+    }
+
+    // Each action a later start hands over reaches the running copy as itself, alone; the
+    // show command alone also says so as it always has. With no copy running, an action that
+    // starts none leaves the lock free and listens for nothing.
+    void eachRequestIsHandedOver_data()
+    {
+        QTest::addColumn<int>("request");
+        const QMetaEnum requests = QMetaEnum::fromType<SingleInstance::Request>();
+        QCOMPARE(requests.keyCount(), SingleInstance::kRequests);
+        for (int r = 0; r < SingleInstance::kRequests; ++r)
+            QTest::newRow(requests.valueToKey(r)) << r;
+    }
+    void eachRequestIsHandedOver()
+    {
+        QFETCH(int, request);
+        const auto r = SingleInstance::Request(request);
+        {
+            SingleInstance alone(folder(), QStringLiteral("copy"));
+            QCOMPARE(alone.claim(r, false), SingleInstance::Claim::NoneRunning);
+            QVERIFY(!QFile::exists(alone.socketPath()));
+        }
+        SingleInstance running(folder(), QStringLiteral("copy"));
+        QCOMPARE(running.claim(), SingleInstance::Claim::Running);
+        QSignalSpy asked(&running, &SingleInstance::requested);
+        QSignalSpy shown(&running, &SingleInstance::showRequested);
+        SingleInstance later(folder(), QStringLiteral("copy"));
+        QCOMPARE(later.claim(r, false), SingleInstance::Claim::OtherShown);
+        QVERIFY(asked.wait(1000));
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.first().first().value<SingleInstance::Request>(), r);
+        QCOMPARE(shown.count(), r == SingleInstance::Request::Show ? 1 : 0);
     }
 
     void manySilentClientsBlockNothing()

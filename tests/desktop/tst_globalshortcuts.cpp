@@ -5,6 +5,7 @@
 #include "core/geometry.h"
 #include "desktop/globalshortcuts.h"
 #include "desktop/portalshortcuts.h"
+#include "desktop/shortcutfallback.h"
 #include "desktop/x11keygrabber.h"
 #include "modes/maskpanel.h"
 #include "overlay/overlaywindow.h"
@@ -38,6 +39,28 @@ private:
     QList<int> m_refused;
 };
 
+// The X grabs' stand-in behind a portal: records what it was given to take, refuses some.
+class RecordingBackend : public RefusingBackend
+{
+public:
+    RecordingBackend(QList<int> refused, QList<QList<int>>* taken)
+        : RefusingBackend(std::move(refused)), m_taken(taken)
+    {
+    }
+    void bind(const QList<Binding>& bindings) override
+    {
+        QList<int> actions;
+        for (const Binding& b : bindings)
+            actions.append(b.action);
+        m_taken->append(actions);
+        RefusingBackend::bind(bindings);
+    }
+    void press(int action) { emit activated(action); }
+
+private:
+    QList<QList<int>>* m_taken;
+};
+
 // A global-shortcuts portal as the interface describes it: sessions, bindings answered
 // through Request objects' "Response", and "Activated" when the test says so. It lives on a
 // thread of its own, as a portal is a process of its own: the program may wait on it.
@@ -56,6 +79,11 @@ public:
     QList<PortalShortcut> asked; // what the last binding asked for
     QString session;             // the last session opened
     int bindings = 0;
+    int sessions = 0;
+    // As under a desktop whose portal has no shortcut service behind it: the call is refused.
+    bool refuseSessions = false;
+    // A portal that takes the call and never answers it.
+    bool answerSessions = true;
     int bindingsSoFar()
     {
         QMutexLocker hold(&lock);
@@ -68,8 +96,11 @@ public:
             QStringLiteral("/org/freedesktop/portal/desktop"),
             QStringLiteral("org.freedesktop.portal.GlobalShortcuts"), QStringLiteral("Activated"));
         QMutexLocker hold(&lock);
-        m << QVariant::fromValue(QDBusObjectPath(onSession.isEmpty() ? session : onSession)) << id
-          << qulonglong(0) << QVariantMap();
+        const QString on = !onSession.isEmpty() ? onSession
+                           : !session.isEmpty()
+                               ? session
+                               : QStringLiteral("/org/freedesktop/portal/desktop/session/x/none");
+        m << QVariant::fromValue(QDBusObjectPath(on)) << id << qulonglong(0) << QVariantMap();
         m_bus.send(m);
     }
 
@@ -78,12 +109,21 @@ public slots:
     {
         const QString sender = senderPart(call);
         QMutexLocker hold(&lock);
+        ++sessions;
+        if (refuseSessions) {
+            call.setDelayedReply(true);
+            m_bus.send(call.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+                QStringLiteral("No such interface 'org.freedesktop.impl.portal.GlobalShortcuts'")));
+            return {};
+        }
         session =
             QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
                 .arg(sender, options.value(QStringLiteral("session_handle_token")).toString());
         const QString opened = session;
+        const bool answer = answerSessions;
         hold.unlock();
-        return respond(call, options, {{QStringLiteral("session_handle"), opened}});
+        return respond(call, options, {{QStringLiteral("session_handle"), opened}}, answer);
     }
     QDBusObjectPath BindShortcuts(const QDBusObjectPath& sessionPath,
                                   const QList<PortalShortcut>& shortcuts, const QString&,
@@ -106,11 +146,12 @@ private:
     }
     // The request's answer comes as a signal on its own path, after the call returned.
     QDBusObjectPath respond(const QDBusMessage& call, const QVariantMap& options,
-                            const QVariantMap& results)
+                            const QVariantMap& results, bool answer = true)
     {
         const QString path =
             QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
                 .arg(senderPart(call), options.value(QStringLiteral("handle_token")).toString());
+        if (!answer) return QDBusObjectPath(path);
         QTimer::singleShot(0, this, [this, path, results] {
             QDBusMessage m = QDBusMessage::createSignal(
                 path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
@@ -290,6 +331,147 @@ private slots:
         portalBus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
         QDBusConnection::disconnectFromBus(portalBus.name());
         QDBusConnection::disconnectFromBus(stranger.name());
+    }
+
+    // A portal that cannot open a session (it answers its version, but the desktop has no
+    // shortcut service behind it), one that never answers, and one that binds nothing are let
+    // go: the X grabs take every combination, and a later change of keys goes to them alone.
+    // One that binds some keeps those; the grabs take the rest. Only what neither way could
+    // have is named unavailable.
+    void portalThatDoesNotBindGivesWayToTheXGrabs_data()
+    {
+        QTest::addColumn<bool>("refuseSessions");
+        QTest::addColumn<bool>("answerSessions");
+        QTest::addColumn<QStringList>("portalRefuses");
+        QTest::addColumn<bool>("xServer");
+        QTest::addColumn<QList<int>>("xRefuses");
+        QTest::addColumn<bool>("portalKept");
+        QTest::addColumn<QList<int>>("xTakes");
+        QTest::addColumn<QList<int>>("unavailable");
+        const int toggle = Settings::ToggleShownShortcut, next = Settings::NextModeShortcut,
+                  down = Settings::LineDownShortcut, up = Settings::LineUpShortcut;
+        const QList<int> all{toggle, next, down, up};
+        const QStringList allIds{"MasquerAfficher", "ModeSuivant", "LigneSuivante",
+                                 "LignePrecedente"};
+        QTest::newRow("session refused") << true << true << QStringList() << true << QList<int>{}
+                                         << false << all << QList<int>{};
+        QTest::newRow("session refused, one held on the X server")
+            << true << true << QStringList() << true << QList<int>{down} << false << all
+            << QList<int>{down};
+        QTest::newRow("session refused, no X server")
+            << true << true << QStringList() << false << QList<int>{} << false << QList<int>{}
+            << all;
+        QTest::newRow("session never answered") << false << false << QStringList() << true
+                                                << QList<int>{} << false << all << QList<int>{};
+        QTest::newRow("binds nothing")
+            << false << true << allIds << true << QList<int>{} << false << all << QList<int>{};
+        QTest::newRow("binds some") << false << true << QStringList{"ModeSuivant"} << true
+                                    << QList<int>{} << true << QList<int>{next} << QList<int>{};
+        QTest::newRow("binds some, the rest held on the X server")
+            << false << true << QStringList{"ModeSuivant"} << true << QList<int>{next} << true
+            << QList<int>{next} << QList<int>{next};
+        QTest::newRow("binds all") << false << true << QStringList() << true << QList<int>{} << true
+                                   << QList<int>{} << QList<int>{};
+    }
+    void portalThatDoesNotBindGivesWayToTheXGrabs()
+    {
+        QFETCH(bool, refuseSessions);
+        QFETCH(bool, answerSessions);
+        QFETCH(QStringList, portalRefuses);
+        QFETCH(bool, xServer);
+        QFETCH(QList<int>, xRefuses);
+        QFETCH(bool, portalKept);
+        QFETCH(QList<int>, xTakes);
+        QFETCH(QList<int>, unavailable);
+
+        QDBusConnection portalBus = connect();
+        QThread portalThread;
+        portalThread.start();
+        FakePortal portal(portalBus);
+        portal.refuseSessions = refuseSessions;
+        portal.answerSessions = answerSessions;
+        portal.refused = portalRefuses;
+        portal.moveToThread(&portalThread);
+        const auto stopThread = qScopeGuard([&] {
+            QMetaObject::invokeMethod(
+                &portal, [&] { portal.moveToThread(qApp->thread()); },
+                Qt::BlockingQueuedConnection);
+            portalThread.quit();
+            portalThread.wait();
+            portalBus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+            QDBusConnection::disconnectFromBus(portalBus.name());
+        });
+        QVERIFY(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                         QDBusConnection::ExportAllSlots |
+                                             QDBusConnection::ExportAllProperties));
+        QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        const QDBusConnection client = connect();
+        QVERIFY(PortalShortcuts::isOffered(client));
+
+        Settings settings;
+        QList<QList<int>> taken;
+        RecordingBackend* grabs = nullptr;
+        // Only the portal that never answers is let go for its silence: the others' answers
+        // alone must decide.
+        auto portalWay = std::make_unique<PortalShortcuts>(client);
+        const int patience = answerSessions ? 3600 * 1000 : 300;
+        portalWay->setSessionPatience(patience);
+        auto fallback = std::make_unique<ShortcutFallback>(
+            std::move(portalWay), [&]() -> std::unique_ptr<ShortcutBackend> {
+                if (!xServer) return nullptr;
+                auto made = std::make_unique<RecordingBackend>(xRefuses, &taken);
+                grabs = made.get();
+                return made;
+            });
+        ShortcutFallback* way = fallback.get();
+        QSignalSpy answered(way, &ShortcutBackend::bound);
+        GlobalShortcuts shortcuts(settings, std::move(fallback));
+        QSignalSpy pressed(&shortcuts, &GlobalShortcuts::activated);
+        const auto named = [&] {
+            QList<int> keys;
+            for (Settings::Key k : shortcuts.unavailable())
+                keys.append(k);
+            return keys;
+        };
+        QTRY_COMPARE(answered.count(), 1);
+        QCOMPARE(named(), unavailable);
+        QCOMPARE(way->usesFirst(), portalKept);
+        if (xTakes.isEmpty())
+            QVERIFY(taken.isEmpty());
+        else
+            QCOMPARE(taken, QList<QList<int>>{xTakes});
+
+        // The portal's presses count only while it is kept.
+        portal.activate(QStringLiteral("LigneSuivante"));
+        if (portalKept) {
+            QTRY_COMPARE(pressed.count(), 1);
+            QCOMPARE(pressed.takeFirst().at(0).value<Settings::Key>(), Settings::LineDownShortcut);
+        } else {
+            // Whatever the portal sent before this answer has been handled once it is in.
+            QVERIFY(PortalShortcuts::isOffered(client));
+            QCoreApplication::processEvents();
+            QCOMPARE(pressed.count(), 0);
+        }
+        if (grabs) {
+            grabs->press(Settings::LineUpShortcut);
+            QCOMPARE(pressed.count(), 1);
+        }
+
+        // New keys: a kept portal opens a new session; one let go is not asked again.
+        const int sessions = [&] {
+            QMutexLocker hold(&portal.lock);
+            return portal.sessions;
+        }();
+        settings.setShortcut(Settings::ColumnRightShortcut,
+                             QKeySequence(QStringLiteral("Ctrl+Alt+Right")));
+        if (portalKept) {
+            QTRY_COMPARE(portal.bindingsSoFar(), 2);
+        } else {
+            if (xServer) QCOMPARE(taken.last().size(), 5);
+            QCOMPARE(named().size(), xServer ? unavailable.size() : 5);
+            QMutexLocker hold(&portal.lock);
+            QCOMPARE(portal.sessions, sessions);
+        }
     }
 
     // A combination the profile gave to two actions: the later one is named unavailable

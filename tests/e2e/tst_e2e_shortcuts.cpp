@@ -1,15 +1,27 @@
 // Shortcuts that work while another program has the keyboard focus, on a real X server with a
 // window manager: line-by-line steps of the opening and the next mode, with and without Num
 // Lock, the focus left where it was; a combination the window manager already holds; a
-// keyboard layout applied after the start; keys held down; a combination given twice.
+// keyboard layout applied after the start; keys held down; a combination given twice; a
+// desktop portal that offers shortcuts but does not bind them.
 #include "e2e.h"
 
+#include "desktop/portalshortcuts.h"
 #include "options/settingsdialog.h"
 
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QFile>
 #include <QLabel>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <cstdlib>
 #include <xcb/xcb.h>
 // The header names a member `explicit`, a C++ keyword.
@@ -23,6 +35,70 @@ namespace
 {
 const QRect kWindow(200, 150, 500, 450);
 } // namespace
+
+// A desktop portal that answers the global-shortcuts interface's version, as every portal of a
+// Wayland session does, but either refuses to open a session (a desktop with no shortcut
+// service behind its portal) or opens one and binds nothing. It runs on a thread of its own:
+// the test's thread waits in loops of its own.
+class UselessPortal : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
+    Q_PROPERTY(uint version READ version)
+public:
+    UselessPortal(const QDBusConnection& bus, bool refuseSessions)
+        : m_bus(bus), m_refuseSessions(refuseSessions)
+    {
+    }
+    uint version() const { return 1; }
+    std::atomic<int> sessions{0};
+    std::atomic<int> bindings{0};
+
+public slots:
+    QDBusObjectPath CreateSession(const QVariantMap& options)
+    {
+        ++sessions;
+        if (m_refuseSessions) {
+            sendErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+                QStringLiteral("No such interface 'org.freedesktop.impl.portal.GlobalShortcuts'"));
+            return {};
+        }
+        return respond(
+            options,
+            {{QStringLiteral("session_handle"),
+              QVariant::fromValue(QDBusObjectPath(
+                  QStringLiteral("/org/freedesktop/portal/desktop/session/") + senderPart() + u'/' +
+                  options.value("session_handle_token").toString()))}});
+    }
+    QDBusObjectPath BindShortcuts(const QDBusObjectPath&, const QList<PortalShortcut>&,
+                                  const QString&, const QVariantMap& options)
+    {
+        ++bindings;
+        // An empty list, as a desktop that binds none answers.
+        return respond(
+            options, {{QStringLiteral("shortcuts"), QVariant::fromValue(QList<PortalShortcut>())}});
+    }
+
+private:
+    QString senderPart() const { return message().service().mid(1).replace(u'.', u'_'); }
+    // The answer comes as the request's Response signal, after the call has returned.
+    QDBusObjectPath respond(const QVariantMap& options, const QVariantMap& results)
+    {
+        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/") +
+                             senderPart() + u'/' +
+                             options.value(QStringLiteral("handle_token")).toString();
+        QTimer::singleShot(0, this, [this, path, results] {
+            QDBusMessage m = QDBusMessage::createSignal(
+                path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+            m << uint(0) << results;
+            m_bus.send(m);
+        });
+        return QDBusObjectPath(path);
+    }
+    QDBusConnection m_bus;
+    bool m_refuseSessions;
+};
 
 class TestE2EShortcuts : public QObject, public OverlaySuite
 {
@@ -176,6 +252,40 @@ class TestE2EShortcuts : public QObject, public OverlaySuite
         return f.open(QIODevice::ReadOnly) ? int(f.readAll().count(what)) : -1;
     }
     static inline const QByteArray kMark = QByteArrayLiteral("(_TAVREL_TEST_MARK)");
+
+    // Whether another client holds Ctrl+Alt+Page Down on the root window: a grab of our own
+    // is refused then.
+    bool ctrlAltPageDownHeld() const
+    {
+        xcb_connection_t* c = xcb_connect(m_x.display.toLocal8Bit().constData(), nullptr);
+        bool held = false;
+        if (!xcb_connection_has_error(c)) {
+            const xcb_setup_t* setup = xcb_get_setup(c);
+            const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+            const int count = setup->max_keycode - setup->min_keycode + 1;
+            xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+                c, xcb_get_keyboard_mapping(c, setup->min_keycode, std::uint8_t(count)), nullptr);
+            xcb_keycode_t pageDown = 0;
+            if (map) {
+                const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+                for (int k = 0; k < count && !pageDown; ++k)
+                    if (syms[k * map->keysyms_per_keycode] == 0xff56) // Next
+                        pageDown = xcb_keycode_t(setup->min_keycode + k);
+                std::free(map);
+            }
+            const std::uint16_t ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+            if (pageDown) {
+                xcb_generic_error_t* error = xcb_request_check(
+                    c, xcb_grab_key_checked(c, 0, root, ctrlAlt, pageDown, XCB_GRAB_MODE_ASYNC,
+                                            XCB_GRAB_MODE_ASYNC));
+                held = error != nullptr;
+                std::free(error);
+                if (!held) xcb_ungrab_key(c, pageDown, root, ctrlAlt);
+            }
+        }
+        xcb_disconnect(c);
+        return held;
+    }
 
     // Text drawn in the band of the settings dialog where it names unavailable shortcuts.
     bool noticeShows()
@@ -478,6 +588,83 @@ private slots:
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Raccourcis/MasquerAfficher").toString(), QStringLiteral("Ctrl+Alt+H"));
         QCOMPARE(s.value("Raccourcis/ModeSuivant").toString(), QStringLiteral("Ctrl+Alt+M"));
+    }
+
+    // In a Wayland session whose portal offers global shortcuts but does not bind them (GNOME's
+    // and wlroots' portals refuse the session; KWin's binds nothing), the program takes the X
+    // grabs: Ctrl+Alt+Page Down moves the opening while another program has the focus.
+    void portalThatDoesNotBind_data()
+    {
+        QTest::addColumn<bool>("refuseSessions");
+        QTest::newRow("session refused") << true;
+        QTest::newRow("binds nothing") << false;
+    }
+    void portalThatDoesNotBind()
+    {
+        QFETCH(bool, refuseSessions);
+        qDBusRegisterMetaType<PortalShortcut>();
+        qDBusRegisterMetaType<QList<PortalShortcut>>();
+        // A session bus of the test's own, that starts no service of the machine.
+        const QString config = m_x.path(QStringLiteral("bus.conf"));
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<busconfig><type>session</type><listen>unix:dir=" + m_x.path(QString()).toUtf8() +
+                "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                "<allow own=\"*\"/></policy></busconfig>");
+        f.close();
+        QProcess daemon;
+        dieWithParent(daemon);
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                      QStringLiteral("--print-address=1")});
+        const auto stopDaemon = qScopeGuard([&] {
+            daemon.terminate();
+            daemon.waitForFinished();
+        });
+        QVERIFY2(daemon.waitForStarted(), "dbus-daemon did not start");
+        QVERIFY(daemon.waitForReadyRead(kPatienceMs));
+        const QString address = QString::fromUtf8(daemon.readLine().trimmed());
+        QVERIFY(!address.isEmpty());
+
+        QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("portal"));
+        QVERIFY(bus.isConnected());
+        QThread thread;
+        thread.start();
+        UselessPortal portal(bus, refuseSessions);
+        portal.moveToThread(&thread);
+        const auto stopPortal = qScopeGuard([&] {
+            QMetaObject::invokeMethod(
+                &portal, [&] { portal.moveToThread(qApp->thread()); },
+                Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+            QDBusConnection::disconnectFromBus(bus.name());
+        });
+        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                   QDBusConnection::ExportAllSlots |
+                                       QDBusConnection::ExportAllProperties));
+        QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+        QVERIFY(!ctrlAltPageDownHeld());
+        QProcessEnvironment wayland;
+        wayland.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        wayland.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        App app;
+        QVERIFY2(startWindow(app, wayland), "the overlay window did not appear");
+        QVERIFY(openingTopIs(30));
+        // The portal was asked, and its answer was heard: the grabs are taken.
+        QVERIFY2(waitFor([&] { return portal.sessions > 0; }), "the portal was never asked");
+        if (!refuseSessions)
+            QVERIFY2(waitFor([&] { return portal.bindings > 0; }), "no binding was asked");
+        QVERIFY2(waitFor([&] { return ctrlAltPageDownHeld(); }), "the X grabs were not taken");
+        focusUnderneath();
+        m_x.key(QStringLiteral("ctrl+alt+Next"));
+        QVERIFY2(openingTopIs(120), "Ctrl+Alt+Page Down did not move the opening");
+        QCOMPARE(activeWindow(), QByteArray::number(m_under));
+        QCOMPARE(portal.sessions.load(), 1);        // the portal let go, not asked again
+        m_x.click(centreOf(&StripLayout::quitter)); // "Quitter"
+        QVERIFY(app.waitForExit());
     }
 
     void cleanupTestCase()
