@@ -364,7 +364,9 @@ private slots:
         QCOMPARE(s.value("Parametres/CacheCY").toInt(), 160);
         QCOMPARE(s.value("Window/left").toInt(), kWindow.left());
         QCOMPARE(s.value("Window/top").toInt(), kWindow.top());
-        QVERIFY(s.contains("Parametres/FondCouleur")); // the settings are saved all the same
+        // The settings are saved in the same write; a default the user never set stays out of
+        // the file, so that an administrator's later default still reaches the user.
+        QVERIFY(!s.contains("Parametres/FondCouleur"));
     }
 
     void quitterStoresOpeningAndPlacement()

@@ -240,8 +240,9 @@ private slots:
         QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
         QSettings s(m_x.profilePath(), QSettings::IniFormat);
         QCOMPARE(s.value("Parametres/BordureEpaisseur").toInt(), 15);
-        // The font list was not touched: the face named by default stays, installed or not.
-        QCOMPARE(s.value("Parametres/CaracteresPolice").toString(), QStringLiteral("Calibri"));
+        // The font list was not touched: the face named by default stays, installed or not, and
+        // as a default it stays out of the file.
+        QVERIFY(!s.contains("Parametres/CaracteresPolice"));
         QCOMPARE(s.value("Parametres/CacheY").toInt(), 40); // the opening stays where it was
     }
 
