@@ -14,7 +14,10 @@ public:
     // GETs `request` (no cache, identity encoding, safe redirects only) and hands each piece
     // of a 200 answer's body to `feed`, which returns true once it needs nothing more.
     // True when the body was read to its end or to what `feed` wanted, within `budgetMs`;
-    // false for any other status, an error or the end of the budget.
+    // false for any other status, an error or the end of the budget. `feed` is called on
+    // another thread, one call at a time, and never once this has returned; the calling
+    // thread handles its events meanwhile. This returns at the end of the budget at the
+    // latest, whatever the server still sends.
     virtual bool Fetch(const QUrl& request, const QString& userAgent, int budgetMs,
                        const std::function<bool(QByteArrayView)>& feed) = 0;
 };

@@ -203,9 +203,8 @@ private slots:
         QVERIFY2(shown >= 0, "no window showed");
         QVERIFY(!m_server.requests.isEmpty());
         qInfo("main window after %lld ms, %lld ms after a refusal", shown, plain);
-        // The budget, and the time it takes to let go of a server still sending: for a chunk-size
-        // line without end the network thread has been seen to need up to 1.5 s more.
-        QVERIFY2(shown - plain < 13000, QByteArray::number(shown - plain).constData());
+        // The budget and a second: letting go of a server still sending is no part of the start.
+        QVERIFY2(shown - plain < 11000, QByteArray::number(shown - plain).constData());
     }
 
     // How the pop-up is closed: "abort" by the page, "Escape" by the user; `second` first
