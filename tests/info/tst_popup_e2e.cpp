@@ -166,6 +166,9 @@ private slots:
         QTest::newRow("page, then carriage returns")
             << QByteArray("18\r\nhttp://127.0.0.1/news/x\r\n\r\n")
             << QByteArray("1\r\n\r\r\n").repeated(4096);
+        // Well-formed, and a kilobyte on the wire for each byte of body: only the budget ends it.
+        QTest::newRow("carriage returns behind long extensions")
+            << QByteArray() << ("1;x=" + QByteArray(1000, 'a') + "\r\n\r\r\n").repeated(64);
     }
     void endlessChunkedBodyKeepsTheBudget()
     {
