@@ -261,9 +261,11 @@ QByteArray requestHead(const QUrl& url, const QString& userAgent)
     if (host.contains(':')) host = '[' + host + ']';
     const int standard = url.scheme() == QLatin1String("https") ? 443 : 80;
     if (url.port(standard) != standard) host += ':' + QByteArray::number(url.port());
+    // A line end in the name would start a header of its own.
+    QByteArray agent = userAgent.toUtf8();
+    agent.replace('\r', ' ').replace('\n', ' ');
     // An uncompressed answer: what is read is what was sent, byte for byte.
-    return "GET " + target + " HTTP/1.1\r\nHost: " + host +
-           "\r\nUser-Agent: " + userAgent.toUtf8() +
+    return "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\nUser-Agent: " + agent +
            "\r\nCache-Control: no-cache\r\nPragma: no-cache\r\n"
            "Accept-Encoding: identity\r\nConnection: close\r\n\r\n";
 }
