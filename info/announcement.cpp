@@ -24,8 +24,8 @@ namespace
 constexpr int kCheckBudgetMs = 10000;
 // An answering host accepts a connection well within this.
 constexpr int kProbeMs = 3000;
-// Kept from the fetch's share of the budget for letting go of a server that is still sending
-// (the network thread may be deep in a chunk that never ends).
+// Kept from the fetch's share of the budget, so that the whole check, the number's storing
+// included, ends within it on a busy machine.
 constexpr int kLettingGoMs = 500;
 
 // The number is the user's alone: never read from the machine-wide file, nor from the

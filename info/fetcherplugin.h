@@ -14,7 +14,9 @@ public:
     // GETs `request` (no cache, identity encoding, safe redirects only) and hands each piece
     // of a 200 answer's body to `feed`, which returns true once it needs nothing more.
     // True when the body was read to its end or to what `feed` wanted, within `budgetMs`;
-    // false for any other status, an error or the end of the budget.
+    // false for any other status, malformed framing, an error or the end of the budget. The
+    // calling thread handles its events meanwhile; this returns at the end of the budget at
+    // the latest, whatever the server still sends, and leaves nothing running behind it.
     virtual bool Fetch(const QUrl& request, const QString& userAgent, int budgetMs,
                        const std::function<bool(QByteArrayView)>& feed) = 0;
 };

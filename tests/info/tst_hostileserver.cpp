@@ -28,6 +28,7 @@ struct Plan {
     bool neverRead = false; // takes the connection and does nothing with it
     bool silent = false;    // reads the request and never answers
     bool chunked = false;   // the body in chunks of the transfer coding, with no length
+    bool unframed = false;  // with `chunked`: the body sent as it is, framing of its own
 };
 
 class HostileServer : public QObject
@@ -145,12 +146,14 @@ private:
             const qint64 fromPrefix = std::max<qint64>(0, c->plan.prefix.size() - c->produced);
             for (qint64 i = 0; i < std::min(fromPrefix, n); ++i)
                 chunk[i] = c->plan.prefix[c->produced + i];
-            if (c->plan.chunked) chunk = QByteArray::number(n, 16) + "\r\n" + chunk + "\r\n";
+            if (c->plan.chunked && !c->plan.unframed)
+                chunk = QByteArray::number(n, 16) + "\r\n" + chunk + "\r\n";
             c->socket->write(chunk);
             c->produced += n;
         }
         if (c->produced >= limit) {
-            if (c->plan.chunked && c->plan.cutAt < 0) c->socket->write("0\r\n\r\n");
+            if (c->plan.chunked && !c->plan.unframed && c->plan.cutAt < 0)
+                c->socket->write("0\r\n\r\n");
             c->finished = true;
             if (c->drip) c->drip->stop();
             c->socket->disconnectFromHost(); // after what is still buffered
@@ -268,6 +271,26 @@ private slots:
         chunkedEmpty.dripMs = 1;
         QTest::newRow("chunked, a carriage return each millisecond")
             << chunkedEmpty << false << none << "5" << 8 * MB;
+        // A chunk-size line longer than any real one is refused, not read to its end.
+        Plan sizeLine = ok("1", 4096 * MB, '0');
+        sizeLine.chunked = true;
+        sizeLine.unframed = true;
+        QTest::newRow("chunked, a chunk-size line without end")
+            << sizeLine << false << none << "5" << 8 * MB;
+        Plan extension = ok("1;x=", 4096 * MB, 'a');
+        extension.chunked = true;
+        extension.unframed = true;
+        QTest::newRow("chunked, a chunk extension without end")
+            << extension << false << none << "5" << 8 * MB;
+        Plan trailer = ok("1\r\nh\r\n0\r\nX-Trailer: ", 4096 * MB, 't');
+        trailer.chunked = true;
+        trailer.unframed = true;
+        QTest::newRow("chunked, a trailer without end")
+            << trailer << false << none << "5" << 8 * MB;
+        // An answer behind a head longer than any real one is not taken.
+        Plan head = ok("http://127.0.0.1/news/h\nh\n");
+        head.head += "\r\nX-Long: " + QByteArray(1024 * 1024, 'h');
+        QTest::newRow("a header line of a megabyte") << head << false << none << "5" << 0ll;
         const QByteArray a259 = "http://127.0.0.1/" + QByteArray(259 - 17, 'a');
         QTest::newRow("200, one line of 10 MB") << ok("http://127.0.0.1/", 10 * MB, 'a') << true
                                                 << QString::fromLatin1(a259) << "0" << 8 * MB;

@@ -166,6 +166,9 @@ private slots:
         QTest::newRow("page, then carriage returns")
             << QByteArray("18\r\nhttp://127.0.0.1/news/x\r\n\r\n")
             << QByteArray("1\r\n\r\r\n").repeated(4096);
+        // Well-formed, and a kilobyte on the wire for each byte of body: only the budget ends it.
+        QTest::newRow("carriage returns behind long extensions")
+            << QByteArray() << ("1;x=" + QByteArray(1000, 'a') + "\r\n\r\r\n").repeated(64);
     }
     void endlessChunkedBodyKeepsTheBudget()
     {
@@ -203,9 +206,8 @@ private slots:
         QVERIFY2(shown >= 0, "no window showed");
         QVERIFY(!m_server.requests.isEmpty());
         qInfo("main window after %lld ms, %lld ms after a refusal", shown, plain);
-        // The budget, and the time it takes to let go of a server still sending: for a chunk-size
-        // line without end the network thread has been seen to need up to 1.5 s more.
-        QVERIFY2(shown - plain < 13000, QByteArray::number(shown - plain).constData());
+        // The budget and a second: letting go of a server still sending is no part of the start.
+        QVERIFY2(shown - plain < 11000, QByteArray::number(shown - plain).constData());
     }
 
     // How the pop-up is closed: "abort" by the page, "Escape" by the user; `second` first
