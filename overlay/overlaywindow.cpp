@@ -197,10 +197,12 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     connect(&m_modeList, &QComboBox::activated, this, &OverlayWindow::modeChosen);
     connect(&m_axesList, &QComboBox::activated, this, &OverlayWindow::axesChosen);
 
+    const auto acrossScreens = [this] { return m_settings.maximiseAcrossScreens(); };
     m_sizing = new WindowSizing(
-        *this, [this] { return screenAreas(); },
-        [this] { return m_settings.maximiseAcrossScreens(); });
+        *this, [this] { return m_screens->screenAreas(); }, acrossScreens);
     connect(m_sizing, &WindowSizing::maximisedApplied, this, &OverlayWindow::setMaximisedButtons);
+    m_visibility = std::make_unique<OverlayVisibility>(*this, *m_sizing);
+    m_screens = new ScreenFollowing(*this, *m_sizing, *m_visibility, acrossScreens);
 
     // The shape follows the visible panel's see-through pixels.
     m_shape = new KeyShape(this);
@@ -223,8 +225,6 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     }
     layoutControls();
     m_sizing->setRestoreGeometry(geometry());
-
-    watchScreens();
 
     m_drag = new WindowDrag(*this);
     m_firstSelection.setSingleShot(true);
@@ -427,20 +427,9 @@ void OverlayWindow::runShortcut(Settings::Key action)
     case ShortcutDispatch::Action::BringDialogForward:
         bringDialogForward();
         return;
-    case ShortcutDispatch::Action::ShowWithoutFocus: {
-        // Mapped as a window that takes no focus, so that the window manager gives it none,
-        // and one that does again once it shows.
-        QWindow* window = windowHandle();
-        if (window) window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
-        setAttribute(Qt::WA_ShowWithoutActivating, true);
-        setOverlayHidden(false);
-        setAttribute(Qt::WA_ShowWithoutActivating, false);
-        raise();
-        if (window)
-            QTimer::singleShot(250, window,
-                               [window] { window->setFlag(Qt::WindowDoesNotAcceptFocus, false); });
+    case ShortcutDispatch::Action::ShowWithoutFocus:
+        m_visibility->showWithoutFocus();
         return;
-    }
     case ShortcutDispatch::Action::ToggleHidden:
         toggleOverlayHidden();
         return;

@@ -513,31 +513,12 @@ private slots:
         QVERIFY(!app.mainWindow());
     }
 
-    // Two monitors of a test's own: the window's own maximise covers the one holding the
-    // window's centre, or both; when the second goes, the window lands on the first.
-    void followsMonitors_data()
-    {
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("across");
-        QTest::addColumn<QRect>("maximised");
-        QTest::addColumn<QRect>("landed");
-        const QRect none;
-        QTest::newRow("normal") << "normal" << false << none << kLanded;
-        QTest::newRow("maximised") << "maximised" << false << kSecond.available << kFirst.available;
-        QTest::newRow("maximised on all monitors")
-            << "maximised" << true << QRect(0, 0, 1440, 570) << kFirst.available;
-        QTest::newRow("minimised") << "minimised" << false << none << kLanded;
-        QTest::newRow("hidden") << "hidden" << false << none << kLanded;
-        QTest::newRow("maximised, hidden")
-            << "maximised hidden" << false << kSecond.available << kFirst.available;
-    }
+    // The window hands its rectangles to the monitor following (overlay/screenfollowing.h,
+    // whose own test has every size state): own-maximised on the second of two monitors of the
+    // test's own, it lands maximised on the first when the second goes, its mode and opening
+    // as they were, and "Restaurer" goes back to its rectangle brought onto the first.
     void followsMonitors()
     {
-        QFETCH(QString, state);
-        QFETCH(bool, across);
-        QFETCH(QRect, maximised);
-        QFETCH(QRect, landed);
-        m_app->settings().setMaximiseAcrossScreens(across);
         OverlayWindow dlg(m_app->settings());
         ScreenAreas screens{kFirst, kSecond};
         dlg.setScreenSource([&] { return screens; });
@@ -546,55 +527,22 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.setGeometry(kOnSecond);
         dlg.maskPanel()->setOpening(geometry::fromEdges(21, 22, 123, 124));
-        if (state.startsWith(u"maximised")) {
-            dlg.applySizeCommand(SizeCommand::Maximise);
-            QCOMPARE(dlg.geometry(), maximised);
-        }
-        if (state == u"minimised") dlg.applySizeCommand(SizeCommand::Minimise);
-        if (state.endsWith(u"hidden")) dlg.setOverlayHidden(true);
+        dlg.applySizeCommand(SizeCommand::Maximise);
+        QCOMPARE(dlg.geometry(), kSecond.available);
 
         screens = {kFirst};
         dlg.followScreens(screens);
-        if (state.endsWith(u"hidden")) dlg.setOverlayHidden(false);
-        if (state == u"minimised") dlg.applySizeCommand(SizeCommand::Restore);
-        QCOMPARE(dlg.geometry(), landed);
-        QCOMPARE(dlg.isOwnMaximised(), state.startsWith(u"maximised"));
+        QCOMPARE(dlg.geometry(), kFirst.available);
+        QVERIFY(dlg.isOwnMaximised());
         QCOMPARE(dlg.maskPanel()->opening(), (geometry::fromEdges(21, 22, 123, 124)));
 
         // The monitor back: nothing moves.
         screens = {kFirst, kSecond};
         dlg.followScreens(screens);
-        QCOMPARE(dlg.geometry(), landed);
+        QCOMPARE(dlg.geometry(), kFirst.available);
 
-        // "Restaurer" goes back to the rectangle from before, brought onto the first monitor.
-        if (state.startsWith(u"maximised")) {
-            dlg.applySizeCommand(SizeCommand::Restore);
-            QCOMPARE(dlg.geometry(), kLanded);
-        }
-    }
-
-    // The screens' signals lead to one queued look at the monitors, however many come.
-    void screenSignalsFollowOnce()
-    {
-        OverlayWindow dlg(m_app->settings());
-        ScreenAreas screens{kFirst, kSecond};
-        int asked = 0;
-        dlg.setScreenSource([&] {
-            ++asked;
-            return screens;
-        });
-        dlg.show();
-        dlg.firstSelectionTimer().stop();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        dlg.setGeometry(kOnSecond);
-        screens = {kFirst};
-        QScreen* screen = QGuiApplication::primaryScreen();
-        emit screen->geometryChanged(screen->geometry());
-        emit screen->availableGeometryChanged(screen->availableGeometry());
-        QCOMPARE(dlg.geometry(), kOnSecond); // not while the signals are being told
-        QTRY_COMPARE(dlg.geometry(), kLanded);
-        QCoreApplication::processEvents();
-        QCOMPARE(asked, 1);
+        dlg.applySizeCommand(SizeCommand::Restore);
+        QCOMPARE(dlg.geometry(), kLanded);
     }
 
     // The maximise and restore buttons hide themselves when clicked; the keyboard focus they
