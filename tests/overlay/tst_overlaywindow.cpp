@@ -68,6 +68,22 @@ class TestOverlayWindow : public QObject
     Q_OBJECT
     std::unique_ptr<Application> m_app;
 
+    // The program started anew on a profile whose window was stored at (100, 120)-(600, 520)
+    // with `values` besides, the keys of its "Window" group.
+    void startWithStoredPlacement(const QList<std::pair<QString, int>>& values)
+    {
+        {
+            QSettings s(settingsFile(), QSettings::IniFormat);
+            const QList<std::pair<QString, int>> rectangle = {
+                {"left", 100}, {"top", 120}, {"right", 600}, {"bottom", 520}};
+            for (const auto& [key, value] : values + rectangle)
+                s.setValue("Window/" + key, value);
+        }
+        m_app.reset();
+        m_app = std::make_unique<Application>();
+        m_app->openProfile(QStringLiteral("Quenor"));
+    }
+
 private slots:
     void init()
     {
@@ -128,16 +144,7 @@ private slots:
 
     void storedPlacementApplies()
     {
-        {
-            QSettings s(settingsFile(), QSettings::IniFormat);
-            s.setValue("Window/left", 100);
-            s.setValue("Window/top", 120);
-            s.setValue("Window/right", 600);
-            s.setValue("Window/bottom", 520);
-        }
-        m_app.reset();
-        m_app = std::make_unique<Application>();
-        m_app->openProfile(QStringLiteral("Quenor"));
+        startWithStoredPlacement({});
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
         QCOMPARE(dlg.geometry(), QRect(100, 120, 500, 400));
@@ -328,17 +335,7 @@ private slots:
     // "Restaurer" brings back the stored rectangle; "Quitter" stores no show 3.
     void storedMaximisedStartsInOwnMaximise()
     {
-        {
-            QSettings s(settingsFile(), QSettings::IniFormat);
-            s.setValue("Window/show", 3);
-            s.setValue("Window/left", 100);
-            s.setValue("Window/top", 120);
-            s.setValue("Window/right", 600);
-            s.setValue("Window/bottom", 520);
-        }
-        m_app.reset();
-        m_app = std::make_unique<Application>();
-        m_app->openProfile(QStringLiteral("Quenor"));
+        startWithStoredPlacement({{"show", 3}});
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
         dlg.show();
@@ -601,18 +598,8 @@ private slots:
                                                      {"minposy", -31999},
                                                      {"maxposx", -8},
                                                      {"maxposy", -9}};
-        {
-            QSettings s(settingsFile(), QSettings::IniFormat);
-            for (const auto& [key, value] : kept)
-                s.setValue("Window/" + key, value);
-            s.setValue("Window/show", 5); // no state the window is in
-            s.setValue("Window/left", 100);
-            s.setValue("Window/top", 120);
-            s.setValue("Window/right", 600);
-            s.setValue("Window/bottom", 520);
-        }
-        m_app = std::make_unique<Application>();
-        m_app->openProfile(QStringLiteral("Quenor"));
+        startWithStoredPlacement(
+            kept + QList<std::pair<QString, int>>{{"show", 5}}); // no state the window is in
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
         dlg.setGeometry(70, 80, 400, 350);
