@@ -197,12 +197,13 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     connect(&m_modeList, &QComboBox::activated, this, &OverlayWindow::modeChosen);
     connect(&m_axesList, &QComboBox::activated, this, &OverlayWindow::axesChosen);
 
-    const auto acrossScreens = [this] { return m_settings.maximiseAcrossScreens(); };
-    m_sizing = new WindowSizing(
-        *this, [this] { return m_screens->screenAreas(); }, acrossScreens);
+    m_sizing = new WindowSizing(*this, [this] { return m_screens->screenAreas(); });
+    m_sizing->setAcrossScreens(settings.maximiseAcrossScreens());
+    connect(&settings, &Settings::maximiseAcrossScreensChanged, m_sizing,
+            &WindowSizing::setAcrossScreens);
     connect(m_sizing, &WindowSizing::maximisedApplied, this, &OverlayWindow::setMaximisedButtons);
     m_visibility = std::make_unique<OverlayVisibility>(*this, *m_sizing);
-    m_screens = new ScreenFollowing(*this, *m_sizing, *m_visibility, acrossScreens);
+    m_screens = new ScreenFollowing(*this, *m_sizing, *m_visibility);
 
     // The shape follows the visible panel's see-through pixels.
     m_shape = new KeyShape(this);
@@ -213,7 +214,7 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     // The mask's colour is translucent only where a compositing manager blends it.
     m_compositor = new CompositorWatch(this);
     connect(m_compositor, &CompositorWatch::activeChanged, this, &OverlayWindow::updateMaskAlpha);
-    connect(&settings, &Settings::displayChanged, this, &OverlayWindow::followMaskOpacity);
+    connect(&settings, &Settings::maskOpacityChanged, this, &OverlayWindow::followMaskOpacity);
     updateMaskAlpha();
 
     // The start size, held to the minimum, centred on the primary screen's work area.
@@ -485,10 +486,7 @@ void OverlayWindow::editSettings()
     SettingsDialog dlg(this);
     if (windowManagerMinimisesAnyDialog()) spareFromMinimising(dlg);
     dlg.setLook(m_settings.look());
-    SettingsDialog::Shortcuts shortcuts;
-    for (std::size_t i = 0; i < shortcuts.size(); ++i)
-        shortcuts[i] = m_settings.shortcut(Settings::Key(Settings::kFirstShortcut + int(i)));
-    dlg.setShortcuts(shortcuts);
+    dlg.setShortcuts(m_settings.shortcuts());
     dlg.setUnavailableShortcuts(m_unavailableShortcuts);
     dlg.setMaximiseAcrossScreens(m_settings.maximiseAcrossScreens());
     dlg.setMaskOpacity(m_settings.maskOpacity());
@@ -501,9 +499,7 @@ void OverlayWindow::editSettings()
     m_settings.setLook(dlg.look());
     m_settings.setMaximiseAcrossScreens(dlg.maximiseAcrossScreens());
     m_settings.setMaskOpacity(dlg.maskOpacity());
-    shortcuts = dlg.shortcuts();
-    for (std::size_t i = 0; i < shortcuts.size(); ++i)
-        m_settings.setShortcut(Settings::Key(Settings::kFirstShortcut + int(i)), shortcuts[i]);
+    m_settings.setShortcuts(dlg.shortcuts());
     emit settingsEditing(false);
     repaint();
 }

@@ -9,9 +9,8 @@
 #include <utility>
 
 ScreenFollowing::ScreenFollowing(QWidget& window, WindowSizing& sizing,
-                                 OverlayVisibility& visibility, std::function<bool()> acrossScreens)
-    : QObject(&window), m_window(window), m_sizing(sizing), m_visibility(visibility),
-      m_acrossScreens(std::move(acrossScreens))
+                                 OverlayVisibility& visibility)
+    : QObject(&window), m_window(window), m_sizing(sizing), m_visibility(visibility)
 {
     // Signals only: nothing runs while the monitors stay as they are.
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
@@ -56,7 +55,7 @@ void ScreenFollowing::screensChanged()
 void ScreenFollowing::follow(const ScreenAreas& screens)
 {
     if (screens.isEmpty()) return;
-    const bool across = m_acrossScreens();
+    const bool across = m_sizing.acrossScreens();
     // Where a rectangle of the window goes; an own-maximised window that had to move covers
     // the monitor it lands on.
     const auto landing = [&](const QRect& r, bool maximised) {

@@ -17,9 +17,7 @@ class ScreenFollowing : public QObject
 {
     Q_OBJECT
 public:
-    // `acrossScreens` tells whether a maximise covers every monitor.
-    ScreenFollowing(QWidget& window, WindowSizing& sizing, OverlayVisibility& visibility,
-                    std::function<bool()> acrossScreens);
+    ScreenFollowing(QWidget& window, WindowSizing& sizing, OverlayVisibility& visibility);
 
     // Where the monitors come from: Qt's own screens unless a test gives a list of its own.
     void setScreenSource(std::function<ScreenAreas()> source);
@@ -34,7 +32,6 @@ private:
     QWidget& m_window;
     WindowSizing& m_sizing;
     OverlayVisibility& m_visibility;
-    std::function<bool()> m_acrossScreens;
     std::function<ScreenAreas()> m_source;
     bool m_pending = false;
 };

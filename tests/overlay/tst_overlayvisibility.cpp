@@ -15,7 +15,7 @@ class TestOverlayVisibility : public QObject
     // A plain window, shown, with its own sizing on Qt's screens and its hiding.
     struct Fixture {
         QWidget window{nullptr, Qt::FramelessWindowHint};
-        WindowSizing sizing{window, [] { return currentScreenAreas(); }, [] { return false; }};
+        WindowSizing sizing{window, [] { return currentScreenAreas(); }};
         OverlayVisibility visibility{window, sizing};
 
         bool show(const QRect& at)

@@ -542,6 +542,36 @@ private slots:
         QCOMPARE(dlg.geometry(), kLanded);
     }
 
+    // What "Maximiser" covers is the setting's latest value, also one changed after the
+    // window was made.
+    void maximiseCoversWhatTheSettingSays_data()
+    {
+        QTest::addColumn<bool>("acrossAtStart");
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<QRect>("maximised");
+        QTest::newRow("one monitor") << false << false << kSecond.available;
+        QTest::newRow("all monitors, set before") << true << true << QRect(0, 0, 1440, 570);
+        QTest::newRow("all monitors, set after") << false << true << QRect(0, 0, 1440, 570);
+        QTest::newRow("one monitor, set after") << true << false << kSecond.available;
+    }
+    void maximiseCoversWhatTheSettingSays()
+    {
+        QFETCH(bool, acrossAtStart);
+        QFETCH(bool, across);
+        QFETCH(QRect, maximised);
+        m_app->settings().setMaximiseAcrossScreens(acrossAtStart);
+        OverlayWindow dlg(m_app->settings());
+        const ScreenAreas screens{kFirst, kSecond};
+        dlg.setScreenSource([&] { return screens; });
+        dlg.show();
+        dlg.firstSelectionTimer().stop();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.setGeometry(kOnSecond);
+        m_app->settings().setMaximiseAcrossScreens(across);
+        dlg.applySizeCommand(SizeCommand::Maximise);
+        QCOMPARE(dlg.geometry(), maximised);
+    }
+
     // The maximise and restore buttons hide themselves when clicked; the keyboard focus they
     // had must not fall to "Quitter", where Space or Return would end the program.
     void keysAfterMaximiseOrRestoreDoNotQuit()
@@ -712,9 +742,12 @@ private slots:
         QCOMPARE(m_app->settings().integer(Settings::BorderThickness), 9);
         QCOMPARE(m_app->settings().colour(Settings::LabelBackground), kAutomaticColour);
         QCOMPARE(lookChanged.count(), 1);
-        // The panels hear of it once the dialog's handling is over, every one of them.
-        for (ModePanel* p : panels)
+        // The panels have the new look from the notice; their font and picture follow once
+        // the dialog's handling is over, every one of them.
+        for (ModePanel* p : panels) {
+            QCOMPARE(p->look(), m_app->settings().look());
             QCOMPARE(p->labelFont().family(), QStringLiteral("Avant"));
+        }
         QCoreApplication::processEvents();
         for (ModePanel* p : panels)
             QCOMPARE(p->labelFont().family(), QStringLiteral("Apres"));

@@ -28,10 +28,9 @@ class TestScreenFollowing : public QObject
         QWidget window{nullptr, Qt::FramelessWindowHint};
         ScreenAreas screens{kFirst, kSecond};
         int asked = 0;
-        bool across = false;
-        WindowSizing sizing{window, [this] { return screens; }, [this] { return across; }};
+        WindowSizing sizing{window, [this] { return screens; }};
         OverlayVisibility visibility{window, sizing};
-        ScreenFollowing following{window, sizing, visibility, [this] { return across; }};
+        ScreenFollowing following{window, sizing, visibility};
 
         Fixture()
         {
@@ -77,7 +76,7 @@ private slots:
         QFETCH(QRect, maximised);
         QFETCH(QRect, landed);
         Fixture f;
-        f.across = across;
+        f.sizing.setAcrossScreens(across);
         QVERIFY(f.show(kOnSecond));
         if (state.startsWith(u"maximised")) {
             f.sizing.apply(SizeCommand::Maximise);
