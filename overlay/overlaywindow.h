@@ -9,6 +9,9 @@
 //   OverlayVisibility hiding and showing it, bringing it or a dialog of the program forward
 //   ScreenFollowing   bringing it back onto the monitors when they come, go or change
 // Its staying on top is the window flag alone: no platform code of its own.
+// What is left is the window's own and over 300 lines for that: most of it is the strip's
+// making (its pictures, screen-reader texts and keyboard order are tables), then the choice
+// of panel, the dialogs it opens, and its see-through method until that has a room too.
 #include "core/placement.h"
 #include "core/screens.h"
 #include "core/settings.h"
