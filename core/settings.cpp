@@ -80,6 +80,11 @@ Settings::Settings(QObject* parent) : QObject(parent)
 
 void Settings::load(Profile& p)
 {
+    // What shows a group hears of a value the profile changed, as of any other change.
+    const Look lookBefore = look();
+    const int opacityBefore = maskOpacity();
+    const bool acrossBefore = maximiseAcrossScreens();
+    const Shortcuts shortcutsBefore = shortcuts();
     for (const Declaration& d : kDeclarations) {
         const QString group = QString::fromLatin1(d.group), name = QString::fromLatin1(d.name);
         const auto i = std::size_t(d.key);
@@ -104,6 +109,11 @@ void Settings::load(Profile& p)
         }
     }
     setAsideDuplicateShortcuts();
+    if (look() != lookBefore) emit lookChanged(look());
+    if (maskOpacity() != opacityBefore) emit maskOpacityChanged(maskOpacity());
+    if (maximiseAcrossScreens() != acrossBefore)
+        emit maximiseAcrossScreensChanged(maximiseAcrossScreens());
+    if (shortcuts() != shortcutsBefore) emit shortcutsChanged(shortcuts());
 }
 
 bool Settings::save(Profile& p) const

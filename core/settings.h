@@ -107,7 +107,8 @@ public:
 
     explicit Settings(QObject* parent = nullptr); // every value at its default
 
-    // Reads every value from the profile; what is missing or unreadable is the default.
+    // Reads every value from the profile; what is missing or unreadable is the default. Each
+    // group whose value this changes tells it, as setting it would.
     void load(Profile& profile);
     // Writes every value; a value the user did not change stays in the file as it was read.
     bool save(Profile& profile) const;

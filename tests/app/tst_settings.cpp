@@ -357,6 +357,51 @@ private slots:
         QCOMPARE(told.count(), 3);
     }
 
+    // A profile read over the values in use tells each group it changed, with its value, and
+    // only those; read again, it tells nothing.
+    void loadingTellsTheGroupsItChanges_data()
+    {
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<QByteArrayList>("told");
+        QTest::newRow("nothing but the defaults")
+            << QByteArray("[Parametres]\nBordureEpaisseur=5\n") << QByteArrayList{};
+        QTest::newRow("the look") << QByteArray("[Parametres]\nBordureEpaisseur=9\n")
+                                  << QByteArrayList{"look"};
+        QTest::newRow("opacity and display")
+            << QByteArray("[Affichage]\nCacheOpacite=40\nAgrandirTousEcrans=1\n")
+            << QByteArrayList{"maskOpacity", "maximiseAcrossScreens"};
+        QTest::newRow("a shortcut")
+            << QByteArray("[Raccourcis]\nModeSuivant=Ctrl+Alt+K\n") << QByteArrayList{"shortcuts"};
+        QTest::newRow("an unreadable value")
+            << QByteArray("[Affichage]\nCacheOpacite=moyen\n") << QByteArrayList{};
+    }
+    void loadingTellsTheGroupsItChanges()
+    {
+        QFETCH(QByteArray, profile);
+        QFETCH(QByteArrayList, told);
+        writeProfile(profile);
+        Application app;
+        app.setProfileName(QStringLiteral("tst_settings"));
+        const QMetaObject& meta = Settings::staticMetaObject;
+        const QByteArrayList groups{"look", "maskOpacity", "maximiseAcrossScreens", "shortcuts"};
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const QByteArray& g : groups)
+            spies.push_back(std::make_unique<QSignalSpy>(
+                &app.settings(),
+                meta.property(meta.indexOfProperty(g.constData())).notifySignal()));
+        app.loadSettings();
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            QVERIFY2(spies[std::size_t(i)]->isValid(), groups[i].constData());
+            QCOMPARE(spies[std::size_t(i)]->count(), told.contains(groups[i]) ? 1 : 0);
+            if (spies[std::size_t(i)]->count())
+                QCOMPARE(spies[std::size_t(i)]->at(0).at(0),
+                         app.settings().property(groups[i].constData()));
+        }
+        app.loadSettings();
+        for (qsizetype i = 0; i < groups.size(); ++i)
+            QCOMPARE(spies[std::size_t(i)]->count(), told.contains(groups[i]) ? 1 : 0);
+    }
+
     // Each group of values that something shows is one property whose change signal carries
     // the new value, told once per change and not for an unchanged one: what shows the group
     // needs nothing else.
