@@ -269,7 +269,8 @@ void Application::attachMainWindow(OverlayWindow& window)
     const auto note = [changed] { *changed = true; };
     QObject::connect(&m_settings, &Settings::lookChanged, &window, note);
     QObject::connect(&m_settings, &Settings::shortcutsChanged, &window, note);
-    QObject::connect(&m_settings, &Settings::displayChanged, &window, note);
+    QObject::connect(&m_settings, &Settings::maximiseAcrossScreensChanged, &window, note);
+    QObject::connect(&m_settings, &Settings::maskOpacityChanged, &window, note);
     QObject::connect(&window, &OverlayWindow::settingsEditing, &window,
                      [this, changed](bool editing) {
                          if (!editing && *changed) saveSettings();

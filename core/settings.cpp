@@ -82,6 +82,11 @@ Settings::Settings(QObject* parent) : QObject(parent)
 
 void Settings::load(Profile& p)
 {
+    // What shows a group hears of a value the profile changed, as of any other change.
+    const Look lookBefore = look();
+    const int opacityBefore = maskOpacity();
+    const bool acrossBefore = maximiseAcrossScreens();
+    const Shortcuts shortcutsBefore = shortcuts();
     for (const Declaration& d : kDeclarations) {
         const QString group = QString::fromLatin1(d.group), name = QString::fromLatin1(d.name);
         const auto i = std::size_t(d.key);
@@ -117,6 +122,11 @@ void Settings::load(Profile& p)
         m_defaultTexts[i] = text;
     }
     setAsideDuplicateShortcuts();
+    if (look() != lookBefore) emit lookChanged(look());
+    if (maskOpacity() != opacityBefore) emit maskOpacityChanged(maskOpacity());
+    if (maximiseAcrossScreens() != acrossBefore)
+        emit maximiseAcrossScreensChanged(maximiseAcrossScreens());
+    if (shortcuts() != shortcutsBefore) emit shortcutsChanged(shortcuts());
 }
 
 bool Settings::isDefault(Key key) const
@@ -180,8 +190,9 @@ void Settings::setNumber(Key key, qint64 value)
     qint64& stored = m_numbers[std::size_t(key)];
     if (stored == value) return;
     stored = value;
-    if (isLook(key)) emit lookChanged();
-    if (key == MaximiseAcrossScreens || key == MaskOpacity) emit displayChanged();
+    if (isLook(key)) emit lookChanged(look());
+    if (key == MaximiseAcrossScreens) emit maximiseAcrossScreensChanged(maximiseAcrossScreens());
+    if (key == MaskOpacity) emit maskOpacityChanged(maskOpacity());
 }
 
 void Settings::setMaximiseAcrossScreens(bool across)
@@ -221,7 +232,7 @@ void Settings::setText(Key key, const QString& value)
     QString& stored = m_texts[std::size_t(key)];
     if (stored == value) return;
     stored = value;
-    if (isLook(key)) emit lookChanged();
+    if (isLook(key)) emit lookChanged(look());
 }
 
 Settings::Look Settings::defaultLook()
@@ -252,7 +263,7 @@ void Settings::setLook(const Look& l)
         setColour(LabelColour, l.labelColour);
         setColour(LabelBackground, l.labelBackground);
     }
-    if (m_numbers != numbers || m_texts != texts) emit lookChanged();
+    if (m_numbers != numbers || m_texts != texts) emit lookChanged(look());
 }
 
 QRect Settings::opening() const
@@ -344,7 +355,27 @@ void Settings::setShortcut(Key key, const QKeySequence& keys)
     m_texts[std::size_t(key)] =
         keys.isEmpty() ? kNoShortcut : keys.toString(QKeySequence::PortableText);
     m_setAsideShortcuts.removeOne(key);
-    emit shortcutsChanged();
+    emit shortcutsChanged(shortcuts());
+}
+
+Settings::Shortcuts Settings::shortcuts() const
+{
+    Shortcuts all;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = shortcut(Key(kFirstShortcut + int(i)));
+    return all;
+}
+
+void Settings::setShortcuts(const Shortcuts& all)
+{
+    const auto texts = m_texts;
+    {
+        // One notice for them all, however many changed.
+        const QSignalBlocker quiet(this);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            setShortcut(Key(kFirstShortcut + int(i)), all[i]);
+    }
+    if (m_texts != texts) emit shortcutsChanged(shortcuts());
 }
 
 bool Settings::shortcutHeld(const QKeySequence& keys, Key key, int before) const

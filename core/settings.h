@@ -2,7 +2,10 @@
 // The user's settings: every value the program keeps in the "Parametres" group of its profile,
 // declared once in one table (key, kind, default, how a stored value reads), and the one
 // object that holds them while the program runs. Windows are handed that object when they are
-// made; they read it through typed accessors and hear of changes through its signals.
+// made. Each group of values that something shows (the look, the mask's opacity, what
+// "Maximiser" covers, the shortcuts) is one property with one typed change signal that
+// carries the new value: whoever shows the group reads it once when made and takes each new
+// value from that signal, the same way for every group.
 #include "core/colours.h"
 
 #include <QColor>
@@ -18,6 +21,12 @@ class Profile;
 class Settings : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(Settings::Look look READ look WRITE setLook NOTIFY lookChanged)
+    Q_PROPERTY(int maskOpacity READ maskOpacity WRITE setMaskOpacity NOTIFY maskOpacityChanged)
+    Q_PROPERTY(bool maximiseAcrossScreens READ maximiseAcrossScreens WRITE setMaximiseAcrossScreens
+                   NOTIFY maximiseAcrossScreensChanged)
+    Q_PROPERTY(
+        Settings::Shortcuts shortcuts READ shortcuts WRITE setShortcuts NOTIFY shortcutsChanged)
 public:
     enum Key {
         // The look: read at every paint, edited in the settings dialog.
@@ -48,6 +57,11 @@ public:
         MaskOpacity,
         KeyCount
     };
+    // The shortcut keys, in the table's order.
+    static constexpr Key kFirstShortcut = ToggleShownShortcut;
+    static constexpr Key kLastShortcut = ColumnLeftShortcut;
+    // Every action's combination, in the table's order; an empty one for none.
+    using Shortcuts = std::array<QKeySequence, kLastShortcut - kFirstShortcut + 1>;
     // How a value is stored and how a stored value reads.
     enum class Kind {
         // Stored as 0x00BBGGRR (red in the lowest byte), or 0xFF000000 for "automatic"; a
@@ -95,7 +109,7 @@ public:
 
     // Reads every value from the profile; what is missing or unreadable there is the
     // machine-wide value an administrator set (same names and forms), else the built-in
-    // default.
+    // default. Each group whose value this changes tells it, as setting it would.
     void load(Profile& profile);
     // Writes every value the user's file holds and every value that differs from its default: a
     // value the user never changed stays out of the file, so that a later machine-wide change still
@@ -138,9 +152,6 @@ public:
     int maskOpacity() const;
     void setMaskOpacity(int percent);
 
-    // The shortcut keys, in the table's order.
-    static constexpr Key kFirstShortcut = ToggleShownShortcut;
-    static constexpr Key kLastShortcut = ColumnLeftShortcut;
     static bool isShortcut(Key key) { return key >= kFirstShortcut && key <= kLastShortcut; }
     // What a shortcut does, in French, as the settings dialog labels it and the desktop lists
     // it ("Ligne suivante").
@@ -149,6 +160,9 @@ public:
     QKeySequence shortcut(Key key) const;
     // A change tells shortcutsChanged().
     void setShortcut(Key key, const QKeySequence& keys);
+    Shortcuts shortcuts() const;
+    // Takes every action's combination; shortcutsChanged() once when any of them changes.
+    void setShortcuts(const Shortcuts& shortcuts);
     // How a stored shortcut text reads: nothing when it cannot be read (too long, not one
     // key combination, a modifier alone, a key without Ctrl, Alt or Meta other than a
     // function key), an empty sequence for "Aucun".
@@ -159,11 +173,13 @@ public:
 
 signals:
     // The look changed: panels rebuild their font and repaint.
-    void lookChanged();
+    void lookChanged(const Settings::Look& look);
     // A shortcut changed: whoever holds the keys takes the new ones.
-    void shortcutsChanged();
-    // What "Maximiser" covers or the mask's opacity changed.
-    void displayChanged();
+    void shortcutsChanged(const Settings::Shortcuts& shortcuts);
+    // What "Maximiser" covers changed.
+    void maximiseAcrossScreensChanged(bool across);
+    // The mask's opacity changed (in percent, as maskOpacity() reads it).
+    void maskOpacityChanged(int percent);
 
 private:
     static bool isLook(Key key) { return key <= LabelBackground; }

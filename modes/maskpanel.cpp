@@ -191,8 +191,7 @@ void MaskPanel::saveState()
 
 void MaskPanel::stepOpening(mask::Step step)
 {
-    m_opening =
-        mask::stepped(m_opening, settings().integer(Settings::BorderThickness), size(), step);
+    m_opening = mask::stepped(m_opening, look().borderThickness, size(), step);
     redraw(false);
 }
 
@@ -214,8 +213,8 @@ void MaskPanel::mousePressEvent(QMouseEvent* e)
             // A finger's first move may already be past a thin edge: what it drags is what
             // it came down on. (A pointer's zone is the one its first move is in.)
             if (isFromFinger(e)) {
-                m_dragZone = mask::hitTest(m_lastPoint, m_opening, m_handle,
-                                           settings().integer(Settings::BorderThickness));
+                m_dragZone =
+                    mask::hitTest(m_lastPoint, m_opening, m_handle, look().borderThickness);
                 m_drag = mask::dragEdges(m_dragZone, m_opening);
             }
         }
@@ -254,8 +253,7 @@ void MaskPanel::hideEvent(QHideEvent* e)
 void MaskPanel::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    const MaskZone zone =
-        mask::hitTest(p, m_opening, m_handle, settings().integer(Settings::BorderThickness));
+    const MaskZone zone = mask::hitTest(p, m_opening, m_handle, look().borderThickness);
     if (zone != MaskZone::None)
         setCursor(mask::zoneCursor(zone));
     else

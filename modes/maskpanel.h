@@ -41,7 +41,6 @@ QRect moved(const QRect& opening, int dx, int dy);
 // next band shows where the frame met the last one, and kept inside a panel of `size` (its
 // top-left corner first, when it is larger than the panel). A frame that fills the opening
 // leaves the whole opening as the step. Inverted edges stay inverted.
-enum class Step { Down, Up, Right, Left };
 QRect stepped(const QRect& opening, int t, QSize size, Step step);
 
 // The alpha of the cover for an opacity in percent, held within 10..100 %.

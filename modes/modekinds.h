@@ -22,6 +22,13 @@ enum class MaskZone { None, Handle, Top, Left, Bottom, Right, TopRight, BottomLe
 Q_ENUM_NS(MaskZone)
 } // namespace kinds
 
+namespace mask
+{
+// A step of the mask's opening while reading: to the next line down or up, the next column
+// right or left.
+enum class Step { Down, Up, Right, Left };
+} // namespace mask
+
 using kinds::AxisKind;
 using kinds::MaskZone;
 using kinds::ModeGroup;

@@ -23,12 +23,16 @@ QFont labelFontFor(const QString& face, int size)
     return fitFontToCell(f, px);
 }
 
-ModePanel::ModePanel(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
+ModePanel::ModePanel(Settings& settings, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_look(settings.look())
 {
     m_markerWidth = settings.markerWidth();
-    // Queued: the look is applied after whatever changed it has finished, as a posted
-    // notice would be.
-    connect(&settings, &Settings::lookChanged, this, &ModePanel::lookChanged, Qt::QueuedConnection);
+    connect(&settings, &Settings::lookChanged, this, [this](const Look& look) {
+        m_look = look;
+        // The font and the picture follow after whatever changed the look has finished, as a
+        // posted notice would.
+        QMetaObject::invokeMethod(this, &ModePanel::applyLook, Qt::QueuedConnection);
+    });
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     hide();
@@ -38,8 +42,7 @@ ModePanel::~ModePanel() = default;
 
 void ModePanel::createLabelFont()
 {
-    m_labelFont = std::make_unique<QFont>(labelFontFor(m_settings.text(Settings::LabelFace),
-                                                       m_settings.integer(Settings::LabelSize)));
+    m_labelFont = std::make_unique<QFont>(labelFontFor(m_look.labelFace, m_look.labelSize));
 }
 
 const QFont& ModePanel::labelFont() const
@@ -95,7 +98,7 @@ void ModePanel::render(bool whole, bool toScreen, bool notify)
     }
     Scene next;
     next.reserve(m_scene.size() + 8);
-    buildScene(next, m_settings.look());
+    buildScene(next, m_look);
     const QRect all(QPoint(0, 0), size());
     const QRegion damage = whole ? QRegion(all) : sceneDamage(m_scene, next, all);
     m_scene.swap(next);
@@ -152,7 +155,7 @@ void ModePanel::setAxisKind(AxisKind kind)
     redraw(true);
 }
 
-void ModePanel::lookChanged()
+void ModePanel::applyLook()
 {
     createLabelFont();
     redraw(true);

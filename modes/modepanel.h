@@ -2,8 +2,8 @@
 // Base of the three display-mode panels shown below the main window's control strip.
 //
 // Interface used by the main window (keep it stable):
-//  - construction with the settings and the parent; a panel reads the look from the
-//    settings at every paint and repaints when they say the look changed;
+//  - construction with the settings and the parent; a panel reads the look once when made
+//    and takes each new look from the settings' lookChanged(), then repaints;
 //  - geometry, show/hide and focus as for any QWidget;
 //  - setModeGroup() and setAxisKind() when a selection shows the panel, saveState() when the
 //    program ends through "Quitter";
@@ -72,6 +72,8 @@ public:
     void setMarkerWidth(int width) { m_markerWidth = width; }
 
     Settings& settings() const { return m_settings; }
+    // The look the panel paints with: the latest the settings told.
+    const Look& look() const { return m_look; }
 
 signals:
     void keyRegionChanged();
@@ -102,9 +104,11 @@ private:
     void render(bool whole, bool toScreen, bool notify);
     // RGB32, or premultiplied ARGB32 when some of the picture is translucent.
     QImage::Format pictureFormat() const;
-    void lookChanged();
+    // The new look applied, once whatever changed it has finished.
+    void applyLook();
 
     Settings& m_settings;
+    Look m_look;
     Scene m_scene;
     QSize m_sceneSize{-1, -1}; // the size the scene and key region were made for
     bool m_released = false;   // scene given back while hidden

@@ -33,8 +33,7 @@ public:
     void setLook(const Settings::Look& look) { m_look = look; }
     // The shortcut settings' combinations, indexed from Settings::kFirstShortcut, and which
     // of them the program could not have (shown by name).
-    using Shortcuts =
-        std::array<QKeySequence, Settings::kLastShortcut - Settings::kFirstShortcut + 1>;
+    using Shortcuts = Settings::Shortcuts;
     Shortcuts shortcuts() const { return m_shortcuts; }
     void setShortcuts(const Shortcuts& shortcuts) { m_shortcuts = shortcuts; }
     void setUnavailableShortcuts(const QList<Settings::Key>& keys) { m_unavailable = keys; }

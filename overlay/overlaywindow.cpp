@@ -197,10 +197,13 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     connect(&m_modeList, &QComboBox::activated, this, &OverlayWindow::modeChosen);
     connect(&m_axesList, &QComboBox::activated, this, &OverlayWindow::axesChosen);
 
-    m_sizing = new WindowSizing(
-        *this, [this] { return screenAreas(); },
-        [this] { return m_settings.maximiseAcrossScreens(); });
+    m_sizing = new WindowSizing(*this, [this] { return m_screens->screenAreas(); });
+    m_sizing->setAcrossScreens(settings.maximiseAcrossScreens());
+    connect(&settings, &Settings::maximiseAcrossScreensChanged, m_sizing,
+            &WindowSizing::setAcrossScreens);
     connect(m_sizing, &WindowSizing::maximisedApplied, this, &OverlayWindow::setMaximisedButtons);
+    m_visibility = std::make_unique<OverlayVisibility>(*this, *m_sizing);
+    m_screens = new ScreenFollowing(*this, *m_sizing, *m_visibility);
 
     // The shape follows the visible panel's see-through pixels.
     m_shape = new KeyShape(this);
@@ -211,7 +214,7 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     // The mask's colour is translucent only where a compositing manager blends it.
     m_compositor = new CompositorWatch(this);
     connect(m_compositor, &CompositorWatch::activeChanged, this, &OverlayWindow::updateMaskAlpha);
-    connect(&settings, &Settings::displayChanged, this, &OverlayWindow::followMaskOpacity);
+    connect(&settings, &Settings::maskOpacityChanged, this, &OverlayWindow::followMaskOpacity);
     updateMaskAlpha();
 
     // The start size, held to the minimum, centred on the primary screen's work area.
@@ -223,8 +226,6 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     }
     layoutControls();
     m_sizing->setRestoreGeometry(geometry());
-
-    watchScreens();
 
     m_drag = new WindowDrag(*this);
     m_firstSelection.setSingleShot(true);
@@ -427,20 +428,9 @@ void OverlayWindow::runShortcut(Settings::Key action)
     case ShortcutDispatch::Action::BringDialogForward:
         bringDialogForward();
         return;
-    case ShortcutDispatch::Action::ShowWithoutFocus: {
-        // Mapped as a window that takes no focus, so that the window manager gives it none,
-        // and one that does again once it shows.
-        QWindow* window = windowHandle();
-        if (window) window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
-        setAttribute(Qt::WA_ShowWithoutActivating, true);
-        setOverlayHidden(false);
-        setAttribute(Qt::WA_ShowWithoutActivating, false);
-        raise();
-        if (window)
-            QTimer::singleShot(250, window,
-                               [window] { window->setFlag(Qt::WindowDoesNotAcceptFocus, false); });
+    case ShortcutDispatch::Action::ShowWithoutFocus:
+        m_visibility->showWithoutFocus();
         return;
-    }
     case ShortcutDispatch::Action::ToggleHidden:
         toggleOverlayHidden();
         return;
@@ -496,10 +486,7 @@ void OverlayWindow::editSettings()
     SettingsDialog dlg(this);
     if (windowManagerMinimisesAnyDialog()) spareFromMinimising(dlg);
     dlg.setLook(m_settings.look());
-    SettingsDialog::Shortcuts shortcuts;
-    for (std::size_t i = 0; i < shortcuts.size(); ++i)
-        shortcuts[i] = m_settings.shortcut(Settings::Key(Settings::kFirstShortcut + int(i)));
-    dlg.setShortcuts(shortcuts);
+    dlg.setShortcuts(m_settings.shortcuts());
     dlg.setUnavailableShortcuts(m_unavailableShortcuts);
     dlg.setMaximiseAcrossScreens(m_settings.maximiseAcrossScreens());
     dlg.setMaskOpacity(m_settings.maskOpacity());
@@ -512,9 +499,7 @@ void OverlayWindow::editSettings()
     m_settings.setLook(dlg.look());
     m_settings.setMaximiseAcrossScreens(dlg.maximiseAcrossScreens());
     m_settings.setMaskOpacity(dlg.maskOpacity());
-    shortcuts = dlg.shortcuts();
-    for (std::size_t i = 0; i < shortcuts.size(); ++i)
-        m_settings.setShortcut(Settings::Key(Settings::kFirstShortcut + int(i)), shortcuts[i]);
+    m_settings.setShortcuts(dlg.shortcuts());
     emit settingsEditing(false);
     repaint();
 }

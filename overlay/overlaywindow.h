@@ -6,10 +6,18 @@
 //   WindowSizing      its own maximise, minimise and restore (overlay/windowsizing.h)
 //   WindowDrag        moving it by its background, sizing it by its border and grip
 //   ShortcutDispatch  what each global shortcut does (the window carries it out)
+//   OverlayVisibility hiding and showing it, bringing it or a dialog of the program forward
+//   ScreenFollowing   bringing it back onto the monitors when they come, go or change
+// Its staying on top is the window flag alone: no platform code of its own.
+// What is left is the window's own and over 300 lines for that: most of it is the strip's
+// making (its pictures, screen-reader texts and keyboard order are tables), then the choice
+// of panel, the dialogs it opens, and its see-through method until that has a room too.
 #include "core/placement.h"
 #include "core/screens.h"
 #include "core/settings.h"
 #include "modes/modekinds.h"
+#include "overlay/overlayvisibility.h"
+#include "overlay/screenfollowing.h"
 #include "overlay/windowsizing.h"
 #include "widgets/picturebutton.h"
 #include "widgets/picturelist.h"
@@ -18,6 +26,8 @@
 #include <QIcon>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <utility>
 
 class MaskPanel;
 class Settings;
@@ -28,7 +38,6 @@ class KeyShape;
 class CompositorWatch;
 class WindowDrag;
 class QLabel;
-class QScreen;
 class QSizeGrip;
 
 // The window icon 128 at every size it is drawn in.
@@ -69,30 +78,26 @@ public:
     // The size commands as the window's own queue delivers them.
     void applySizeCommand(SizeCommand command);
 
-    // Hides the window altogether (unmapped: the program underneath is seen and clicked
-    // everywhere) or shows it again where it was, in the same mode and size state. Hiding
-    // ends nothing: the window lives on until "Quitter" or a close.
-    void setOverlayHidden(bool hidden);
-    bool isOverlayHidden() const { return m_overlayHidden; }
-    // Shows a hidden or minimised window, hides a shown one.
-    void toggleOverlayHidden();
-    // Shows the window, restores it when minimised, raises it and gives it the keyboard.
-    void bringToFront();
-    // When one of the program's dialogs holds the user's attention (a modal one), brings it
-    // forward instead: back from minimised with this window, its owner, raised and given the
-    // keyboard. False when there is none.
-    bool bringDialogForward();
+    // Hides the window altogether or shows it again where it was, in the same mode and size
+    // state (overlay/overlayvisibility.h). Hiding ends nothing: the window lives on until
+    // "Quitter" or a close.
+    void setOverlayHidden(bool hidden) { m_visibility->setHidden(hidden); }
+    bool isOverlayHidden() const { return m_visibility->isHidden(); }
+    void toggleOverlayHidden() { m_visibility->toggle(); }
+    void bringToFront() { m_visibility->bringToFront(); }
+    bool bringDialogForward() { return m_visibility->bringDialogForward(); }
 
     // Puts the window where `placement` says; a restore comes back there until the first
     // minimise or maximise.
     void applyPlacement(const WindowPlacement& placement);
 
-    // Where the monitors come from: Qt's own screens unless a test gives a list of its own.
-    void setScreenSource(std::function<ScreenAreas()> source);
-    // After monitors came, went or changed: a window no longer on one is brought onto one
-    // that is there (an own-maximised one maximised again where it lands), and so is the
-    // rectangle a restore goes back to. Qt's screen signals lead here through one queued call.
-    void followScreens(const ScreenAreas& screens);
+    // Where the monitors come from, and the window brought back onto them after they came,
+    // went or changed (overlay/screenfollowing.h).
+    void setScreenSource(std::function<ScreenAreas()> source)
+    {
+        m_screens->setScreenSource(std::move(source));
+    }
+    void followScreens(const ScreenAreas& screens) { m_screens->follow(screens); }
 
     // Client area: the window less its sizing border.
     QRect clientRect() const;
@@ -148,18 +153,12 @@ private:
     // The opacity setting changed: a window with an alpha channel when it first needs one.
     void followMaskOpacity();
     void setMaximisedButtons(bool maximised);
-    ScreenAreas screenAreas() const;
-    void watchScreens();
-    void watchScreen(QScreen* screen);
-    void screensChanged();
 
     Settings& m_settings;
     QList<Settings::Key> m_unavailableShortcuts;
     QIcon m_icon;
     ModeGroup m_modeGroup = ModeGroup::Mask;
     QFont m_creditFont;
-    std::function<ScreenAreas()> m_screenSource;
-    bool m_screensPending = false;
 
     MaskPanel* m_maskPanel = nullptr;
     AxesPanel* m_axesPanel = nullptr;
@@ -182,10 +181,8 @@ private:
     // The own maximise, minimise and restore; a restore goes back to the start-up rectangle
     // until the first minimise or maximise.
     WindowSizing* m_sizing = nullptr;
+    std::unique_ptr<OverlayVisibility> m_visibility;
+    ScreenFollowing* m_screens = nullptr;
     bool m_started = false;
-    bool m_overlayHidden = false;
-    // Where the hidden window comes back to: a window manager may place a re-mapped window
-    // anywhere. Invalid while nothing is to be put back.
-    QRect m_shownGeometry;
     WindowDrag* m_drag = nullptr;
 };

@@ -3,7 +3,7 @@
 // dialog back, show the hidden window without taking the keyboard, hide or show it, the next
 // display mode, or a step of the mask's opening. Only the decision: the window carries it out.
 #include "core/settings.h"
-#include "modes/maskpanel.h"
+#include "modes/modekinds.h"
 
 class ShortcutDispatch
 {

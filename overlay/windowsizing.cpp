@@ -32,10 +32,8 @@ std::optional<QRect> NormalRectangles::latestNormal(const ScreenAreas& screens) 
     return *latest;
 }
 
-WindowSizing::WindowSizing(QWidget& window, std::function<ScreenAreas()> screens,
-                           std::function<bool()> acrossScreens)
-    : QObject(&window), m_window(window), m_screens(std::move(screens)),
-      m_acrossScreens(std::move(acrossScreens))
+WindowSizing::WindowSizing(QWidget& window, std::function<ScreenAreas()> screens)
+    : QObject(&window), m_window(window), m_screens(std::move(screens))
 {
     window.installEventFilter(this);
 }
@@ -57,7 +55,7 @@ void WindowSizing::apply(SizeCommand command)
         // The window's own maximised state: it covers the work area of its monitor (or of
         // all of them, as the settings say) and stays a normal, movable, resizable window.
         m_restoreGeometry = m_window.geometry();
-        const QRect area = maximisedGeometry(m_window.geometry(), m_screens(), m_acrossScreens());
+        const QRect area = maximisedGeometry(m_window.geometry(), m_screens(), m_acrossScreens);
         m_maximised = true;
         if (area.isValid()) m_window.setGeometry(area);
         emit maximisedApplied(true);

@@ -38,9 +38,8 @@ class WindowSizing : public QObject
 {
     Q_OBJECT
 public:
-    // `screens` gives the monitors, `acrossScreens` whether a maximise covers all of them.
-    WindowSizing(QWidget& window, std::function<ScreenAreas()> screens,
-                 std::function<bool()> acrossScreens);
+    // `screens` gives the monitors.
+    WindowSizing(QWidget& window, std::function<ScreenAreas()> screens);
 
     void apply(SizeCommand command);
     // Posted: runs after the caller's own event handling (a button's click) has finished.
@@ -52,6 +51,9 @@ public:
     QRect restoreGeometry() const { return m_restoreGeometry; }
     void setRestoreGeometry(const QRect& r) { m_restoreGeometry = r; }
     const NormalRectangles& normalRectangles() const { return m_normal; }
+    // Whether a maximise covers every monitor's work area instead of the window's monitor's.
+    bool acrossScreens() const { return m_acrossScreens; }
+    void setAcrossScreens(bool across) { m_acrossScreens = across; }
 
 signals:
     // A maximise (true) or a restore (false) has been applied: the strip shows the other
@@ -69,7 +71,7 @@ private:
 
     QWidget& m_window;
     std::function<ScreenAreas()> m_screens;
-    std::function<bool()> m_acrossScreens;
+    bool m_acrossScreens = false;
     bool m_maximised = false;
     QRect m_restoreGeometry;
     NormalRectangles m_normal;

@@ -393,10 +393,13 @@ private slots:
         app.loadSettings();
         QCOMPARE(app.settings().maximiseAcrossScreens(), across);
         QCOMPARE(app.settings().maskOpacity(), opacity);
-        QSignalSpy told(&app.settings(), &Settings::displayChanged);
+        QSignalSpy opacityTold(&app.settings(), &Settings::maskOpacityChanged);
+        QSignalSpy acrossTold(&app.settings(), &Settings::maximiseAcrossScreensChanged);
         app.settings().setMaskOpacity(opacity);
         app.settings().setMaximiseAcrossScreens(across);
-        QCOMPARE(told.count(), 0); // the same values: no change, the stored form stays
+        // The same values: no change, the stored form stays.
+        QCOMPARE(opacityTold.count(), 0);
+        QCOMPARE(acrossTold.count(), 0);
         app.saveSettings();
         QFile f(profilePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -404,8 +407,15 @@ private slots:
         for (const QByteArray& line : lines.split('\n'))
             if (!line.isEmpty() && !line.contains("oui") && !line.contains("moyen"))
                 QVERIFY2(text.contains(line), text.constData());
-        app.settings().setMaskOpacity(opacity == 50 ? 60 : 50);
-        QCOMPARE(told.count(), 1);
+        const int newOpacity = opacity == 50 ? 60 : 50;
+        app.settings().setMaskOpacity(newOpacity);
+        QCOMPARE(opacityTold.count(), 1);
+        QCOMPARE(opacityTold.at(0).at(0).toInt(), newOpacity);
+        QCOMPARE(acrossTold.count(), 0);
+        app.settings().setMaximiseAcrossScreens(!across);
+        QCOMPARE(acrossTold.count(), 1);
+        QCOMPARE(acrossTold.at(0).at(0).toBool(), !across);
+        QCOMPARE(opacityTold.count(), 1);
     }
 
     // A new combination is told once; the same one again is no change.
@@ -424,6 +434,103 @@ private slots:
         QCOMPARE(told.count(), 2);
         QVERIFY(settings.shortcut(Settings::ToggleShownShortcut).isEmpty());
         QCOMPARE(look.count(), 0);
+        QCOMPARE(told.at(0).at(0).value<Settings::Shortcuts>()[0],
+                 QKeySequence(QStringLiteral("Ctrl+Alt+J")));
+
+        // All of them at once: one notice, carrying every combination; the same again, none.
+        Settings::Shortcuts all = settings.shortcuts();
+        all[1] = QKeySequence(QStringLiteral("Ctrl+Alt+M"));
+        all[2] = QKeySequence();
+        settings.setShortcuts(all);
+        QCOMPARE(told.count(), 3);
+        QCOMPARE(settings.shortcuts(), all);
+        QCOMPARE(told.at(2).at(0).value<Settings::Shortcuts>(), all);
+        settings.setShortcuts(all);
+        QCOMPARE(told.count(), 3);
+    }
+
+    // A profile read over the values in use tells each group it changed, with its value, and
+    // only those; read again, it tells nothing.
+    void loadingTellsTheGroupsItChanges_data()
+    {
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<QByteArrayList>("told");
+        QTest::newRow("nothing but the defaults")
+            << QByteArray("[Parametres]\nBordureEpaisseur=5\n") << QByteArrayList{};
+        QTest::newRow("the look") << QByteArray("[Parametres]\nBordureEpaisseur=9\n")
+                                  << QByteArrayList{"look"};
+        QTest::newRow("opacity and display")
+            << QByteArray("[Affichage]\nCacheOpacite=40\nAgrandirTousEcrans=1\n")
+            << QByteArrayList{"maskOpacity", "maximiseAcrossScreens"};
+        QTest::newRow("a shortcut")
+            << QByteArray("[Raccourcis]\nModeSuivant=Ctrl+Alt+K\n") << QByteArrayList{"shortcuts"};
+        QTest::newRow("an unreadable value")
+            << QByteArray("[Affichage]\nCacheOpacite=moyen\n") << QByteArrayList{};
+    }
+    void loadingTellsTheGroupsItChanges()
+    {
+        QFETCH(QByteArray, profile);
+        QFETCH(QByteArrayList, told);
+        writeProfile(profile);
+        Application app;
+        app.setProfileName(QStringLiteral("tst_settings"));
+        const QMetaObject& meta = Settings::staticMetaObject;
+        const QByteArrayList groups{"look", "maskOpacity", "maximiseAcrossScreens", "shortcuts"};
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const QByteArray& g : groups)
+            spies.push_back(std::make_unique<QSignalSpy>(
+                &app.settings(),
+                meta.property(meta.indexOfProperty(g.constData())).notifySignal()));
+        app.loadSettings();
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            QVERIFY2(spies[std::size_t(i)]->isValid(), groups[i].constData());
+            QCOMPARE(spies[std::size_t(i)]->count(), told.contains(groups[i]) ? 1 : 0);
+            if (spies[std::size_t(i)]->count())
+                QCOMPARE(spies[std::size_t(i)]->at(0).at(0),
+                         app.settings().property(groups[i].constData()));
+        }
+        app.loadSettings();
+        for (qsizetype i = 0; i < groups.size(); ++i)
+            QCOMPARE(spies[std::size_t(i)]->count(), told.contains(groups[i]) ? 1 : 0);
+    }
+
+    // Each group of values that something shows is one property whose change signal carries
+    // the new value, told once per change and not for an unchanged one: what shows the group
+    // needs nothing else.
+    void eachGroupTellsItsNewValue_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        Settings::Look look = Settings::defaultLook();
+        look.borderThickness = 9;
+        look.labelFace = QStringLiteral("Verdana");
+        Settings::Shortcuts shortcuts = Settings().shortcuts();
+        shortcuts[3] = QKeySequence(QStringLiteral("Ctrl+Alt+F5"));
+        QTest::newRow("look") << QByteArray("look") << QVariant::fromValue(look);
+        QTest::newRow("opacity") << QByteArray("maskOpacity") << QVariant(40);
+        QTest::newRow("display") << QByteArray("maximiseAcrossScreens") << QVariant(true);
+        QTest::newRow("shortcuts") << QByteArray("shortcuts") << QVariant::fromValue(shortcuts);
+    }
+    void eachGroupTellsItsNewValue()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        Settings settings;
+        const QMetaObject& meta = Settings::staticMetaObject;
+        const QMetaProperty p = meta.property(meta.indexOfProperty(property.constData()));
+        QVERIFY(p.isValid());
+        QVERIFY(p.hasNotifySignal());
+        QCOMPARE(p.notifySignal().parameterCount(), 1);
+        QSignalSpy told(&settings, p.notifySignal());
+        QVERIFY(told.isValid());
+        const QVariant before = settings.property(property.constData());
+        QVERIFY(before != value);
+        QVERIFY(settings.setProperty(property.constData(), value));
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(0), value);
+        QCOMPARE(settings.property(property.constData()), value);
+        QVERIFY(settings.setProperty(property.constData(), value));
+        QCOMPARE(told.count(), 1);
     }
 
     // Two actions on one combination in the profile: the earlier keeps it, the later takes
@@ -622,6 +729,8 @@ private slots:
         look.maskColour = colour;
         app.settings().setLook(look);
         QCOMPARE(lookChanges.count(), changed ? 1 : 0);
+        if (changed)
+            QCOMPARE(lookChanges.at(0).at(0).value<Settings::Look>(), app.settings().look());
         app.settings().setColour(Settings::MaskColour, colour); // already so: nothing more
         QCOMPARE(lookChanges.count(), changed ? 1 : 0);
         const QColor now = app.settings().colour(Settings::MaskColour);

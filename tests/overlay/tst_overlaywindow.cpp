@@ -68,6 +68,22 @@ class TestOverlayWindow : public QObject
     Q_OBJECT
     std::unique_ptr<Application> m_app;
 
+    // The program started anew on a profile whose window was stored at (100, 120)-(600, 520)
+    // with `values` besides, the keys of its "Window" group.
+    void startWithStoredPlacement(const QList<std::pair<QString, int>>& values)
+    {
+        {
+            QSettings s(settingsFile(), QSettings::IniFormat);
+            const QList<std::pair<QString, int>> rectangle = {
+                {"left", 100}, {"top", 120}, {"right", 600}, {"bottom", 520}};
+            for (const auto& [key, value] : values + rectangle)
+                s.setValue("Window/" + key, value);
+        }
+        m_app.reset();
+        m_app = std::make_unique<Application>();
+        m_app->openProfile(QStringLiteral("Quenor"));
+    }
+
 private slots:
     void init()
     {
@@ -128,16 +144,7 @@ private slots:
 
     void storedPlacementApplies()
     {
-        {
-            QSettings s(settingsFile(), QSettings::IniFormat);
-            s.setValue("Window/left", 100);
-            s.setValue("Window/top", 120);
-            s.setValue("Window/right", 600);
-            s.setValue("Window/bottom", 520);
-        }
-        m_app.reset();
-        m_app = std::make_unique<Application>();
-        m_app->openProfile(QStringLiteral("Quenor"));
+        startWithStoredPlacement({});
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
         QCOMPARE(dlg.geometry(), QRect(100, 120, 500, 400));
@@ -328,17 +335,7 @@ private slots:
     // "Restaurer" brings back the stored rectangle; "Quitter" stores no show 3.
     void storedMaximisedStartsInOwnMaximise()
     {
-        {
-            QSettings s(settingsFile(), QSettings::IniFormat);
-            s.setValue("Window/show", 3);
-            s.setValue("Window/left", 100);
-            s.setValue("Window/top", 120);
-            s.setValue("Window/right", 600);
-            s.setValue("Window/bottom", 520);
-        }
-        m_app.reset();
-        m_app = std::make_unique<Application>();
-        m_app->openProfile(QStringLiteral("Quenor"));
+        startWithStoredPlacement({{"show", 3}});
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
         dlg.show();
@@ -513,31 +510,12 @@ private slots:
         QVERIFY(!app.mainWindow());
     }
 
-    // Two monitors of a test's own: the window's own maximise covers the one holding the
-    // window's centre, or both; when the second goes, the window lands on the first.
-    void followsMonitors_data()
-    {
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("across");
-        QTest::addColumn<QRect>("maximised");
-        QTest::addColumn<QRect>("landed");
-        const QRect none;
-        QTest::newRow("normal") << "normal" << false << none << kLanded;
-        QTest::newRow("maximised") << "maximised" << false << kSecond.available << kFirst.available;
-        QTest::newRow("maximised on all monitors")
-            << "maximised" << true << QRect(0, 0, 1440, 570) << kFirst.available;
-        QTest::newRow("minimised") << "minimised" << false << none << kLanded;
-        QTest::newRow("hidden") << "hidden" << false << none << kLanded;
-        QTest::newRow("maximised, hidden")
-            << "maximised hidden" << false << kSecond.available << kFirst.available;
-    }
+    // The window hands its rectangles to the monitor following (overlay/screenfollowing.h,
+    // whose own test has every size state): own-maximised on the second of two monitors of the
+    // test's own, it lands maximised on the first when the second goes, its mode and opening
+    // as they were, and "Restaurer" goes back to its rectangle brought onto the first.
     void followsMonitors()
     {
-        QFETCH(QString, state);
-        QFETCH(bool, across);
-        QFETCH(QRect, maximised);
-        QFETCH(QRect, landed);
-        m_app->settings().setMaximiseAcrossScreens(across);
         OverlayWindow dlg(m_app->settings());
         ScreenAreas screens{kFirst, kSecond};
         dlg.setScreenSource([&] { return screens; });
@@ -546,55 +524,52 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.setGeometry(kOnSecond);
         dlg.maskPanel()->setOpening(geometry::fromEdges(21, 22, 123, 124));
-        if (state.startsWith(u"maximised")) {
-            dlg.applySizeCommand(SizeCommand::Maximise);
-            QCOMPARE(dlg.geometry(), maximised);
-        }
-        if (state == u"minimised") dlg.applySizeCommand(SizeCommand::Minimise);
-        if (state.endsWith(u"hidden")) dlg.setOverlayHidden(true);
+        dlg.applySizeCommand(SizeCommand::Maximise);
+        QCOMPARE(dlg.geometry(), kSecond.available);
 
         screens = {kFirst};
         dlg.followScreens(screens);
-        if (state.endsWith(u"hidden")) dlg.setOverlayHidden(false);
-        if (state == u"minimised") dlg.applySizeCommand(SizeCommand::Restore);
-        QCOMPARE(dlg.geometry(), landed);
-        QCOMPARE(dlg.isOwnMaximised(), state.startsWith(u"maximised"));
+        QCOMPARE(dlg.geometry(), kFirst.available);
+        QVERIFY(dlg.isOwnMaximised());
         QCOMPARE(dlg.maskPanel()->opening(), (geometry::fromEdges(21, 22, 123, 124)));
 
         // The monitor back: nothing moves.
         screens = {kFirst, kSecond};
         dlg.followScreens(screens);
-        QCOMPARE(dlg.geometry(), landed);
+        QCOMPARE(dlg.geometry(), kFirst.available);
 
-        // "Restaurer" goes back to the rectangle from before, brought onto the first monitor.
-        if (state.startsWith(u"maximised")) {
-            dlg.applySizeCommand(SizeCommand::Restore);
-            QCOMPARE(dlg.geometry(), kLanded);
-        }
+        dlg.applySizeCommand(SizeCommand::Restore);
+        QCOMPARE(dlg.geometry(), kLanded);
     }
 
-    // The screens' signals lead to one queued look at the monitors, however many come.
-    void screenSignalsFollowOnce()
+    // What "Maximiser" covers is the setting's latest value, also one changed after the
+    // window was made.
+    void maximiseCoversWhatTheSettingSays_data()
     {
+        QTest::addColumn<bool>("acrossAtStart");
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<QRect>("maximised");
+        QTest::newRow("one monitor") << false << false << kSecond.available;
+        QTest::newRow("all monitors, set before") << true << true << QRect(0, 0, 1440, 570);
+        QTest::newRow("all monitors, set after") << false << true << QRect(0, 0, 1440, 570);
+        QTest::newRow("one monitor, set after") << true << false << kSecond.available;
+    }
+    void maximiseCoversWhatTheSettingSays()
+    {
+        QFETCH(bool, acrossAtStart);
+        QFETCH(bool, across);
+        QFETCH(QRect, maximised);
+        m_app->settings().setMaximiseAcrossScreens(acrossAtStart);
         OverlayWindow dlg(m_app->settings());
-        ScreenAreas screens{kFirst, kSecond};
-        int asked = 0;
-        dlg.setScreenSource([&] {
-            ++asked;
-            return screens;
-        });
+        const ScreenAreas screens{kFirst, kSecond};
+        dlg.setScreenSource([&] { return screens; });
         dlg.show();
         dlg.firstSelectionTimer().stop();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.setGeometry(kOnSecond);
-        screens = {kFirst};
-        QScreen* screen = QGuiApplication::primaryScreen();
-        emit screen->geometryChanged(screen->geometry());
-        emit screen->availableGeometryChanged(screen->availableGeometry());
-        QCOMPARE(dlg.geometry(), kOnSecond); // not while the signals are being told
-        QTRY_COMPARE(dlg.geometry(), kLanded);
-        QCoreApplication::processEvents();
-        QCOMPARE(asked, 1);
+        m_app->settings().setMaximiseAcrossScreens(across);
+        dlg.applySizeCommand(SizeCommand::Maximise);
+        QCOMPARE(dlg.geometry(), maximised);
     }
 
     // The maximise and restore buttons hide themselves when clicked; the keyboard focus they
@@ -653,18 +628,8 @@ private slots:
                                                      {"minposy", -31999},
                                                      {"maxposx", -8},
                                                      {"maxposy", -9}};
-        {
-            QSettings s(settingsFile(), QSettings::IniFormat);
-            for (const auto& [key, value] : kept)
-                s.setValue("Window/" + key, value);
-            s.setValue("Window/show", 5); // no state the window is in
-            s.setValue("Window/left", 100);
-            s.setValue("Window/top", 120);
-            s.setValue("Window/right", 600);
-            s.setValue("Window/bottom", 520);
-        }
-        m_app = std::make_unique<Application>();
-        m_app->openProfile(QStringLiteral("Quenor"));
+        startWithStoredPlacement(
+            kept + QList<std::pair<QString, int>>{{"show", 5}}); // no state the window is in
         OverlayWindow dlg(m_app->settings());
         m_app->attachMainWindow(dlg);
         dlg.setGeometry(70, 80, 400, 350);
@@ -777,9 +742,12 @@ private slots:
         QCOMPARE(m_app->settings().integer(Settings::BorderThickness), 9);
         QCOMPARE(m_app->settings().colour(Settings::LabelBackground), kAutomaticColour);
         QCOMPARE(lookChanged.count(), 1);
-        // The panels hear of it once the dialog's handling is over, every one of them.
-        for (ModePanel* p : panels)
+        // The panels have the new look from the notice; their font and picture follow once
+        // the dialog's handling is over, every one of them.
+        for (ModePanel* p : panels) {
+            QCOMPARE(p->look(), m_app->settings().look());
             QCOMPARE(p->labelFont().family(), QStringLiteral("Avant"));
+        }
         QCoreApplication::processEvents();
         for (ModePanel* p : panels)
             QCOMPARE(p->labelFont().family(), QStringLiteral("Apres"));

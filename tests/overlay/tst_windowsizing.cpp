@@ -18,8 +18,7 @@ class TestWindowSizing : public QObject
     struct Fixture {
         QWidget window{nullptr, Qt::FramelessWindowHint};
         ScreenAreas screens{kFirst, kSecond};
-        bool across = false;
-        WindowSizing sizing{window, [this] { return screens; }, [this] { return across; }};
+        WindowSizing sizing{window, [this] { return screens; }};
         QSignalSpy applied{&sizing, &WindowSizing::maximisedApplied};
 
         bool show(const QRect& at)
@@ -88,7 +87,7 @@ private slots:
         QFETCH(bool, across);
         QFETCH(QRect, maximised);
         Fixture f;
-        f.across = across;
+        f.sizing.setAcrossScreens(across);
         QVERIFY(f.show(normal));
 
         f.sizing.post(SizeCommand::Maximise);
