@@ -6,6 +6,7 @@
 //   WindowSizing      its own maximise, minimise and restore (overlay/windowsizing.h)
 //   WindowDrag        moving it by its background, sizing it by its border and grip
 //   ShortcutDispatch  what each global shortcut does (the window carries it out)
+//   SeeThrough        cut out by its shape, or painted with alpha 0 under a compositor
 #include "core/placement.h"
 #include "core/screens.h"
 #include "core/settings.h"
@@ -25,7 +26,7 @@ class ModePanel;
 class AxesPanel;
 class TimelinePanel;
 class KeyShape;
-class CompositorWatch;
+class SeeThrough;
 class WindowDrag;
 class QLabel;
 class QScreen;
@@ -142,11 +143,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The mask's alpha from its opacity, where the window has an alpha channel and a
-    // compositing manager blends it; opaque otherwise.
-    void updateMaskAlpha();
-    // The opacity setting changed: a window with an alpha channel when it first needs one.
-    void followMaskOpacity();
     void setMaximisedButtons(bool maximised);
     ScreenAreas screenAreas() const;
     void watchScreens();
@@ -178,7 +174,7 @@ private:
     QSizeGrip* m_grip = nullptr;
     QTimer m_firstSelection;
     KeyShape* m_shape = nullptr;
-    CompositorWatch* m_compositor = nullptr;
+    SeeThrough* m_seeThrough = nullptr;
     // The own maximise, minimise and restore; a restore goes back to the start-up rectangle
     // until the first minimise or maximise.
     WindowSizing* m_sizing = nullptr;
