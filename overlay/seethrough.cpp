@@ -6,19 +6,12 @@
 #include "overlay/keyshape.h"
 
 #include <QGuiApplication>
+#include <QInputDevice>
+#include <QScreen>
 #include <QWidget>
 
 namespace
 {
-bool onX11()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-bool onWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 // A window's native window made and unmade, which QWidget keeps to itself and its kind.
 struct NativeWindow : QWidget {
     static void remake(QWidget& w)
@@ -31,38 +24,68 @@ struct NativeWindow : QWidget {
 };
 } // namespace
 
-SeeThrough::SeeThrough(QWidget& window, KeyShape& shape, MaskPanel& mask, Settings& settings)
-    : QObject(&window), m_window(window), m_shape(shape), m_mask(mask), m_settings(settings)
+bool SeeThrough::isXWayland()
 {
-    // A Wayland compositor does not cut the picture to the shape (the shape only takes the
-    // input there): pixels left out of it must be transparent in the window's own buffer.
-    if (onWayland()) window.setAttribute(Qt::WA_TranslucentBackground);
-    // A translucent mask needs a window with an alpha channel, whose visual is chosen when
-    // the native window is made. At full opacity the window stays as it always was.
-    else if (onX11() && settings.maskOpacity() < 100)
-        window.setAttribute(Qt::WA_TranslucentBackground);
+    // XWayland names its outputs XWAYLAND0, XWAYLAND1… and its input devices
+    // xwayland-pointer:N, xwayland-keyboard:N…; no other X server does. Either is enough:
+    // a newer one may name its outputs after the compositor's.
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen* s : screens)
+        if (s->name().startsWith(QLatin1String("XWAYLAND"))) return true;
+    const auto devices = QInputDevice::devices();
+    for (const QInputDevice* d : devices)
+        if (d->name().startsWith(QLatin1String("xwayland-"), Qt::CaseInsensitive)) return true;
+    return false;
+}
 
-    // The mask's colour is translucent only where a compositing manager blends it.
-    m_compositor = new CompositorWatch(this);
-    connect(m_compositor, &CompositorWatch::activeChanged, this, &SeeThrough::apply);
-    connect(&settings, &Settings::displayChanged, this, &SeeThrough::followOpacity);
+SeeThrough::Display SeeThrough::currentDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland"))) return Display::Wayland;
+    if (platform == QLatin1String("xcb")) return isXWayland() ? Display::XWayland : Display::X11;
+    return Display::Other;
+}
+
+SeeThrough::SeeThrough(QWidget& window, KeyShape& shape, MaskPanel& mask, Settings& settings,
+                       Display display)
+    : QObject(&window), m_window(window), m_shape(shape), m_mask(mask), m_settings(settings),
+      m_display(display)
+{
+    if (m_display == Display::X11) {
+        m_compositor = new CompositorWatch(this);
+        m_managerRuns = m_compositor->isActive();
+        // Queued: the window may be made again, which is not done inside the X event's
+        // own handling.
+        connect(m_compositor, &CompositorWatch::activeChanged, this, &SeeThrough::followManager,
+                Qt::QueuedConnection);
+    }
+    // The visual is chosen when the native window is made: an alpha channel from the start
+    // wherever a compositor draws the screen. Without one the window stays as it always was.
+    if (isComposited()) window.setAttribute(Qt::WA_TranslucentBackground);
+    connect(&settings, &Settings::displayChanged, this, &SeeThrough::apply);
     apply();
 }
 
 SeeThrough::~SeeThrough() = default;
 
-bool SeeThrough::isBlended() const
+bool SeeThrough::isComposited() const
 {
-    return m_window.testAttribute(Qt::WA_TranslucentBackground) && m_compositor->isActive();
+    switch (m_display) {
+    case Display::X11:
+        return m_managerRuns;
+    case Display::XWayland:
+    case Display::Wayland:
+        return true;
+    case Display::Other:
+        break;
+    }
+    return false;
 }
 
-void SeeThrough::followOpacity()
+void SeeThrough::followManager(bool running)
 {
-    // The first time the opacity drops below 100 %, a window without an alpha channel is made
-    // again with one (at 100 % it paints as an opaque window does, and keeps it).
-    if (onX11() && m_settings.maskOpacity() < 100 &&
-        !m_window.testAttribute(Qt::WA_TranslucentBackground))
-        remakeWithAlpha();
+    if (m_display != Display::X11 || running == m_managerRuns) return;
+    m_managerRuns = running;
     apply();
 }
 
@@ -84,8 +107,13 @@ void SeeThrough::remakeWithAlpha()
 
 void SeeThrough::apply()
 {
-    const bool blended = isBlended();
+    const bool composited = isComposited();
+    // A window first made without an alpha channel is made again with one; one that has it
+    // keeps it when the manager goes (it is cut by its shape then, its alpha unseen).
+    if (composited && !m_window.testAttribute(Qt::WA_TranslucentBackground)) remakeWithAlpha();
+    const bool blended = composited && m_window.testAttribute(Qt::WA_TranslucentBackground);
     m_mask.setMaskAlpha(blended ? mask::coverAlpha(m_settings.maskOpacity()) : 255);
-    // Under a compositing manager on X11, the see-through pixels (alpha 0) need no cut.
-    m_shape.setInputShapeOnly(blended && onX11());
+    // On an X server the see-through pixels (alpha 0) need no cut while a compositor draws;
+    // a Wayland compositor takes the shape as the input region by itself.
+    m_shape.setInputShapeOnly(blended && m_display != Display::Wayland);
 }
