@@ -1,10 +1,10 @@
 // The overlay through XWayland under Wayland compositors that draw every X11 window whole,
-// whatever its shape: KWin (software drawing) and Weston (pixman), each drawing its desktop
+// whatever its shape: KWin (software drawing), Mutter and Weston (pixman), each drawing its desktop
 // into a window of a virtual X server, the program and a window underneath being X11 clients
 // of the compositor's XWayland. The opening shows the window underneath, before and after a
-// drag of the opening, the mask and the frame stay opaque; under KWin, whose pointer is the
-// outer server's, a press in the opening reaches the window underneath and one on the mask
-// does not.
+// drag of the opening, the mask and the frame stay opaque; under KWin and Mutter, whose pointer
+// is the outer server's, a press in the opening reaches the window underneath and one on the
+// mask does not.
 #include "e2e.h"
 
 #include <QDirIterator>
@@ -19,7 +19,7 @@ namespace
 const QSize kScreen(1280, 800);
 const QPoint kParked(1279, 799);
 
-enum class Compositor { KWin, Weston };
+enum class Compositor { KWin, Mutter, Weston };
 
 bool near(QRgb a, QRgb b, int tolerance = 3)
 {
@@ -56,16 +56,25 @@ QString strayIn(const QImage& img, const QRect& r, QRgb colour)
     return {};
 }
 
-// The display named by a process's command line (Xwayland is started as "Xwayland :N ...").
-QString displayOf(qint64 pid)
+// The display and the authority file an XWayland was started with ("Xwayland :N ... -auth
+// FILE ..."); no display when `pid` is no XWayland.
+struct XWaylandServer {
+    QString display, authority;
+};
+XWaylandServer xwaylandOf(qint64 pid)
 {
+    XWaylandServer server;
     QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly)) return server;
     const QList<QByteArray> args = f.readAll().split('\0');
-    if (args.isEmpty() || !args.first().endsWith("Xwayland")) return {};
-    for (const QByteArray& a : args)
-        if (a.startsWith(':')) return QString::fromLatin1(a);
-    return {};
+    if (args.isEmpty() || !args.first().endsWith("Xwayland")) return server;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i].startsWith(':') && server.display.isEmpty())
+            server.display = QString::fromLatin1(args[i]);
+        if (args[i] == "-auth" && i + 1 < args.size())
+            server.authority = QString::fromLocal8Bit(args[i + 1]);
+    }
+    return server;
 }
 } // namespace
 
@@ -76,7 +85,7 @@ class TestE2ECompositors : public QObject
     Q_OBJECT
     Session m_x; // the virtual X server the compositor draws into, without a window manager
     QProcess m_bus, m_compositor;
-    QString m_busAddress, m_socket, m_log, m_xwayland, m_clicks;
+    QString m_busAddress, m_socket, m_log, m_xwayland, m_xauthority, m_clicks;
 
     QString logTail() const
     {
@@ -98,6 +107,7 @@ class TestE2ECompositors : public QObject
     {
         QProcessEnvironment env;
         env.insert(QStringLiteral("DISPLAY"), m_xwayland);
+        if (!m_xauthority.isEmpty()) env.insert(QStringLiteral("XAUTHORITY"), m_xauthority);
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
         return env;
     }
@@ -129,13 +139,14 @@ class TestE2ECompositors : public QObject
                    !out.trimmed().isEmpty();
         });
     }
-    // The pointer the compositor follows: the outer server's under KWin; Weston's X11 back-end
-    // follows none, so the X11 clients are driven on XWayland itself.
+    // The pointer the compositor follows: the outer server's under KWin and Mutter; Weston's
+    // X11 back-end follows none, so the X11 clients are driven on XWayland itself.
+    static bool followsOuterPointer(Compositor c) { return c != Compositor::Weston; }
     bool drag(Compositor c, QPoint from, QPoint to) const
     {
         const auto tool = [&](const QStringList& args) {
-            return c == Compositor::KWin ? m_x.xdotool(args)
-                                         : onXWayland(QStringLiteral("xdotool"), args);
+            return followsOuterPointer(c) ? m_x.xdotool(args)
+                                          : onXWayland(QStringLiteral("xdotool"), args);
         };
         const auto move = [&](QPoint p) {
             return tool({"mousemove", QString::number(p.x()), QString::number(p.y())});
@@ -194,6 +205,13 @@ class TestE2ECompositors : public QObject
                                "--height",      QString::number(kScreen.height()),
                                "--socket",      m_socket,
                                "--xwayland"};
+        } else if (c == Compositor::Mutter) {
+            program = QStandardPaths::findExecutable(QStringLiteral("mutter"));
+            if (program.isEmpty()) return QStringLiteral("mutter is not installed");
+            env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+            env.insert(QStringLiteral("MUTTER_DEBUG_DUMMY_MODE_SPECS"),
+                       QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height()));
+            args = QStringList{"--nested", "--wayland", "--wayland-display", m_socket};
         } else {
             program = QStandardPaths::findExecutable(QStringLiteral("weston"));
             if (program.isEmpty()) return QStringLiteral("weston is not installed");
@@ -212,7 +230,7 @@ class TestE2ECompositors : public QObject
         m_compositor.start(program, args);
         if (!m_compositor.waitForStarted()) return QStringLiteral("cannot start ") + program;
         // Its XWayland's display: the one its log names (Weston starts XWayland when the first
-        // X11 client comes), or that of the XWayland it started (KWin).
+        // X11 client comes), or that of the XWayland it started (KWin, Mutter).
         static const QRegularExpression listening(QStringLiteral("listening on display (:\\d+)"));
         const bool up = waitFor([&] {
             if (m_compositor.state() != QProcess::Running) return false;
@@ -226,7 +244,11 @@ class TestE2ECompositors : public QObject
             QFile kids(children);
             if (m_xwayland.isEmpty() && kids.open(QIODevice::ReadOnly))
                 for (const QByteArray& pid : kids.readAll().split(' '))
-                    if (const QString d = displayOf(pid.toLongLong()); !d.isEmpty()) m_xwayland = d;
+                    if (const XWaylandServer x = xwaylandOf(pid.toLongLong());
+                        !x.display.isEmpty()) {
+                        m_xwayland = x.display;
+                        m_xauthority = x.authority;
+                    }
             return !m_xwayland.isEmpty() && onXWayland(QStringLiteral("xdpyinfo"), {});
         });
         if (!up) return QStringLiteral("no XWayland came up:\n") + logTail();
@@ -253,12 +275,14 @@ private slots:
     {
         QTest::addColumn<Compositor>("compositor");
         QTest::newRow("KWin") << Compositor::KWin;
+        QTest::newRow("Mutter") << Compositor::Mutter;
         QTest::newRow("Weston") << Compositor::Weston;
     }
     void openingShowsWindowUnderneath()
     {
         QFETCH(Compositor, compositor);
         m_xwayland.clear();
+        m_xauthority.clear();
         const QString why = startCompositor(compositor);
         const auto stopCompositor = qScopeGuard([&] { stop(m_compositor); });
         if (!why.isEmpty()) QSKIP(qPrintable(QStringLiteral("the compositor cannot run: ") + why));
@@ -336,7 +360,7 @@ private slots:
         QVERIFY(near(shot.pixel(o + QPoint(102, 100)), kFrameRed));
         QVERIFY(near(shot.pixel(o + QPoint(230, 100)), kMaskBlue));
 
-        if (compositor != Compositor::KWin) return; // Weston's pointer follows no X pointer
+        if (!followsOuterPointer(compositor)) return;
         // A press on the mask stays with it; one in the opening reaches the window below.
         QVERIFY(m_x.xdotool({"mousemove", "--sync", QString::number(o.x() + 300),
                              QString::number(o.y() + 100), "click", "1"}));
