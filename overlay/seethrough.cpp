@@ -9,6 +9,7 @@
 #include <QInputDevice>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace
 {
@@ -101,6 +102,9 @@ void SeeThrough::remakeWithAlpha()
     m_window.clearMask();
     NativeWindow::remake(m_window);
     m_window.setGeometry(where);
+    // The new native window starts in no state: a minimised one is mapped minimised again.
+    if (QWindow* native = m_window.windowHandle())
+        native->setWindowStates(m_window.windowState() & ~Qt::WindowActive);
     if (shown) m_window.QWidget::setVisible(true);
     m_shape.reset();
 }

@@ -277,6 +277,54 @@ private slots:
         QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{inside});
     }
 
+    // A manager that starts while the window is minimised: the window, made again with an
+    // alpha channel, stays minimised, and comes back from there see-through.
+    void managerStartsUnderMinimisedWindow()
+    {
+        QVERIFY(writeStartProfile(m_x, kWindow, [](QSettings& s) {
+            storeTestOpening(s);
+            s.setValue("Affichage/CacheOpacite", 100);
+        }));
+        App app;
+        launch(app);
+        QRgb seen = 0;
+        QVERIFY2(waitForPixel(panel(300, 100), kMaskBlue, &seen), qPrintable(name(seen)));
+        QCOMPARE(depthOf(m_win), 24);
+        m_x.click(centreOf(&StripLayout::minimiser));
+        QVERIFY(waitFor([&] { return m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty(); }));
+        QVERIFY2(startCompositor(), "the compositing manager did not start");
+
+        // Every window of that title, shown or not.
+        const auto remade = [&] {
+            QByteArray out;
+            m_x.xdotool({"search", "--name", "^Tavrel Quenor"}, &out);
+            for (const QByteArray& line : out.split('\n'))
+                if (const qulonglong id = line.trimmed().toULongLong(); id && depthOf(id) == 32)
+                    return id;
+            return qulonglong(0);
+        };
+        qulonglong win = 0;
+        QVERIFY2(waitFor([&] { return (win = remade()) != 0; }),
+                 "no window with an alpha channel once the manager came");
+        QByteArray state;
+        QVERIFY2(waitFor([&] {
+                     return m_x.run(QStringLiteral("xprop"),
+                                    {"-id", QString::number(win), "WM_STATE"}, &state) &&
+                            state.contains("Iconic");
+                 }),
+                 qPrintable(QStringLiteral("the window made again is not minimised: ") +
+                            QString::fromLatin1(state)));
+        QVERIFY(m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty());
+
+        m_x.xdotool({"windowactivate", QString::number(win)});
+        QVERIFY(waitFor([&] { return !m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty(); }));
+        m_x.moveMouse(QPoint(5, 795));
+        QVERIFY2(waitForPixel(panel(300, 100), kMaskBlue, &seen), qPrintable(name(seen)));
+        QVERIFY2(waitForPixel(panel(60, 60), kUnderneath, &seen),
+                 qPrintable(QStringLiteral("the opening shows %1").arg(name(seen))));
+        QCOMPARE(m_x.framebuffer().pixel(panel(42, 80)), kFrameRed);
+    }
+
     // No compositing manager: the mask is opaque whatever the opacity, clicks as always.
     void opaqueWithoutCompositor()
     {

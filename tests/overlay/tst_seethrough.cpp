@@ -171,6 +171,32 @@ private slots:
         QCOMPARE(f.window.winId(), remade);
     }
 
+    // A manager that comes while the window is minimised or hidden leaves it so.
+    void managerStartsUnderMinimisedOrHidden_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("minimised") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void managerStartsUnderMinimisedOrHidden()
+    {
+        QFETCH(bool, minimised);
+        Fixture f(SeeThrough::Display::X11, 100, false);
+        QVERIFY(f.show());
+        if (minimised)
+            f.window.showMinimized();
+        else
+            f.window.hide();
+        QCoreApplication::processEvents();
+        f.seeThrough->followManager(true);
+        QCoreApplication::processEvents();
+        QVERIFY(f.hasAlphaChannel());
+        QCOMPARE(f.window.isVisible(), minimised);
+        QCOMPARE(f.window.isMinimized(), minimised);
+        QCOMPARE(f.window.windowHandle()->windowState(),
+                 minimised ? Qt::WindowMinimized : Qt::WindowNoState);
+    }
+
     // The opening dragged in a composited window: where it now is, its pixels are painted
     // transparent again (no stale picture of the mask or the frame stays in it); where it was,
     // the mask is back.
