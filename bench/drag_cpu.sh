@@ -2,13 +2,16 @@
 # Processor time of one drag step of the mask's opening on a real X server, counting the
 # program, the X server and the compositing manager (utime + stime from /proc/<pid>/stat),
 # at 1080p and at 4K, with the mask translucent under a compositing manager and opaque, side
-# by side in one run. Also counts the program's wake-ups while idle.
+# by side in one run. Also counts the program's wake-ups while idle. Given an earlier build
+# too (BEFORE, e.g. of the commit before a change), its opaque cases run in the same turns, as
+# the before_* cases.
 #
-# Usage: drag_cpu.sh PROGRAM OUT_DIR   (writes OUT_DIR/drag_<case>.txt: one line per run,
-# "<ms per step> <idle wake-ups>")
+# Usage: drag_cpu.sh PROGRAM OUT_DIR [BEFORE]   (writes OUT_DIR/drag_<case>.txt: one line per
+# run, "<ms per step> <idle wake-ups>")
 set -euo pipefail
 program="$1"
 out="$2"
+before="${3:-}"
 steps=300
 runs=${DRAG_RUNS:-3}
 tick_ms=$((1000 / $(getconf CLK_TCK)))
@@ -27,8 +30,8 @@ cpu_ticks() { # utime + stime of the given pids
 
 wakeups() { awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}' "/proc/$1/status"; }
 
-one_run() { # name width height opacity compositor(0/1)
-  local name=$1 w=$2 h=$3 opacity=$4 comp=$5
+one_run() { # name width height opacity compositor(0/1) [program]
+  local name=$1 w=$2 h=$3 opacity=$4 comp=$5 exe=${6:-$program}
   local num=$((300 + RANDOM % 4000))
   while [ -e "/tmp/.X11-unix/X$num" ] || [ -e "/tmp/.X$num-lock" ]; do num=$((num + 1)); done
   local dir
@@ -37,7 +40,9 @@ one_run() { # name width height opacity compositor(0/1)
   local xvfb=$!
   local compositor="" app=""
   # shellcheck disable=SC2064
-  trap "kill $xvfb \${compositor:-} \${app:-} 2>/dev/null || true; rm -rf '$dir'" RETURN
+  # The processes are waited for before their folder goes: one still writing there would
+  # leave it not empty.
+  trap "kill $xvfb \${compositor:-} \${app:-} 2>/dev/null || true; wait $xvfb \${compositor:-} \${app:-} 2>/dev/null || true; rm -rf '$dir'" RETURN
   export DISPLAY=":$num"
   for _ in $(seq 300); do
     xdpyinfo >/dev/null 2>&1 && break
@@ -48,9 +53,10 @@ one_run() { # name width height opacity compositor(0/1)
     compositor=$!
     sleep 0.5
   fi
-  # The window covers the screen (no window manager: it stays where the profile puts it).
+  # The window covers the screen (no window manager: it stays where the profile puts it). The
+  # profile is named after the executable.
   mkdir -p "$dir/config/Quenor"
-  cat >"$dir/config/Quenor/tavrel.conf" <<CONF
+  cat >"$dir/config/Quenor/$(basename "$exe").conf" <<CONF
 [Window]
 left=0
 top=0
@@ -70,7 +76,7 @@ CONF
   chmod 700 "$dir/run"
   printf '[General]\nService=http://127.0.0.1:1\n' >"$dir/xdg/Quenor/Tavrel.conf"
   HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_CONFIG_DIRS="$dir/xdg" XDG_RUNTIME_DIR="$dir/run" \
-    QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+    QT_QPA_PLATFORM=xcb "$exe" >/dev/null 2>&1 &
   app=$!
   xdotool search --sync --name '^Tavrel Quenor' >/dev/null
   sleep 1.5 # the first selection shows the mask
@@ -107,4 +113,10 @@ for _ in $(seq "$runs"); do
   one_run opaque_comp_4k 3840 2160 100 1
   one_run opaque_1080p 1920 1080 100 0
   one_run opaque_4k 3840 2160 100 0
+  if [ -n "$before" ]; then
+    one_run before_opaque_comp_1080p 1920 1080 100 1 "$before"
+    one_run before_opaque_comp_4k 3840 2160 100 1 "$before"
+    one_run before_opaque_1080p 1920 1080 100 0 "$before"
+    one_run before_opaque_4k 3840 2160 100 0 "$before"
+  fi
 done

@@ -96,16 +96,26 @@ def drag(name):
 
 
 d = {name: drag(name) for name in ("translucent_1080p", "translucent_4k", "opaque_comp_1080p",
-                                    "opaque_comp_4k", "opaque_1080p", "opaque_4k")}
+                                    "opaque_comp_4k", "opaque_1080p", "opaque_4k",
+                                    "before_opaque_comp_1080p", "before_opaque_comp_4k",
+                                    "before_opaque_1080p", "before_opaque_4k")}
 add("Translucent mask drag step under compositor (CPU of program, X, compositor), 4K vs 1080p",
     d["translucent_4k"][0], d["translucent_1080p"][0], 1.5)
+add("Opaque mask drag step under compositor (the three), 4K vs 1080p",
+    d["opaque_comp_4k"][0], d["opaque_comp_1080p"][0], 1.5)
 for label, figure, reference in (
         ("Opaque mask drag step, no compositor (CPU of program and X), 4K vs 1080p",
          d["opaque_4k"][0], d["opaque_1080p"][0]),
-        ("Opaque mask drag step under compositor (CPU of the three), 4K vs 1080p",
-         d["opaque_comp_4k"][0], d["opaque_comp_1080p"][0]),
         ("Translucent vs opaque mask drag step under compositor, 4K",
-         d["translucent_4k"][0], d["opaque_comp_4k"][0])):
+         d["translucent_4k"][0], d["opaque_comp_4k"][0]),
+        ("Opaque mask drag step under compositor, 4K, this build vs the earlier one",
+         d["opaque_comp_4k"][0], d["before_opaque_comp_4k"][0]),
+        ("Earlier build: opaque mask drag step under compositor, 4K vs 1080p",
+         d["before_opaque_comp_4k"][0], d["before_opaque_comp_1080p"][0]),
+        ("Opaque mask drag step, no compositor, 1080p, this build vs the earlier one",
+         d["opaque_1080p"][0], d["before_opaque_1080p"][0]),
+        ("Opaque mask drag step, no compositor, 4K, this build vs the earlier one",
+         d["opaque_4k"][0], d["before_opaque_4k"][0])):
     if figure is not None and reference:
         rows.append((label, f"{figure:.3f} ms", f"{reference:.3f} ms",
                      f"{figure / reference:.2f}", "-", "info"))

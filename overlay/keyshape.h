@@ -26,9 +26,10 @@ public:
     void refresh();
     // The shape last given to the window.
     const QRegion& shape() const { return m_shape; }
-    // In a translucent X11 window under a compositing manager the shape is given as the
-    // input shape alone: the see-through pixels have alpha 0 and are not cut out of the
-    // picture, so that moving the opening recomposes only the pixels that changed.
+    // In a translucent X11 window drawn by a compositor (a compositing manager, XWayland's
+    // compositor) the shape is given as the input shape alone: the see-through pixels have
+    // alpha 0 and are not cut out of the picture, so that moving the opening recomposes only
+    // the pixels that changed.
     void setInputShapeOnly(bool on);
     // The window was made again: its shape is given afresh.
     void reset();

@@ -11,9 +11,9 @@
 #include "modes/maskpanel.h"
 #include "modes/timelinepanel.h"
 #include "options/settingsdialog.h"
-#include "overlay/compositorwatch.h"
 #include "overlay/keyshape.h"
 #include "overlay/overlaylayout.h"
+#include "overlay/seethrough.h"
 #include "overlay/shortcutdispatch.h"
 #include "overlay/windowdrag.h"
 #include "overlay/windowmanager.h"
@@ -78,15 +78,6 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
 {
     // Moves without a button drive the sizing cursors over the border.
     setMouseTracking(true);
-    // A Wayland compositor does not cut the picture to the shape (the shape only takes the
-    // input there): pixels left out of it must be transparent in the window's own buffer.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        setAttribute(Qt::WA_TranslucentBackground);
-    // A translucent mask needs a window with an alpha channel, whose visual is chosen when
-    // the native window is made. At full opacity the window stays as it always was.
-    else if (QGuiApplication::platformName() == QLatin1String("xcb") &&
-             settings.maskOpacity() < 100)
-        setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(minimumWindowSize());
 
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -211,11 +202,8 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
     m_shape->addPanel(m_axesPanel);
     m_shape->addPanel(m_timelinePanel);
 
-    // The mask's colour is translucent only where a compositing manager blends it.
-    m_compositor = new CompositorWatch(this);
-    connect(m_compositor, &CompositorWatch::activeChanged, this, &OverlayWindow::updateMaskAlpha);
-    connect(&settings, &Settings::maskOpacityChanged, this, &OverlayWindow::followMaskOpacity);
-    updateMaskAlpha();
+    // Cut out by the shape, or painted with alpha 0 where a compositor draws the screen.
+    m_seeThrough = new SeeThrough(*this, *m_shape, *m_maskPanel, settings);
 
     // The start size, held to the minimum, centred on the primary screen's work area.
     resize(kStartSize.expandedTo(minimumSize()));
@@ -243,38 +231,6 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
 }
 
 OverlayWindow::~OverlayWindow() = default;
-
-void OverlayWindow::followMaskOpacity()
-{
-    // The first time the opacity drops below 100 %, a window without an alpha channel is made
-    // again with one (at 100 % it paints as an opaque window does, and keeps it).
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && m_settings.maskOpacity() < 100 &&
-        !testAttribute(Qt::WA_TranslucentBackground)) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        if (testAttribute(Qt::WA_WState_Created)) {
-            const QRect where = geometry();
-            const bool shown = isVisible();
-            // Unmapped as a plain widget, as hiding the whole window is.
-            if (shown) QWidget::setVisible(false);
-            // The shape goes to the new window as its own, never as a clip of the painting.
-            clearMask();
-            destroy(true, true);
-            create();
-            setGeometry(where);
-            if (shown) QWidget::setVisible(true);
-            m_shape->reset();
-        }
-    }
-    updateMaskAlpha();
-}
-
-void OverlayWindow::updateMaskAlpha()
-{
-    const bool blended = testAttribute(Qt::WA_TranslucentBackground) && m_compositor->isActive();
-    m_maskPanel->setMaskAlpha(blended ? mask::coverAlpha(m_settings.maskOpacity()) : 255);
-    // Under a compositing manager on X11, the see-through pixels (alpha 0) need no cut.
-    m_shape->setInputShapeOnly(blended && QGuiApplication::platformName() == QLatin1String("xcb"));
-}
 
 void OverlayWindow::applyPlacement(const WindowPlacement& placement)
 {

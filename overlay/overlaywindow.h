@@ -8,10 +8,11 @@
 //   ShortcutDispatch  what each global shortcut does (the window carries it out)
 //   OverlayVisibility hiding and showing it, bringing it or a dialog of the program forward
 //   ScreenFollowing   bringing it back onto the monitors when they come, go or change
+//   SeeThrough        cut out by its shape, or painted with alpha 0 under a compositor
 // Its staying on top is the window flag alone: no platform code of its own.
 // What is left is the window's own and over 300 lines for that: most of it is the strip's
 // making (its pictures, screen-reader texts and keyboard order are tables), then the choice
-// of panel, the dialogs it opens, and its see-through method until that has a room too.
+// of panel and the dialogs it opens.
 #include "core/placement.h"
 #include "core/screens.h"
 #include "core/settings.h"
@@ -35,7 +36,7 @@ class ModePanel;
 class AxesPanel;
 class TimelinePanel;
 class KeyShape;
-class CompositorWatch;
+class SeeThrough;
 class WindowDrag;
 class QLabel;
 class QSizeGrip;
@@ -147,11 +148,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The mask's alpha from its opacity, where the window has an alpha channel and a
-    // compositing manager blends it; opaque otherwise.
-    void updateMaskAlpha();
-    // The opacity setting changed: a window with an alpha channel when it first needs one.
-    void followMaskOpacity();
     void setMaximisedButtons(bool maximised);
 
     Settings& m_settings;
@@ -177,7 +173,7 @@ private:
     QSizeGrip* m_grip = nullptr;
     QTimer m_firstSelection;
     KeyShape* m_shape = nullptr;
-    CompositorWatch* m_compositor = nullptr;
+    SeeThrough* m_seeThrough = nullptr;
     // The own maximise, minimise and restore; a restore goes back to the start-up rectangle
     // until the first minimise or maximise.
     WindowSizing* m_sizing = nullptr;

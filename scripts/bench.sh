@@ -84,6 +84,8 @@ for _ in $(seq 14); do
 done
 # A drag step of the mask's opening on real X servers at 1080p and 4K, translucent under a
 # compositing manager and opaque: processor time of the program, the server and the manager.
+# TAVREL_BENCH_BEFORE names an earlier build's program (named tavrel), whose opaque cases run
+# beside: "nothing slower than before" is read from those rows.
 echo "running drag probe" >&2
-DISPLAY= bash "$here/bench/drag_cpu.sh" "$build/tavrel" "$out"
+DISPLAY= bash "$here/bench/drag_cpu.sh" "$build/tavrel" "$out" "${TAVREL_BENCH_BEFORE:-}"
 python3 "$here/bench/report.py" "$out"

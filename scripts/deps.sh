@@ -10,7 +10,7 @@ TAVREL_PACKAGES=(
   fontconfig fonts-dejavu-core fonts-crosextra-carlito qt6-translations-l10n python3
   desktop-file-utils weston kwin-wayland qt6-wayland dpkg-dev fakeroot
   libxcb1-dev libxcb-xfixes0-dev libxcb-shape0-dev libxcb-xkb-dev xcompmgr dbus-daemon
-  x11-xkb-utils xfwm4 metacity wmctrl at-spi2-core
+  x11-xkb-utils xfwm4 metacity wmctrl at-spi2-core mutter
   lintian appstream man-db
 )
 

@@ -1,6 +1,7 @@
-// The mask at half opacity on a real X server: under a compositing manager its colour is
-// blended with what lies below, the opening stays see-through and click-through and the mask
-// takes the clicks; without one it is opaque; a manager that starts or stops while the
+// The mask on a real X server: under a compositing manager the window has an alpha channel at
+// every opacity, the mask's colour is blended with what lies below at half opacity and opaque
+// at full, the opening stays see-through and click-through and the mask takes the clicks;
+// without one it is opaque and cut by its shape; a manager that starts or stops while the
 // program runs changes the look at once.
 //
 // The compositing manager draws the final picture, so the screen is read from the file where
@@ -193,6 +194,135 @@ private slots:
         m_x.click(inside);
         QVERIFY(waitFor([&] { return !recordedClicks(m_clicks).isEmpty(); }));
         QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{inside});
+    }
+
+    // The window's depth as the X server has it: 32 with an alpha channel, 24 without.
+    int depthOf(qulonglong window) const
+    {
+        QByteArray info;
+        if (!m_x.run(QStringLiteral("xwininfo"), {"-id", QString::number(window)}, &info)) return 0;
+        for (const QByteArray& line : info.split('\n'))
+            if (line.trimmed().startsWith("Depth:")) return line.trimmed().mid(6).trimmed().toInt();
+        return 0;
+    }
+
+    void opaqueUnderCompositor_data()
+    {
+        QTest::addColumn<bool>("managerFirst");
+        QTest::newRow("manager before the program") << true;
+        QTest::newRow("manager started under the running program") << false;
+    }
+    // At full opacity under a compositing manager: the window has an alpha channel and paints
+    // its opening with alpha 0 (the shape takes the mouse only), whether the manager was there
+    // first or came while the program ran. The mask and the frame are opaque; the opening
+    // shows what lies below before and after a drag, and a click in it reaches the window below.
+    void opaqueUnderCompositor()
+    {
+        QFETCH(bool, managerFirst);
+        QVERIFY(writeStartProfile(m_x, kWindow, [](QSettings& s) {
+            storeTestOpening(s);
+            s.setValue("Affichage/CacheOpacite", 100);
+        }));
+        if (managerFirst) QVERIFY2(startCompositor(), "the compositing manager did not start");
+        App app;
+        launch(app);
+        QRgb seen = 0;
+        QVERIFY2(waitForPixel(panel(300, 100), kMaskBlue, &seen), qPrintable(name(seen)));
+        if (!managerFirst) {
+            QCOMPARE(depthOf(m_win), 24);
+            QVERIFY2(startCompositor(), "the compositing manager did not start");
+        }
+        // Made again with an alpha channel when the manager came: the same title, a new id.
+        qulonglong win = 0;
+        QVERIFY2(waitFor([&] {
+                     const auto found = m_x.windows(QStringLiteral("^Tavrel Quenor"));
+                     for (qulonglong id : found)
+                         if (depthOf(id) == 32) win = id;
+                     return win != 0;
+                 }),
+                 "the window has no alpha channel under the manager");
+        QVERIFY2(waitForPixel(panel(60, 60), kUnderneath, &seen),
+                 qPrintable(QStringLiteral("the opening shows %1").arg(name(seen))));
+        QVERIFY2(waitForPixel(panel(300, 100), kMaskBlue, &seen), qPrintable(name(seen)));
+        QImage img = m_x.framebuffer();
+        QCOMPARE(img.pixel(panel(30, 80)), kMaskBlue);
+        QCOMPARE(img.pixel(panel(42, 80)), kFrameRed);
+        QCOMPARE(img.pixel(panel(170, 140)), kFrameRed);
+        QCOMPARE(img.pixel(stripBackground()), kWhite);
+
+        // The handle dragged by (60, 20): the opening goes to (100, 50)-(220, 150).
+        m_x.drag(panel(168, 138), panel(228, 158), 30);
+        m_x.moveMouse(QPoint(5, 795));
+        QVERIFY2(waitForPixel(panel(200, 140), kUnderneath, &seen),
+                 qPrintable(QStringLiteral("the moved opening shows %1").arg(name(seen))));
+        QVERIFY2(waitForPixel(panel(60, 40), kMaskBlue, &seen),
+                 qPrintable(QStringLiteral("the old opening shows %1").arg(name(seen))));
+        img = m_x.framebuffer();
+        // The whole moved opening, its frame and the mask beside it.
+        for (int y = 56; y <= 144; y += 4)
+            for (int x = 106; x <= 214; x += 4)
+                QVERIFY2(near(img.pixel(panel(x, y)), kUnderneath),
+                         qPrintable(QStringLiteral("(%1, %2) of the moved opening shows %3")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(name(img.pixel(panel(x, y))))));
+        QCOMPARE(img.pixel(panel(102, 100)), kFrameRed);
+        QCOMPARE(img.pixel(panel(230, 100)), kMaskBlue);
+
+        m_x.click(panel(60, 40));
+        pause(300);
+        const QPoint inside = panel(200, 140);
+        m_x.click(inside);
+        QVERIFY(waitFor([&] { return !recordedClicks(m_clicks).isEmpty(); }));
+        QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{inside});
+    }
+
+    // A manager that starts while the window is minimised: the window, made again with an
+    // alpha channel, stays minimised, and comes back from there see-through.
+    void managerStartsUnderMinimisedWindow()
+    {
+        QVERIFY(writeStartProfile(m_x, kWindow, [](QSettings& s) {
+            storeTestOpening(s);
+            s.setValue("Affichage/CacheOpacite", 100);
+        }));
+        App app;
+        launch(app);
+        QRgb seen = 0;
+        QVERIFY2(waitForPixel(panel(300, 100), kMaskBlue, &seen), qPrintable(name(seen)));
+        QCOMPARE(depthOf(m_win), 24);
+        m_x.click(centreOf(&StripLayout::minimiser));
+        QVERIFY(waitFor([&] { return m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty(); }));
+        QVERIFY2(startCompositor(), "the compositing manager did not start");
+
+        // Every window of that title, shown or not.
+        const auto remade = [&] {
+            QByteArray out;
+            m_x.xdotool({"search", "--name", "^Tavrel Quenor"}, &out);
+            for (const QByteArray& line : out.split('\n'))
+                if (const qulonglong id = line.trimmed().toULongLong(); id && depthOf(id) == 32)
+                    return id;
+            return qulonglong(0);
+        };
+        qulonglong win = 0;
+        QVERIFY2(waitFor([&] { return (win = remade()) != 0; }),
+                 "no window with an alpha channel once the manager came");
+        QByteArray state;
+        QVERIFY2(waitFor([&] {
+                     return m_x.run(QStringLiteral("xprop"),
+                                    {"-id", QString::number(win), "WM_STATE"}, &state) &&
+                            state.contains("Iconic");
+                 }),
+                 qPrintable(QStringLiteral("the window made again is not minimised: ") +
+                            QString::fromLatin1(state)));
+        QVERIFY(m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty());
+
+        m_x.xdotool({"windowactivate", QString::number(win)});
+        QVERIFY(waitFor([&] { return !m_x.windows(QStringLiteral("^Tavrel Quenor")).isEmpty(); }));
+        m_x.moveMouse(QPoint(5, 795));
+        QVERIFY2(waitForPixel(panel(300, 100), kMaskBlue, &seen), qPrintable(name(seen)));
+        QVERIFY2(waitForPixel(panel(60, 60), kUnderneath, &seen),
+                 qPrintable(QStringLiteral("the opening shows %1").arg(name(seen))));
+        QCOMPARE(m_x.framebuffer().pixel(panel(42, 80)), kFrameRed);
     }
 
     // No compositing manager: the mask is opaque whatever the opacity, clicks as always.
