@@ -112,6 +112,25 @@ inline void dieWithParent(QProcess& p)
     p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
+// Ends a process the test started: asked first, then killed when it does not go.
+inline void endProcess(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+}
+
+// The end of a log file, for a failure's message.
+inline QString logTail(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll().right(1500))
+                                       : QStringLiteral("(no log)");
+}
+
 // Polls `condition` until it holds or the patience runs out.
 template <class F> bool waitFor(F condition, int timeoutMs = kPatienceMs)
 {
@@ -235,14 +254,8 @@ public:
 
     void stop()
     {
-        for (QProcess* p : {&m_wm, &m_bus, &m_xvfb}) {
-            if (p->state() == QProcess::NotRunning) continue;
-            p->terminate();
-            if (!p->waitForFinished(5000)) {
-                p->kill();
-                p->waitForFinished();
-            }
-        }
+        for (QProcess* p : {&m_wm, &m_bus, &m_xvfb})
+            endProcess(*p);
     }
 
     // Environment of every process started on this display: sandboxed home and config
@@ -515,15 +528,7 @@ public:
     int exitCode() const { return m_p.exitCode(); }
     bool running() const { return m_p.state() == QProcess::Running; }
     qint64 pid() const { return m_p.processId(); }
-    void kill()
-    {
-        if (m_p.state() == QProcess::NotRunning) return;
-        m_p.terminate();
-        if (!m_p.waitForFinished(5000)) {
-            m_p.kill();
-            m_p.waitForFinished();
-        }
-    }
+    void kill() { endProcess(m_p); }
 
 private:
     QProcess m_p;

@@ -95,12 +95,8 @@ public:
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("a11y"));
         QDBusConnection::disconnectFromBus(QStringLiteral("s"));
-        for (QProcess* p : {&m_launcher, &m_daemon}) {
-            if (p->state() == QProcess::NotRunning) continue;
-            p->terminate();
-            if (!p->waitForFinished(5000)) p->kill();
-            p->waitForFinished();
-        }
+        for (QProcess* p : {&m_launcher, &m_daemon})
+            endProcess(*p);
     }
 
     QString sessionAddress() const { return m_session; }

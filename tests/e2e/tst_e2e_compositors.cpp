@@ -87,21 +87,6 @@ class TestE2ECompositors : public QObject
     QProcess m_bus, m_compositor;
     QString m_busAddress, m_socket, m_log, m_xwayland, m_xauthority, m_clicks;
 
-    QString logTail() const
-    {
-        QFile f(m_log);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll().right(1500))
-                                           : QStringLiteral("(no log)");
-    }
-    static void stop(QProcess& p)
-    {
-        if (p.state() == QProcess::NotRunning) return;
-        p.terminate();
-        if (!p.waitForFinished(5000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-    }
     // What an X11 client of the compositor's XWayland gets.
     QProcessEnvironment xwaylandEnvironment() const
     {
@@ -251,7 +236,7 @@ class TestE2ECompositors : public QObject
                     }
             return !m_xwayland.isEmpty() && onXWayland(QStringLiteral("xdpyinfo"), {});
         });
-        if (!up) return QStringLiteral("no XWayland came up:\n") + logTail();
+        if (!up) return QStringLiteral("no XWayland came up:\n") + logTail(m_log);
         return {};
     }
 
@@ -266,8 +251,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        stop(m_compositor);
-        stop(m_bus);
+        endProcess(m_compositor);
+        endProcess(m_bus);
         m_x.stop();
     }
 
@@ -284,7 +269,7 @@ private slots:
         m_xwayland.clear();
         m_xauthority.clear();
         const QString why = startCompositor(compositor);
-        const auto stopCompositor = qScopeGuard([&] { stop(m_compositor); });
+        const auto stopCompositor = qScopeGuard([&] { endProcess(m_compositor); });
         if (!why.isEmpty()) QSKIP(qPrintable(QStringLiteral("the compositor cannot run: ") + why));
         QVERIFY(
             m_x.xdotool({"mousemove", QString::number(kParked.x()), QString::number(kParked.y())}));

@@ -67,21 +67,6 @@ class TestE2EWaylandClicks : public QObject
         if (m_x.mouseLocation() == p) return true;
         return m_x.xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
     }
-    QString kwinLogTail() const
-    {
-        QFile f(m_log);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll().right(1500))
-                                           : QStringLiteral("(no log)");
-    }
-    static void stop(QProcess& p)
-    {
-        if (p.state() == QProcess::NotRunning) return;
-        p.terminate();
-        if (!p.waitForFinished(5000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-    }
     // Where the compositor's window lies on the X server.
     QRect outputOnX() const
     {
@@ -157,7 +142,7 @@ private slots:
         QVERIFY2(QFile::copy(kwin, copy), qPrintable(QStringLiteral("cannot copy ") + kwin));
         if (!startKWin(copy))
             QSKIP(
-                qPrintable(QStringLiteral("KWin could not start nested here:\n") + kwinLogTail()));
+                qPrintable(QStringLiteral("KWin could not start nested here:\n") + logTail(m_log)));
         QCOMPARE(outputOnX(), QRect(QPoint(0, 0), kScreen));
         QVERIFY(park());
 
@@ -193,7 +178,7 @@ private slots:
                     .arg(m_underneath.state() == QProcess::Running
                              ? QStringLiteral("running")
                              : QStringLiteral("exited with %1").arg(m_underneath.exitCode()))
-                    .arg(kwinLogTail())));
+                    .arg(logTail(m_log))));
         }
         // The compositor's seat must follow the X pointer for any press to mean something:
         // one press on the bare window underneath, where it is.
@@ -213,9 +198,9 @@ private slots:
     }
     void cleanupTestCase()
     {
-        stop(m_underneath);
-        stop(m_kwin);
-        stop(m_bus);
+        endProcess(m_underneath);
+        endProcess(m_kwin);
+        endProcess(m_bus);
         m_x.stop();
     }
     void init()
@@ -258,7 +243,7 @@ private slots:
         QFETCH(int, probe);
         QFETCH(bool, reaches);
         QProcess app;
-        const auto quit = qScopeGuard([&] { stop(app); });
+        const auto quit = qScopeGuard([&] { endProcess(app); });
         dieWithParent(app);
         QVERIFY2(serviceIsLocal(clientEnvironment()),
                  "the program would ask for a service beyond this machine");
