@@ -1,4 +1,5 @@
 #include "overlay/overlayvisibility.h"
+#include "overlay/showwindow.h"
 #include "overlay/windowsizing.h"
 #include "testmain.h"
 
@@ -18,14 +19,7 @@ class TestOverlayVisibility : public QObject
         WindowSizing sizing{window, [] { return currentScreenAreas(); }};
         OverlayVisibility visibility{window, sizing};
 
-        bool show(const QRect& at)
-        {
-            window.show();
-            if (!QTest::qWaitForWindowExposed(&window)) return false;
-            window.setGeometry(at);
-            QCoreApplication::processEvents();
-            return window.geometry() == at;
-        }
+        bool show(const QRect& at) { return showWindowAt(window, at); }
     };
 
 private slots:

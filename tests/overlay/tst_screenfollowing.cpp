@@ -1,5 +1,6 @@
 #include "overlay/overlayvisibility.h"
 #include "overlay/screenfollowing.h"
+#include "overlay/showwindow.h"
 #include "overlay/windowsizing.h"
 #include "testmain.h"
 
@@ -39,14 +40,7 @@ class TestScreenFollowing : public QObject
                 return screens;
             });
         }
-        bool show(const QRect& at)
-        {
-            window.show();
-            if (!QTest::qWaitForWindowExposed(&window)) return false;
-            window.setGeometry(at);
-            QCoreApplication::processEvents();
-            return window.geometry() == at;
-        }
+        bool show(const QRect& at) { return showWindowAt(window, at); }
     };
 
 private slots:

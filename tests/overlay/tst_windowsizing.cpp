@@ -1,3 +1,4 @@
+#include "overlay/showwindow.h"
 #include "overlay/windowsizing.h"
 #include "testmain.h"
 
@@ -21,15 +22,7 @@ class TestWindowSizing : public QObject
         WindowSizing sizing{window, [this] { return screens; }};
         QSignalSpy applied{&sizing, &WindowSizing::maximisedApplied};
 
-        bool show(const QRect& at)
-        {
-            window.setGeometry(at);
-            window.show();
-            if (!QTest::qWaitForWindowExposed(&window)) return false;
-            window.setGeometry(at);
-            QCoreApplication::processEvents();
-            return window.geometry() == at;
-        }
+        bool show(const QRect& at) { return showWindowAt(window, at); }
     };
 
 private slots:
