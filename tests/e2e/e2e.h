@@ -761,6 +761,38 @@ inline bool startTray(const Session& s, App& tray)
            });
 }
 
+// The icon the stand-alone tray has taken in: the program's visible window, other than its
+// overlay `overlay`, that lies in the tray's window tree; 0 when there is none.
+inline qulonglong trayIcon(const Session& s, qulonglong overlay)
+{
+    QByteArray programs;
+    s.xdotool({"search", "--onlyvisible", "--class", "^tavrel$"}, &programs);
+    QByteArray out;
+    s.xdotool({"search", "--class", "^trayer$"}, &out);
+    for (const QByteArray& trayWindow : out.split('\n')) {
+        QByteArray tree;
+        if (trayWindow.trimmed().isEmpty() ||
+            !s.run(QStringLiteral("xwininfo"), {"-tree", "-id", trayWindow.trimmed()}, &tree))
+            continue;
+        for (const QByteArray& line : programs.split('\n'))
+            if (const qulonglong id = line.trimmed().toULongLong();
+                id && id != overlay &&
+                tree.contains(QByteArray("0x") + QByteArray::number(id, 16) + ' '))
+                return id;
+    }
+    return 0;
+}
+
+// A rectangle in a failure's message: "500 x 450 at (200, 150)".
+inline QString describe(const QRect& r)
+{
+    return QStringLiteral("%1 x %2 at (%3, %4)")
+        .arg(r.width())
+        .arg(r.height())
+        .arg(r.x())
+        .arg(r.y());
+}
+
 inline bool startUnderneath(const Session& s, App& underneath, const QString& log)
 {
     if (!underneath.start(s, QCoreApplication::applicationFilePath(),
