@@ -96,6 +96,7 @@ void sendMoveResize(xcb_connection_t* c, xcb_window_t window, xcb_window_t root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));
 }
+
 // A release of the left button where the pointer is, to the window managers that listen on
 // the root window.
 void sendLeftRelease(xcb_connection_t* c, xcb_window_t window, xcb_window_t root)

@@ -1,7 +1,8 @@
 // The overlay under the window managers of Debian's desktops, one table row each: a quick click
 // on the strip, the sizing border or the grip (press and release sent together, as a touchpad's
-// tap does) leaves no move or resize running, a drag still follows the pointer, and a maximise
-// that came from the window manager rather than from the strip leaves the window free.
+// tap does) leaves no move or resize running, nor does a flick that the window manager, slow,
+// takes over only after the release; a drag still follows the pointer, and a maximise that came
+// from the window manager rather than from the strip leaves the window free.
 #include "e2e.h"
 
 #include <map>
