@@ -157,14 +157,17 @@ public:
     ~PointerWatch() { xcb_disconnect(m_c); }
     bool valid() const { return !xcb_connection_has_error(m_c) && m_moveResize != XCB_ATOM_NONE; }
 
-    // Moves and resizes handed to the window manager so far, and the stops sent after them.
+    // Moves and resizes handed to the window manager so far, and the stops sent after them,
+    // as the server has them now.
     int handOvers()
     {
+        sync();
         drain();
         return m_handOvers;
     }
     int stops()
     {
+        sync();
         drain();
         return m_stops;
     }
@@ -532,13 +535,15 @@ public:
         moveMouse(from);
         xdotool({"mousedown", "1"});
         pause(150);
-        bool taken = false;
-        for (int i = 1; i <= steps; ++i) {
-            moveMouse(from + (to - from) * i / steps);
-            if (i == 1)
-                taken = waitFor([&] { return watch.handOvers() > before; }) &&
-                        waitFor([&] { return watch.pointerHeld(); });
+        moveMouse(from + (to - from) / steps);
+        const bool handedOver = waitFor([&] { return watch.handOvers() > before; });
+        const bool taken = handedOver && waitFor([&] { return watch.pointerHeld(); });
+        if (!taken)
+            qWarning(handedOver ? "the window manager did not take the pointer"
+                                : "the program handed no drag over to the window manager");
+        for (int i = 2; i <= steps; ++i) {
             pause(20);
+            moveMouse(from + (to - from) * i / steps);
         }
         pause(150);
         xdotool({"mouseup", "1"});

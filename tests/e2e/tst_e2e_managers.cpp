@@ -142,8 +142,12 @@ private slots:
             x.moveMouse(place.at + QPoint(150, 120));
             x.click(kOffOverlay);
             QVERIFY2(waitFor([&] { return !recordedClicks(d->clicks).isEmpty(); }, 10000),
-                     qPrintable(QStringLiteral("a click on the %1 left a move or a resize running")
-                                    .arg(QLatin1String(place.what))));
+                     qPrintable(QStringLiteral("a click on the %1 left a move or a resize running "
+                                               "(the window stands at %2, the pointer %3)")
+                                    .arg(QLatin1String(place.what), describe(x.geometry(win)),
+                                         x.pointerWatch().pointerHeld()
+                                             ? QStringLiteral("held by another client")
+                                             : QStringLiteral("free"))));
             QCOMPARE(x.geometry(win), kWindow);
         }
 
@@ -171,6 +175,8 @@ private slots:
         // the pointer's travel takes it, and no move is left running, whether the release came
         // before the window manager took the pointer or after.
         QFile::remove(d->clicks);
+        PointerWatch& watch = x.pointerWatch();
+        const int handOvers = watch.handOvers(), stops = watch.stops();
         const QPoint from = OverlayPlaces(sized).stripBackground();
         x.moveMouse(from);
         x.xdotool({"mousedown", "1"});
@@ -181,6 +187,13 @@ private slots:
                  qPrintable(QStringLiteral("flicked to %1,%2")
                                 .arg(x.geometry(win).x())
                                 .arg(x.geometry(win).y())));
+        // The window at its place, the program has made up its mind about the hand-over. One
+        // whose release the manager missed goes on until the program, busy, sees the button
+        // up and stops it: the pointer's next move waits for that.
+        QVERIFY2(waitFor([&] {
+                     return watch.stops() - stops >= std::min(1, watch.handOvers() - handOvers);
+                 }),
+                 "the program did not stop the flick it had handed over");
         x.moveMouse(from + QPoint(100, 100));
         x.click(kOffOverlay);
         QVERIFY2(waitFor([&] { return !recordedClicks(d->clicks).isEmpty(); }, 10000),
