@@ -699,8 +699,10 @@ protected:
             f.write(QStringLiteral("%1 %2\n").arg(g.x()).arg(g.y()).toLatin1());
         }
     }
-    // A second press soon after the first comes again as a double click: it is logged once.
-    void mouseDoubleClickEvent(QMouseEvent*) override {}
+    // A press soon after another at the same place comes as a double click instead: it is a
+    // press all the same. (Dropped, it lost a test's click that followed one from the case
+    // before by less than the double-click time.)
+    void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
 
 private:
     QString m_log;
