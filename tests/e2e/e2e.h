@@ -157,19 +157,19 @@ public:
     ~PointerWatch() { xcb_disconnect(m_c); }
     bool valid() const { return !xcb_connection_has_error(m_c) && m_moveResize != XCB_ATOM_NONE; }
 
-    // Moves and resizes handed to the window manager so far, and the stops sent after them,
-    // as the server has them now.
+    // Moves and resizes handed to the window manager so far, as the server has them now.
     int handOvers()
     {
         sync();
         drain();
         return m_handOvers;
     }
-    int stops()
+    // The last hand-over seen has been stopped since (or there was none).
+    bool lastHandOverStopped()
     {
         sync();
         drain();
-        return m_stops;
+        return m_lastWasStop;
     }
 
     // Whether a client other than the test holds the pointer. Asked for at a time later than
@@ -204,7 +204,10 @@ private:
             if (type == XCB_CLIENT_MESSAGE) {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
                 // Direction 11 is the stop.
-                if (m->type == m_moveResize) ++(m->data.data32[2] == 11 ? m_stops : m_handOvers);
+                if (m->type == m_moveResize) {
+                    m_lastWasStop = m->data.data32[2] == 11;
+                    if (!m_lastWasStop) ++m_handOvers;
+                }
             } else if (type == XCB_PROPERTY_NOTIFY) {
                 time = reinterpret_cast<const xcb_property_notify_event_t*>(e)->time;
             }
@@ -227,7 +230,7 @@ private:
     xcb_window_t m_clock = XCB_WINDOW_NONE;
     xcb_atom_t m_moveResize = XCB_ATOM_NONE;
     int m_handOvers = 0;
-    int m_stops = 0;
+    bool m_lastWasStop = true;
 };
 
 class Session

@@ -176,7 +176,6 @@ private slots:
         // before the window manager took the pointer or after.
         QFile::remove(d->clicks);
         PointerWatch& watch = x.pointerWatch();
-        const int handOvers = watch.handOvers(), stops = watch.stops();
         const QPoint from = OverlayPlaces(sized).stripBackground();
         x.moveMouse(from);
         x.xdotool({"mousedown", "1"});
@@ -189,10 +188,9 @@ private slots:
                                 .arg(x.geometry(win).y())));
         // The window at its place, the program has made up its mind about the hand-over. One
         // whose release the manager missed goes on until the program, busy, sees the button
-        // up and stops it: the pointer's next move waits for that.
-        QVERIFY2(waitFor([&] {
-                     return watch.stops() - stops >= std::min(1, watch.handOvers() - handOvers);
-                 }),
+        // up and stops it: the pointer's next move waits for that (the stop of the grip's drag,
+        // sent as late, would not do).
+        QVERIFY2(waitFor([&] { return watch.lastHandOverStopped(); }),
                  "the program did not stop the flick it had handed over");
         x.moveMouse(from + QPoint(100, 100));
         x.click(kOffOverlay);
@@ -215,7 +213,7 @@ private slots:
         Session& x = d->x;
         PointerWatch& watch = x.pointerWatch();
         QVERIFY(watch.valid());
-        const int handOvers = watch.handOvers(), stops = watch.stops();
+        const int handOvers = watch.handOvers();
 
         QFile::remove(d->clicks);
         const QPoint from = OverlayPlaces(kWindow).stripBackground();
@@ -228,7 +226,7 @@ private slots:
         x.moveMouse(from - QPoint(80, 50));
         const bool handedOver = waitFor([&] { return watch.handOvers() > handOvers; });
         x.xdotool({"mouseup", "1"});
-        const bool stopped = handedOver && waitFor([&] { return watch.stops() > stops; });
+        const bool stopped = handedOver && waitFor([&] { return watch.lastHandOverStopped(); });
         QVERIFY(x.holdManager(false));
         QVERIFY2(handedOver, "the flick was not handed to the window manager");
         QVERIFY2(stopped, "the program did not stop the drag its release ended");
