@@ -96,6 +96,29 @@ void sendMoveResize(xcb_connection_t* c, xcb_window_t window, xcb_window_t root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));
 }
+
+// A release of the left button where the pointer is, to the window managers that listen on
+// the root window.
+void sendLeftRelease(xcb_connection_t* c, xcb_window_t window, xcb_window_t root)
+{
+    Reply<xcb_query_pointer_reply_t> p(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, window), nullptr));
+    xcb_button_release_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_BUTTON_RELEASE;
+    e.detail = XCB_BUTTON_INDEX_1;
+    e.time = XCB_CURRENT_TIME;
+    e.root = root;
+    e.event = root;
+    e.child = XCB_WINDOW_NONE;
+    if (p) {
+        e.root_x = e.event_x = p->root_x;
+        e.root_y = e.event_y = p->root_y;
+    }
+    e.state = XCB_BUTTON_MASK_1; // as it was just before the release
+    e.same_screen = 1;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_BUTTON_RELEASE, reinterpret_cast<const char*>(&e));
+}
 } // namespace
 
 bool startManagerDrag(QWindow* window, QPoint global, Qt::Edges edges)
@@ -140,5 +163,10 @@ void cancelManagerDrag(QWindow* window)
     const xcb_atom_t moveResize = atom(c, "_NET_WM_MOVERESIZE");
     if (root == XCB_WINDOW_NONE || moveResize == XCB_ATOM_NONE) return;
     sendMoveResize(c, id, root, moveResize, QPoint(), kCancel);
+    // Some managers (xfwm4) end the drag at the stop only to wait, still holding the pointer,
+    // for the release they never had, which then takes the user's next click: it is passed
+    // on to them behind the stop. Sent after a drag the manager ended itself, it finds it
+    // holding nothing and is nothing to it either.
+    sendLeftRelease(c, id, root);
     xcb_flush(c);
 }

@@ -12,9 +12,10 @@ class QWindow;
 // window manager takes it; the caller then moves or sizes the window itself.
 bool startManagerDrag(QWindow* window, QPoint global, Qt::Edges edges);
 
-// Ends a drag handed over by startManagerDrag() whose button came back to the program: the
-// button was released before the window manager took the pointer, which would otherwise go on
-// moving the window with no button held.
+// Ends a drag handed over by startManagerDrag() whose button is up: released before the window
+// manager took the pointer, the release reached the program or another window, and the
+// manager would otherwise go on moving the window with no button held. The manager is told to
+// stop and is given the release it missed.
 void cancelManagerDrag(QWindow* window);
 
 // Whether the left button is down now, as the X server has it, whoever holds the pointer. True

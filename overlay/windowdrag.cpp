@@ -13,12 +13,16 @@ WindowDrag::WindowDrag(QWidget& window) : QObject(&window), m_window(window)
 {
     m_managerDragWatch.setInterval(20);
     connect(&m_managerDragWatch, &QTimer::timeout, this, [this] {
-        if (m_drag != Drag::Manager || !leftButtonHeld(m_window.windowHandle())) end();
+        if (m_drag != Drag::Manager) return m_managerDragWatch.stop();
+        if (!leftButtonHeld(m_window.windowHandle())) end();
     });
 }
 
 void WindowDrag::begin(const QMouseEvent* e, Qt::Edges edges)
 {
+    // A press that reaches the program finds no manager holding the pointer: a drag handed
+    // over before is over, and its watch, late on a busy machine, must not end this one.
+    m_managerDragWatch.stop();
     m_edges = edges;
     m_start = e->globalPosition().toPoint();
     m_startGeometry = m_window.geometry();

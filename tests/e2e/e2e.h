@@ -25,9 +25,11 @@
 #include <QUrl>
 #include <QWidget>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sys/prctl.h>
+#include <xcb/xcb.h>
 
 namespace e2e
 {
@@ -144,6 +146,112 @@ template <class F> bool waitFor(F condition, int timeoutMs = kPatienceMs)
     }
 }
 
+// The test's own connection to the session's X server, for what the tools cannot tell: the
+// moves and resizes handed to the window manager (the _NET_WM_MOVERESIZE requests sent to the
+// root window, which any client may watch) and whether another client holds the pointer.
+class PointerWatch
+{
+public:
+    explicit PointerWatch(const QString& display)
+        : m_c(xcb_connect(display.toLocal8Bit().constData(), nullptr))
+    {
+        if (xcb_connection_has_error(m_c)) return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const char name[] = "_NET_WM_MOVERESIZE";
+        if (xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+                m_c, xcb_intern_atom(m_c, 0, sizeof name - 1, name), nullptr)) {
+            m_moveResize = r->atom;
+            std::free(r);
+        }
+        const uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &rootEvents);
+        // A window of the watch's own, whose property changes tell the server's time.
+        m_clock = xcb_generate_id(m_c);
+        const uint32_t clockEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_c, 0, m_clock, m_root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          0, XCB_CW_EVENT_MASK, &clockEvents);
+        sync();
+    }
+    PointerWatch(const PointerWatch&) = delete;
+    ~PointerWatch() { xcb_disconnect(m_c); }
+    bool valid() const { return !xcb_connection_has_error(m_c) && m_moveResize != XCB_ATOM_NONE; }
+
+    // Moves and resizes handed to the window manager so far, as the server has them now.
+    int handOvers()
+    {
+        sync();
+        drain();
+        return m_handOvers;
+    }
+    // The last hand-over seen has been stopped since (or there was none).
+    bool lastHandOverStopped()
+    {
+        sync();
+        drain();
+        return m_lastWasStop;
+    }
+
+    // Whether a client other than the test holds the pointer. Asked for at a time later than
+    // the server's, a grab is refused as "already grabbed" while another client holds the
+    // pointer and as "invalid time" otherwise: it never takes the pointer itself.
+    bool pointerHeld()
+    {
+        const uint32_t later = serverTime() + (1u << 30);
+        xcb_grab_pointer_reply_t* r = xcb_grab_pointer_reply(
+            m_c,
+            xcb_grab_pointer(m_c, 0, m_root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                             XCB_WINDOW_NONE, XCB_CURSOR_NONE, later),
+            nullptr);
+        const bool held = r && r->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+        if (r && r->status == XCB_GRAB_STATUS_SUCCESS) { // not expected: let it go at once
+            xcb_ungrab_pointer(m_c, XCB_CURRENT_TIME);
+            xcb_flush(m_c);
+        }
+        std::free(r);
+        return held;
+    }
+
+private:
+    void sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+
+    // Counts the requests that came, and returns the time of the last property change seen.
+    uint32_t drain()
+    {
+        uint32_t time = 0;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+            const uint8_t type = e->response_type & 0x7f;
+            if (type == XCB_CLIENT_MESSAGE) {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                // Direction 11 is the stop.
+                if (m->type == m_moveResize) {
+                    m_lastWasStop = m->data.data32[2] == 11;
+                    if (!m_lastWasStop) ++m_handOvers;
+                }
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                time = reinterpret_cast<const xcb_property_notify_event_t*>(e)->time;
+            }
+            std::free(e);
+        }
+        return time;
+    }
+
+    // The server's time now: that of a change made to the watch's own window.
+    uint32_t serverTime()
+    {
+        xcb_change_property(m_c, XCB_PROP_MODE_APPEND, m_clock, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                            8, 0, "");
+        sync();
+        return drain();
+    }
+
+    xcb_connection_t* m_c;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_window_t m_clock = XCB_WINDOW_NONE;
+    xcb_atom_t m_moveResize = XCB_ATOM_NONE;
+    int m_handOvers = 0;
+    bool m_lastWasStop = true;
+};
+
 class Session
 {
 public:
@@ -254,6 +362,8 @@ public:
 
     void stop()
     {
+        m_watch.reset();
+        holdManager(false); // a manager held still would not hear that it is to end
         for (QProcess* p : {&m_wm, &m_bus, &m_xvfb})
             endProcess(*p);
     }
@@ -428,6 +538,46 @@ public:
         pause(150);
         xdotool({"mouseup", "1"});
     }
+    // Drags a window by its strip, its border or its grip, which the program hands over to the
+    // window manager once the pointer is past the drag distance (the first step must take it
+    // there): as drag(), but after the first step it waits until the manager holds the
+    // pointer. A person's hand goes on moving until then; a scripted drag could end before,
+    // its moves gone to the program after it had let go of them. False when nothing was handed
+    // over or the manager never took the pointer.
+    bool dragWindow(QPoint from, QPoint to, int steps = 8) const
+    {
+        PointerWatch& watch = pointerWatch();
+        const int before = watch.handOvers();
+        moveMouse(from);
+        xdotool({"mousedown", "1"});
+        pause(150);
+        moveMouse(from + (to - from) / steps);
+        const bool handedOver = waitFor([&] { return watch.handOvers() > before; });
+        const bool taken = handedOver && waitFor([&] { return watch.pointerHeld(); });
+        if (!taken)
+            qWarning(handedOver ? "the window manager did not take the pointer"
+                                : "the program handed no drag over to the window manager");
+        for (int i = 2; i <= steps; ++i) {
+            pause(20);
+            moveMouse(from + (to - from) * i / steps);
+        }
+        pause(150);
+        xdotool({"mouseup", "1"});
+        return taken;
+    }
+    // The test's own watch on this server, made when first asked for.
+    PointerWatch& pointerWatch() const
+    {
+        if (!m_watch) m_watch = std::make_unique<PointerWatch>(display);
+        return *m_watch;
+    }
+    // Holds the window manager still, as a busy machine may, and lets it go on: what it is sent
+    // meanwhile waits for it.
+    bool holdManager(bool hold) const
+    {
+        return m_wm.state() == QProcess::Running &&
+               ::kill(pid_t(m_wm.processId()), hold ? SIGSTOP : SIGCONT) == 0;
+    }
     // Key names separated by blanks, typed one after the other.
     void key(const QString& keys) const
     {
@@ -495,6 +645,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_root;
+    mutable std::unique_ptr<PointerWatch> m_watch;
     QProcess m_xvfb;
     QProcess m_wm;
     QProcess m_bus;
@@ -556,8 +707,10 @@ protected:
             f.write(QStringLiteral("%1 %2\n").arg(g.x()).arg(g.y()).toLatin1());
         }
     }
-    // A second press soon after the first comes again as a double click: it is logged once.
-    void mouseDoubleClickEvent(QMouseEvent*) override {}
+    // A press soon after another at the same place comes as a double click instead: it is a
+    // press all the same. (Dropped, it lost a test's click that followed one from the case
+    // before by less than the double-click time.)
+    void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
 
 private:
     QString m_log;
@@ -621,6 +774,38 @@ inline bool startTray(const Session& s, App& tray)
            waitFor([&] {
                return s.xdotool({"search", "--onlyvisible", "--class", "^trayer$"});
            });
+}
+
+// The icon the stand-alone tray has taken in: the program's visible window, other than its
+// overlay `overlay`, that lies in the tray's window tree; 0 when there is none.
+inline qulonglong trayIcon(const Session& s, qulonglong overlay)
+{
+    QByteArray programs;
+    s.xdotool({"search", "--onlyvisible", "--class", "^tavrel$"}, &programs);
+    QByteArray out;
+    s.xdotool({"search", "--class", "^trayer$"}, &out);
+    for (const QByteArray& trayWindow : out.split('\n')) {
+        QByteArray tree;
+        if (trayWindow.trimmed().isEmpty() ||
+            !s.run(QStringLiteral("xwininfo"), {"-tree", "-id", trayWindow.trimmed()}, &tree))
+            continue;
+        for (const QByteArray& line : programs.split('\n'))
+            if (const qulonglong id = line.trimmed().toULongLong();
+                id && id != overlay &&
+                tree.contains(QByteArray("0x") + QByteArray::number(id, 16) + ' '))
+                return id;
+    }
+    return 0;
+}
+
+// A rectangle in a failure's message: "500 x 450 at (200, 150)".
+inline QString describe(const QRect& r)
+{
+    return QStringLiteral("%1 x %2 at (%3, %4)")
+        .arg(r.width())
+        .arg(r.height())
+        .arg(r.x())
+        .arg(r.y());
 }
 
 inline bool startUnderneath(const Session& s, App& underneath, const QString& log)

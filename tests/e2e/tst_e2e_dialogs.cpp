@@ -52,15 +52,6 @@ class TestE2EDialogs : public QObject, public OverlaySuite
                  qPrintable(QStringLiteral("the window stands at %1").arg(describe(m_geo))));
     }
 
-    static QString describe(const QRect& r)
-    {
-        return QStringLiteral("%1 x %2 at (%3, %4)")
-            .arg(r.width())
-            .arg(r.height())
-            .arg(r.x())
-            .arg(r.y());
-    }
-
     bool mapped(qulonglong id) const
     {
         QByteArray out;
@@ -137,22 +128,6 @@ class TestE2EDialogs : public QObject, public OverlaySuite
     bool closed(const QString& title) const
     {
         return waitFor([&] { return m_x.windows(title).isEmpty(); });
-    }
-
-    // The icon the stand-alone tray has taken in, 0 when there is none.
-    qulonglong trayIcon() const
-    {
-        QByteArray out;
-        m_x.xdotool({"search", "--class", "^trayer$"}, &out);
-        for (const QByteArray& trayWindow : out.split('\n')) {
-            QByteArray tree;
-            if (trayWindow.trimmed().isEmpty() ||
-                !m_x.run(QStringLiteral("xwininfo"), {"-tree", "-id", trayWindow.trimmed()}, &tree))
-                continue;
-            for (const qulonglong id : otherWindows({m_win}))
-                if (tree.contains(QByteArray("0x") + QByteArray::number(id, 16) + ' ')) return id;
-        }
-        return 0;
     }
 
 private slots:
@@ -297,7 +272,7 @@ private slots:
         App app;
         launch(app, kOnSecond, kOnSecond);
         qulonglong icon = 0;
-        QVERIFY2(waitFor([&] { return (icon = trayIcon()) != 0; }),
+        QVERIFY2(waitFor([&] { return (icon = trayIcon(m_x, m_win)) != 0; }),
                  "no icon in the notification area");
         const qulonglong dlg = openSettings();
         QVERIFY2(dlg, "\"Réglages\" opened no settings window");

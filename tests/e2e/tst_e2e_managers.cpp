@@ -1,7 +1,8 @@
 // The overlay under the window managers of Debian's desktops, one table row each: a quick click
 // on the strip, the sizing border or the grip (press and release sent together, as a touchpad's
-// tap does) leaves no move or resize running, a drag still follows the pointer, and a maximise
-// that came from the window manager rather than from the strip leaves the window free.
+// tap does) leaves no move or resize running, nor does a flick that the window manager, slow,
+// takes over only after the release; a drag still follows the pointer, and a maximise that came
+// from the window manager rather than from the strip leaves the window free.
 #include "e2e.h"
 
 #include <map>
@@ -78,6 +79,22 @@ class TestE2EManagers : public QObject
         return shown ? win : 0;
     }
 
+    // Every case opens alike: the row's desktop, a fresh profile placing the window at kWindow
+    // (`more` adds to it), and the overlay started from it into `app`, shown at `where` (null:
+    // shown anywhere). The case has failed unless `d` and `win` came.
+    template <class F = void (*)(QSettings&)>
+    void open(Desktop*& d, App& app, qulonglong& win, const QRect& where = kWindow,
+              F more = storeTestOpening)
+    {
+        QFETCH(QString, manager);
+        d = desktop(manager);
+        QVERIFY2(d, qPrintable(manager + QStringLiteral(" did not start")));
+        QVERIFY(writeStartProfile(d->x, kWindow, more));
+        win = where.isNull() ? startOverlay(d->x, app) : launch(d->x, app, where);
+        QVERIFY2(win, where.isNull() ? "the overlay did not show"
+                                     : "the overlay did not show at its stored place");
+    }
+
     // The window manager's state of window `win` says maximised. (A manager may call a
     // window without a frame that covers the screen full screen: that is no state it holds
     // the window in.)
@@ -104,14 +121,12 @@ private slots:
     void clickStartsNoMove_data() { managers(); }
     void clickStartsNoMove()
     {
-        QFETCH(QString, manager);
-        Desktop* d = desktop(manager);
-        QVERIFY2(d, qPrintable(manager + QStringLiteral(" did not start")));
-        Session& x = d->x;
-        QVERIFY(writeStartProfile(x, kWindow, storeTestOpening));
+        Desktop* d = nullptr;
         App app;
-        const qulonglong win = launch(x, app, kWindow);
-        QVERIFY2(win, "the overlay did not show at its stored place");
+        qulonglong win = 0;
+        open(d, app, win);
+        if (QTest::currentTestFailed()) return;
+        Session& x = d->x;
 
         const struct {
             const char* what;
@@ -127,22 +142,29 @@ private slots:
             x.moveMouse(place.at + QPoint(150, 120));
             x.click(kOffOverlay);
             QVERIFY2(waitFor([&] { return !recordedClicks(d->clicks).isEmpty(); }, 10000),
-                     qPrintable(QStringLiteral("a click on the %1 left a move or a resize running")
-                                    .arg(QLatin1String(place.what))));
+                     qPrintable(QStringLiteral("a click on the %1 left a move or a resize running "
+                                               "(the window stands at %2, the pointer %3)")
+                                    .arg(QLatin1String(place.what), describe(x.geometry(win)),
+                                         x.pointerWatch().pointerHeld()
+                                             ? QStringLiteral("held by another client")
+                                             : QStringLiteral("free"))));
             QCOMPARE(x.geometry(win), kWindow);
         }
 
         // Held and moved, the strip still drags the window by the pointer's travel, and the
         // grip sizes it.
         const QPoint delta(90, 60);
-        x.drag(OverlayPlaces(kWindow).stripBackground(),
-               OverlayPlaces(kWindow).stripBackground() + delta);
+        QVERIFY2(x.dragWindow(OverlayPlaces(kWindow).stripBackground(),
+                              OverlayPlaces(kWindow).stripBackground() + delta),
+                 "the manager did not take the strip's drag");
         const QRect moved = kWindow.translated(delta);
         QVERIFY2(waitFor([&] { return x.geometry(win) == moved; }),
                  qPrintable(QStringLiteral("dragged to %1,%2")
                                 .arg(x.geometry(win).x())
                                 .arg(x.geometry(win).y())));
-        x.drag(OverlayPlaces(moved).grip(), OverlayPlaces(moved).grip() + QPoint(70, 40));
+        QVERIFY2(
+            x.dragWindow(OverlayPlaces(moved).grip(), OverlayPlaces(moved).grip() + QPoint(70, 40)),
+            "the manager did not take the grip's drag");
         const QRect sized(moved.topLeft(), moved.size() + QSize(70, 40));
         QVERIFY2(waitFor([&] { return x.geometry(win) == sized; }),
                  qPrintable(QStringLiteral("sized to %1 x %2")
@@ -153,6 +175,7 @@ private slots:
         // the pointer's travel takes it, and no move is left running, whether the release came
         // before the window manager took the pointer or after.
         QFile::remove(d->clicks);
+        PointerWatch& watch = x.pointerWatch();
         const QPoint from = OverlayPlaces(sized).stripBackground();
         x.moveMouse(from);
         x.xdotool({"mousedown", "1"});
@@ -163,6 +186,12 @@ private slots:
                  qPrintable(QStringLiteral("flicked to %1,%2")
                                 .arg(x.geometry(win).x())
                                 .arg(x.geometry(win).y())));
+        // The window at its place, the program has made up its mind about the hand-over. One
+        // whose release the manager missed goes on until the program, busy, sees the button
+        // up and stops it: the pointer's next move waits for that (the stop of the grip's drag,
+        // sent as late, would not do).
+        QVERIFY2(waitFor([&] { return watch.lastHandOverStopped(); }),
+                 "the program did not stop the flick it had handed over");
         x.moveMouse(from + QPoint(100, 100));
         x.click(kOffOverlay);
         QVERIFY2(waitFor([&] { return !recordedClicks(d->clicks).isEmpty(); }, 10000),
@@ -170,18 +199,60 @@ private slots:
         QCOMPARE(x.geometry(win), flicked);
     }
 
+    // A flick on a busy machine: the window manager, held still, takes the drag only after the
+    // button is up, the release gone to the program or to the window underneath. The program
+    // has told it to stop: once it goes on, no move is left holding the pointer.
+    void flickBeforeManagerTakesIt_data() { managers(); }
+    void flickBeforeManagerTakesIt()
+    {
+        Desktop* d = nullptr;
+        App app;
+        qulonglong win = 0;
+        open(d, app, win);
+        if (QTest::currentTestFailed()) return;
+        Session& x = d->x;
+        PointerWatch& watch = x.pointerWatch();
+        QVERIFY(watch.valid());
+        const int handOvers = watch.handOvers();
+
+        QFile::remove(d->clicks);
+        const QPoint from = OverlayPlaces(kWindow).stripBackground();
+        x.moveMouse(from);
+        x.xdotool({"mousedown", "1"});
+        // A manager's grab of the button for its click-to-focus holds the pointer still until it
+        // lets the press through to the program: a pointer that moves has been let go.
+        x.moveMouse(from + QPoint(1, 0));
+        QVERIFY(x.holdManager(true));
+        x.moveMouse(from - QPoint(80, 50));
+        const bool handedOver = waitFor([&] { return watch.handOvers() > handOvers; });
+        x.xdotool({"mouseup", "1"});
+        const bool stopped = handedOver && waitFor([&] { return watch.lastHandOverStopped(); });
+        QVERIFY(x.holdManager(false));
+        QVERIFY2(handedOver, "the flick was not handed to the window manager");
+        QVERIFY2(stopped, "the program did not stop the drag its release ended");
+
+        const QRect flicked = kWindow.translated(-80, -50);
+        QVERIFY2(waitFor([&] { return x.geometry(win) == flicked; }),
+                 qPrintable(QStringLiteral("flicked to %1,%2")
+                                .arg(x.geometry(win).x())
+                                .arg(x.geometry(win).y())));
+        x.moveMouse(from + QPoint(100, 100));
+        x.click(kOffOverlay);
+        QVERIFY2(waitFor([&] { return !recordedClicks(d->clicks).isEmpty(); }, 10000),
+                 "the window manager, late, was left moving the window");
+        QCOMPARE(x.geometry(win), flicked);
+    }
+
     void maximiseFromManager_data() { managers(); }
     void maximiseFromManager()
     {
-        QFETCH(QString, manager);
-        Desktop* d = desktop(manager);
-        QVERIFY2(d, qPrintable(manager + QStringLiteral(" did not start")));
-        Session& x = d->x;
-        QVERIFY(writeStartProfile(x, kWindow, storeTestOpening));
+        Desktop* d = nullptr;
         {
             App app;
-            const qulonglong win = launch(x, app, kWindow);
-            QVERIFY2(win, "the overlay did not show at its stored place");
+            qulonglong win = 0;
+            open(d, app, win);
+            if (QTest::currentTestFailed()) return;
+            Session& x = d->x;
             // Maximised by the window manager, as a desktop's key does: the window takes it as
             // its own maximise, and "Restaurer" brings back the rectangle from before.
             maximiseFromManager(x, win);
@@ -195,6 +266,7 @@ private slots:
             x.click(OverlayPlaces(kWorkArea).centreOf(&StripLayout::quitter));
             QVERIFY2(app.waitForExit(), "\"Quitter\" did not close the program");
         }
+        Session& x = d->x;
         {
             const QSettings s(x.profilePath(), QSettings::IniFormat);
             QCOMPARE(s.value("Window/show").toInt(), 1);
@@ -204,7 +276,9 @@ private slots:
         const qulonglong win = launch(x, again, kWorkArea);
         QVERIFY2(win, "the next start did not show the window over the work area");
         QVERIFY(!managerMaximised(x, win));
-        x.drag(OverlayPlaces(kWorkArea).grip(), OverlayPlaces(kWorkArea).grip() - QPoint(300, 200));
+        QVERIFY2(x.dragWindow(OverlayPlaces(kWorkArea).grip(),
+                              OverlayPlaces(kWorkArea).grip() - QPoint(300, 200)),
+                 "the manager did not take the grip's drag");
         QVERIFY2(
             waitFor([&] { return x.geometry(win).size() == kWorkArea.size() - QSize(300, 200); }),
             "the grip does not size the window after the restart");
@@ -214,17 +288,15 @@ private slots:
     void storedMaximisedStart_data() { managers(); }
     void storedMaximisedStart()
     {
-        QFETCH(QString, manager);
-        Desktop* d = desktop(manager);
-        QVERIFY2(d, qPrintable(manager + QStringLiteral(" did not start")));
-        Session& x = d->x;
-        QVERIFY(writeStartProfile(x, kWindow, [](QSettings& s) {
+        Desktop* d = nullptr;
+        App app;
+        qulonglong win = 0;
+        open(d, app, win, QRect(), [](QSettings& s) {
             storeTestOpening(s);
             s.setValue("Window/show", 3);
-        }));
-        App app;
-        const qulonglong win = startOverlay(x, app);
-        QVERIFY2(win, "the overlay did not show");
+        });
+        if (QTest::currentTestFailed()) return;
+        Session& x = d->x;
         QVERIFY2(ownMaximised(x, win), "the window starts in the manager's maximised state");
         x.click(OverlayPlaces(kWorkArea).centreOf(&StripLayout::maximiser));
         QVERIFY2(waitFor([&] { return x.geometry(win) == kWindow; }),

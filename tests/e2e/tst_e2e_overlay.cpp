@@ -278,7 +278,8 @@ private slots:
         launch(app);
         QVERIFY(waitForMask());
         const QPoint delta(100, 70);
-        m_x.drag(stripBackground(), stripBackground() + delta);
+        QVERIFY2(m_x.dragWindow(stripBackground(), stripBackground() + delta),
+                 "the manager did not take the strip's drag");
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) != m_geo; }));
         QCOMPARE(m_x.geometry(m_win), m_geo.translated(delta));
         m_geo.translate(delta);
@@ -298,17 +299,20 @@ private slots:
         QVERIFY(waitForMask());
         const int midY = m_geo.top() + m_geo.height() / 2;
         const QPoint rightBorder(m_geo.right() - 1, midY);
-        m_x.drag(rightBorder, rightBorder + QPoint(100, 0));
+        QVERIFY2(m_x.dragWindow(rightBorder, rightBorder + QPoint(100, 0)),
+                 "the manager did not take the border's drag");
         QVERIFY(waitFor([&] { return m_x.geometry(m_win).width() == m_geo.width() + 100; }));
         QCOMPARE(m_x.geometry(m_win).topLeft(), m_geo.topLeft());
         // Inward it stops at the window's smallest size.
         const QPoint moved(m_geo.right() + 99, midY);
-        m_x.drag(moved, moved - QPoint(500, 0));
+        QVERIFY2(m_x.dragWindow(moved, moved - QPoint(500, 0)),
+                 "the manager did not take the border's drag inward");
         QVERIFY(
             waitFor([&] { return m_x.geometry(m_win).width() == minimumWindowSize().width(); }));
         // The grip in the bottom-right corner sizes both ways.
         m_geo = m_x.geometry(m_win);
-        m_x.drag(grip(), grip() + QPoint(60, 40));
+        QVERIFY2(m_x.dragWindow(grip(), grip() + QPoint(60, 40)),
+                 "the manager did not take the grip's drag");
         QVERIFY(
             waitFor([&] { return m_x.geometry(m_win).size() == m_geo.size() + QSize(60, 40); }));
         // The panel follows: the mask reaches the new bottom strip.
@@ -352,7 +356,9 @@ private slots:
         activate();
         m_x.key(QStringLiteral("Right Right Down"));
         QVERIFY(waitFor([&] { return at(m_x.screenshot(), panel(45, 80)) == kFrameRed; }));
-        m_x.drag(stripBackground(), client(340, 30)); // the window moves too
+        // The window moves too; in one step, which takes it past the drag distance.
+        QVERIFY2(m_x.dragWindow(stripBackground(), client(340, 30), 1),
+                 "the manager did not take the strip's drag");
         QVERIFY(waitFor([&] { return m_x.geometry(m_win) != m_geo; }));
         activate();
         m_x.key(QStringLiteral("alt+F4"));

@@ -139,8 +139,9 @@ private slots:
 
         // Usable there: dragged by its strip, its opening moved by the keyboard.
         const QPoint delta(-200, 60);
-        m_x.drag(OverlayPlaces(kLanded).stripBackground(),
-                 OverlayPlaces(kLanded).stripBackground() + delta);
+        QVERIFY2(m_x.dragWindow(OverlayPlaces(kLanded).stripBackground(),
+                                OverlayPlaces(kLanded).stripBackground() + delta),
+                 "the manager did not take the strip's drag");
         const QRect dragged = kLanded.translated(delta);
         QVERIFY2(waitForGeometry(dragged), "the landed window does not drag");
         checkWhole(dragged);

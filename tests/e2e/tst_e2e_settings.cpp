@@ -102,14 +102,6 @@ class TestE2ESettings : public QObject, public OverlaySuite
             },
             10000);
     }
-    static QString describe(const QRect& r)
-    {
-        return QStringLiteral("%1 x %2 at (%3, %4)")
-            .arg(r.width())
-            .arg(r.height())
-            .arg(r.x())
-            .arg(r.y());
-    }
 
     // Moves a window's inside to `to`, as a drag of its title bar would.
     bool moveWindow(qulonglong id, QPoint to) const

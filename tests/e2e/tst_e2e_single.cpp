@@ -54,21 +54,6 @@ class TestE2ESingle : public QObject, public OverlaySuite
             if (const qulonglong id = line.trimmed().toULongLong(); id && id != m_win) ids << id;
         return ids;
     }
-    // The icon: the program's window that the tray has taken in, 0 when there is none.
-    qulonglong trayIcon() const
-    {
-        QByteArray out;
-        m_x.xdotool({"search", "--class", "^trayer$"}, &out);
-        for (const QByteArray& trayWindow : out.split('\n')) {
-            QByteArray tree;
-            if (trayWindow.trimmed().isEmpty() ||
-                !m_x.run(QStringLiteral("xwininfo"), {"-tree", "-id", trayWindow.trimmed()}, &tree))
-                continue;
-            for (const qulonglong id : otherWindows())
-                if (tree.contains(QByteArray("0x") + QByteArray::number(id, 16) + ' ')) return id;
-        }
-        return 0;
-    }
     // Opens the icon's menu with a right click and picks an entry with the keys.
     bool pickFromMenu(qulonglong icon, const QString& keys) const
     {
@@ -267,7 +252,7 @@ private slots:
         launch(app);
         QVERIFY(waitForMask());
         qulonglong icon = 0;
-        QVERIFY2(waitFor([&] { return (icon = trayIcon()) != 0; }),
+        QVERIFY2(waitFor([&] { return (icon = trayIcon(m_x, m_win)) != 0; }),
                  "no icon in the notification area");
         const QRect box = m_x.geometry(icon);
         QVERIFY2(box.width() > 0 && box.height() > 0 && box.top() < 30 && box.right() > 1200,
@@ -357,7 +342,7 @@ private slots:
         QVERIFY(app.running());
         App tray;
         QVERIFY2(startTray(m_x, tray), "the tray did not start");
-        QVERIFY2(waitFor([&] { return trayIcon() != 0; }), "no icon in the late tray");
+        QVERIFY2(waitFor([&] { return trayIcon(m_x, m_win) != 0; }), "no icon in the late tray");
         QVERIFY(waitForMask());
         // The strip's "Quitter" ends it as ever.
         m_x.click(centreOf(&StripLayout::quitter));
