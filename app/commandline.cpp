@@ -106,7 +106,8 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& vers
     CommandLine line;
     const auto misused = [&](const QString& what) {
         line.outcome = Outcome::Misused;
-        line.text = QStringLiteral("%1 : %2\n\n").arg(program, what) + help(program);
+        line.text = shown(QT_TRANSLATE_NOOP("CommandLine", "%1 : %2\n\n")).arg(program, what) +
+                    help(program);
         return line;
     };
     if (!parser.parse(arguments.isEmpty() ? QStringList{program} : arguments)) {

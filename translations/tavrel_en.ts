@@ -358,6 +358,14 @@ Options:
         <source>une seule action à la fois</source>
         <translation>only one action at a time</translation>
     </message>
+    <message>
+        <source>%1 : %2
+
+</source>
+        <translation>%1: %2
+
+</translation>
+    </message>
 </context>
 <context>
     <name>GlobalShortcuts</name>
