@@ -4,6 +4,7 @@
 #include "app/singleinstance.h"
 #include "app/storedplacement.h"
 #include "app/trayicon.h"
+#include "core/language.h"
 #include "core/screens.h"
 #include "desktop/globalshortcuts.h"
 #include "info/announcement.h"
@@ -291,11 +292,15 @@ void Application::saveWindowPlacement()
 
 QString Application::helpPath() const
 {
-    const QString beside = m_programDir + QStringLiteral("/html/explication.htm");
+    // The page in the program's language: French, or its English translation beside it.
+    const QString page = programLanguage() == Language::English
+                             ? QStringLiteral("explication_en.htm")
+                             : QStringLiteral("explication.htm");
+    const QString beside = m_programDir + QStringLiteral("/html/") + page;
     // Installed, the page is in the program's data folder rather than among the executables.
     if (!m_programDir.isEmpty() && !QFileInfo::exists(beside)) {
         const QString installed =
-            QDir::cleanPath(m_programDir + QStringLiteral("/../share/tavrel/html/explication.htm"));
+            QDir::cleanPath(m_programDir + QStringLiteral("/../share/tavrel/html/") + page);
         if (QFileInfo::exists(installed)) return installed;
     }
     return beside;

@@ -48,8 +48,8 @@ public:
     void putWindowPlacement();
     void saveWindowPlacement();
 
-    // Help command: opens html/explication.htm beside the executable, or installed in
-    // ../share/tavrel/html.
+    // Help command: opens html/explication.htm (explication_en.htm in English) beside the
+    // executable, or installed in ../share/tavrel/html.
     void openHelp();
     // Path the help command opens.
     QString helpPath() const;

@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "core/language.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -11,28 +12,41 @@ using Request = SingleInstance::Request;
 struct Action {
     Request request;
     const char* name;
-    const char* help; // UTF-8
+    const char* help; // UTF-8, French: shown translated
 };
 // In the order the help lists them.
 const Action kActions[] = {
-    {Request::Toggle, "basculer", "Affiche la fenêtre si elle est masquée, la masque sinon."},
-    {Request::Display, "afficher", "Affiche la fenêtre (sans lui donner le clavier)."},
-    {Request::Hide, "masquer", "Masque la fenêtre."},
-    {Request::NextMode, "mode-suivant", "Passe au mode d'affichage suivant."},
-    {Request::LineDown, "ligne-suivante", "Descend l'ouverture du cache d'une ligne."},
-    {Request::LineUp, "ligne-precedente", "Remonte l'ouverture du cache d'une ligne."},
+    {Request::Toggle, "basculer",
+     QT_TRANSLATE_NOOP("CommandLine", "Affiche la fenêtre si elle est masquée, la masque sinon.")},
+    {Request::Display, "afficher",
+     QT_TRANSLATE_NOOP("CommandLine", "Affiche la fenêtre (sans lui donner le clavier).")},
+    {Request::Hide, "masquer", QT_TRANSLATE_NOOP("CommandLine", "Masque la fenêtre.")},
+    {Request::NextMode, "mode-suivant",
+     QT_TRANSLATE_NOOP("CommandLine", "Passe au mode d'affichage suivant.")},
+    {Request::LineDown, "ligne-suivante",
+     QT_TRANSLATE_NOOP("CommandLine", "Descend l'ouverture du cache d'une ligne.")},
+    {Request::LineUp, "ligne-precedente",
+     QT_TRANSLATE_NOOP("CommandLine", "Remonte l'ouverture du cache d'une ligne.")},
     {Request::ColumnRight, "colonne-suivante",
-     "Décale l'ouverture du cache d'une colonne vers la droite."},
+     QT_TRANSLATE_NOOP("CommandLine", "Décale l'ouverture du cache d'une colonne vers la droite.")},
     {Request::ColumnLeft, "colonne-precedente",
-     "Décale l'ouverture du cache d'une colonne vers la gauche."},
-    {Request::Settings, "reglages", "Ouvre les réglages."},
-    {Request::Quit, "quitter", "Quitte Tavrel, en enregistrant comme « Quitter »."},
+     QT_TRANSLATE_NOOP("CommandLine", "Décale l'ouverture du cache d'une colonne vers la gauche.")},
+    {Request::Settings, "reglages", QT_TRANSLATE_NOOP("CommandLine", "Ouvre les réglages.")},
+    {Request::Quit, "quitter",
+     QT_TRANSLATE_NOOP("CommandLine", "Quitte Tavrel, en enregistrant comme « Quitter ».")},
 };
 
 QString programName(const QStringList& arguments)
 {
     const QString name = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
     return name.isEmpty() ? QStringLiteral("tavrel") : name;
+}
+
+// The command line is read before the application exists: its texts come through the
+// program's translation directly.
+QString shown(const char* source)
+{
+    return translatedText("CommandLine", source);
 }
 
 } // namespace
@@ -46,27 +60,32 @@ QString CommandLine::optionName(Request request)
 
 QString CommandLine::help(const QString& program)
 {
-    QString text = QStringLiteral("Utilisation : %1 [option]\n\n"
-                                  "Sans option, lance Tavrel ou, s'il tourne déjà, le met au "
-                                  "premier plan.\nUne option agit sur la copie qui tourne, comme "
-                                  "le raccourci ou l'entrée du menu de l'icône du même nom ; "
-                                  "--afficher et --basculer la lancent si aucune ne tourne.\n\n"
-                                  "Options :\n")
-                       .arg(program);
-    const auto line = [&text](const QString& names, const QString& help) {
-        text += QStringLiteral("  %1%2\n").arg(names.leftJustified(24), help);
+    QString all =
+        shown(QT_TRANSLATE_NOOP("CommandLine",
+                                "Utilisation : %1 [option]\n\n"
+                                "Sans option, lance Tavrel ou, s'il tourne déjà, le met au "
+                                "premier plan.\nUne option agit sur la copie qui tourne, "
+                                "comme le raccourci ou l'entrée du menu de l'icône du même "
+                                "nom ; --afficher et --basculer la lancent si aucune ne "
+                                "tourne.\n\nOptions :\n"))
+            .arg(program);
+    const auto line = [&all](const QString& names, const QString& help) {
+        all += QStringLiteral("  %1%2\n").arg(names.leftJustified(24), help);
     };
     for (const Action& a : kActions)
-        line(QStringLiteral("--") + QString::fromLatin1(a.name), QString::fromUtf8(a.help));
-    line(QStringLiteral("-h, --help"), QStringLiteral("Affiche cette aide."));
-    line(QStringLiteral("-v, --version"), QStringLiteral("Affiche la version de Tavrel."));
-    return text;
+        line(QStringLiteral("--") + QString::fromLatin1(a.name), shown(a.help));
+    line(QStringLiteral("-h, --help"),
+         shown(QT_TRANSLATE_NOOP("CommandLine", "Affiche cette aide.")));
+    line(QStringLiteral("-v, --version"),
+         shown(QT_TRANSLATE_NOOP("CommandLine", "Affiche la version de Tavrel.")));
+    return all;
 }
 
 QString CommandLine::noRunningCopy(const QString& program, Request request)
 {
-    return QStringLiteral("%1 : Tavrel ne tourne pas ; « --%2 » n'a rien fait. Lancez Tavrel "
-                          "d'abord (ou utilisez --afficher).\n")
+    return shown(QT_TRANSLATE_NOOP("CommandLine",
+                                   "%1 : Tavrel ne tourne pas ; « --%2 » n'a rien fait. Lancez "
+                                   "Tavrel d'abord (ou utilisez --afficher).\n"))
         .arg(program, optionName(request));
 }
 
@@ -87,7 +106,8 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& vers
     CommandLine line;
     const auto misused = [&](const QString& what) {
         line.outcome = Outcome::Misused;
-        line.text = QStringLiteral("%1 : %2\n\n").arg(program, what) + help(program);
+        line.text = shown(QT_TRANSLATE_NOOP("CommandLine", "%1 : %2\n\n")).arg(program, what) +
+                    help(program);
         return line;
     };
     if (!parser.parse(arguments.isEmpty() ? QStringList{program} : arguments)) {
@@ -102,13 +122,14 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& vers
                     typed = a.section(u'=', 0, 0);
                     break;
                 }
-            return misused(QStringLiteral("option inconnue « %1 »").arg(typed));
+            return misused(
+                shown(QT_TRANSLATE_NOOP("CommandLine", "option inconnue « %1 »")).arg(typed));
         }
-        return misused(QStringLiteral("ligne de commande incorrecte"));
+        return misused(shown(QT_TRANSLATE_NOOP("CommandLine", "ligne de commande incorrecte")));
     }
     if (!parser.positionalArguments().isEmpty())
-        return misused(
-            QStringLiteral("argument inattendu « %1 »").arg(parser.positionalArguments().first()));
+        return misused(shown(QT_TRANSLATE_NOOP("CommandLine", "argument inattendu « %1 »"))
+                           .arg(parser.positionalArguments().first()));
     if (parser.isSet(helpOption)) {
         line.outcome = Outcome::Print;
         line.text = help(program);
@@ -124,7 +145,7 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& vers
         if (parser.isSet(QString::fromLatin1(a.name))) asked.append(a.request);
     // Counted as given: "--ligne-suivante --ligne-suivante" is two actions too.
     if (parser.optionNames().size() > 1)
-        return misused(QStringLiteral("une seule action à la fois"));
+        return misused(shown(QT_TRANSLATE_NOOP("CommandLine", "une seule action à la fois")));
     if (!asked.isEmpty()) line.request = asked.first();
     line.startsACopy = line.request == Request::Show || line.request == Request::Display ||
                        line.request == Request::Toggle;

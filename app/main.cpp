@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/commandline.h"
 #include "app/singleinstance.h"
+#include "core/language.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -9,7 +10,9 @@
 
 int main(int argc, char* argv[])
 {
-    // The command line first: its texts print, and its actions reach the running copy, without
+    // The language first, from the user's locale: the command line speaks it too.
+    setProgramLanguage(chooseLanguage(QLocale()));
+    // The command line next: its texts print, and its actions reach the running copy, without
     // a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -30,8 +33,10 @@ int main(int argc, char* argv[])
         const QString text =
             claim == SingleInstance::Claim::NoneRunning
                 ? CommandLine::noRunningCopy(QStringLiteral("tavrel"), line.request)
-                : QStringLiteral("tavrel : la copie de Tavrel qui tourne ne répond pas ; « --%1 » "
-                                 "n'a rien fait.\n")
+                : translatedText("CommandLine",
+                                 QT_TRANSLATE_NOOP("CommandLine",
+                                                   "tavrel : la copie de Tavrel qui tourne ne "
+                                                   "répond pas ; « --%1 » n'a rien fait.\n"))
                       .arg(CommandLine::optionName(line.request));
         std::fputs(text.toLocal8Bit().constData(), stderr);
         return 1;
@@ -48,6 +53,7 @@ int main(int argc, char* argv[])
     std::thread fonts([] { FcInit(); });
     QApplication application(argc, argv);
     fonts.join();
+    installProgramTranslation();
     Application app;
     return app.run(line.request);
 }

@@ -12,11 +12,11 @@ TrayIcon::TrayIcon(OverlayWindow& window, std::function<void()> openHelp, QObjec
       m_icon(new QSystemTrayIcon(window.windowIcon(), this))
 {
     m_icon->setToolTip(window.windowTitle());
-    m_menu->addAction(QStringLiteral("Afficher / masquer"), this,
+    m_menu->addAction(tr("Afficher / masquer"), this,
                       [this] { whenFree([this] { m_window.toggleOverlayHidden(); }); });
     m_menu->addSeparator();
     auto* modes = new QActionGroup(m_menu);
-    const QString modeNames[] = {QStringLiteral("Mode Cache"), QStringLiteral("Mode Rep\u00E8re")};
+    const QString modeNames[] = {tr("Mode Cache"), tr("Mode Repère")};
     for (int i = 0; i < 2; ++i) {
         m_modes[i] = m_menu->addAction(modeNames[i], this,
                                        [this, i] { whenFree([this, i] { chooseMode(i); }); });
@@ -24,13 +24,12 @@ TrayIcon::TrayIcon(OverlayWindow& window, std::function<void()> openHelp, QObjec
         modes->addAction(m_modes[i]);
     }
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("R\u00E9glages"), this,
+    m_menu->addAction(tr("Réglages"), this,
                       [this] { whenFree([this] { m_window.editSettings(); }); });
     // The help, like F1, opens from anywhere.
-    m_menu->addAction(QStringLiteral("Aide"), this, [this] { m_openHelp(); });
+    m_menu->addAction(tr("Aide"), this, [this] { m_openHelp(); });
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Quitter"), this,
-                      [this] { whenFree([this] { m_window.quit(); }); });
+    m_menu->addAction(tr("Quitter"), this, [this] { whenFree([this] { m_window.quit(); }); });
     // The mode ticked is the strip's, whichever way it was chosen.
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         const int mode = m_window.modeList().currentIndex();

@@ -1,4 +1,5 @@
 #include "core/qttranslation.h"
+#include "core/language.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -21,4 +22,9 @@ bool installQtFrenchTranslation()
     translator = t;
     QObject::connect(t, &QObject::destroyed, [] { translator = nullptr; });
     return true;
+}
+
+bool installQtTranslation()
+{
+    return programLanguage() == Language::English || installQtFrenchTranslation();
 }

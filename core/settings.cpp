@@ -3,6 +3,7 @@
 #include "core/geometry.h"
 #include "core/profile.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace
@@ -325,17 +326,17 @@ QString Settings::shortcutName(Key key)
 {
     switch (key) {
     case ToggleShownShortcut:
-        return QStringLiteral("Masquer / afficher");
+        return QCoreApplication::translate("Settings", "Masquer / afficher");
     case NextModeShortcut:
-        return QStringLiteral("Mode suivant");
+        return QCoreApplication::translate("Settings", "Mode suivant");
     case LineDownShortcut:
-        return QStringLiteral("Ligne suivante");
+        return QCoreApplication::translate("Settings", "Ligne suivante");
     case LineUpShortcut:
-        return QStringLiteral("Ligne pr\u00E9c\u00E9dente");
+        return QCoreApplication::translate("Settings", "Ligne précédente");
     case ColumnRightShortcut:
-        return QStringLiteral("Colonne suivante");
+        return QCoreApplication::translate("Settings", "Colonne suivante");
     case ColumnLeftShortcut:
-        return QStringLiteral("Colonne pr\u00E9c\u00E9dente");
+        return QCoreApplication::translate("Settings", "Colonne précédente");
     default:
         return QString();
     }

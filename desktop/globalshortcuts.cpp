@@ -4,6 +4,7 @@
 #include "desktop/shortcutfallback.h"
 #include "desktop/x11keygrabber.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QGuiApplication>
 
@@ -76,8 +77,9 @@ void GlobalShortcuts::bindAll()
         const QKeySequence keys = m_settings.shortcut(key);
         if (keys.isEmpty()) continue;
         bindings.append({k, QString::fromLatin1(Settings::declaration(key).name),
-                         QStringLiteral("Tavrel : ") + Settings::shortcutName(key), keys[0],
-                         isMove(key)});
+                         QCoreApplication::translate("GlobalShortcuts", "Tavrel : %1")
+                             .arg(Settings::shortcutName(key)),
+                         keys[0], isMove(key)});
         none.append(key);
     }
     if (m_backend)

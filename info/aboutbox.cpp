@@ -34,12 +34,12 @@ QLabel* addPicture(QWidget* parent, const QString& name, QPoint at)
 
 QString AboutBox::versionLine(const std::optional<QString>& version)
 {
-    return QStringLiteral("Version : %1").arg(version ? *version : QStringLiteral("inconnue"));
+    return tr("Version : %1").arg(version ? *version : tr("inconnue"));
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("A Propos du Tavrel Quenor"));
+    setWindowTitle(tr("A Propos du Tavrel Quenor"));
     makeFixedDialog(*this);
     m_centring = new DialogCentring(*this);
     QFont face(
@@ -101,9 +101,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 
     m_helpButton.setParent(this);
     m_helpButton.setObjectName(QStringLiteral("help"));
-    m_helpButton.setText(QStringLiteral("Ouvrir l'aide"));
+    m_helpButton.setText(tr("Ouvrir l'aide"));
     m_helpButton.setAccessibleDescription(
-        QStringLiteral("Ferme cette fen\u00EAtre et ouvre la page d'aide de Tavrel"));
+        tr("Ferme cette fenêtre et ouvre la page d'aide de Tavrel"));
     m_helpButton.setGeometry(u.rect(82, 117, 126, 19));
     connect(&m_helpButton, &QAbstractButton::clicked, this, &AboutBox::helpChosen);
 

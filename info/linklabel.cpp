@@ -31,7 +31,7 @@ public:
             return link->target();
         case QAccessible::Description:
             return link->accessibleDescription().isEmpty()
-                       ? QStringLiteral("Ouvre %1 dans le navigateur").arg(link->target())
+                       ? LinkLabel::tr("Ouvre %1 dans le navigateur").arg(link->target())
                        : link->accessibleDescription();
         default:
             return QAccessibleWidget::text(t);

@@ -2,6 +2,8 @@
 
 #include "core/profile.h"
 
+#include <QCoreApplication>
+
 namespace
 {
 // Machine-wide product settings (never the user's own file): on Linux Quenor/Tavrel.conf in
@@ -49,8 +51,10 @@ QString partnerCredit()
 
 QString collaborationText()
 {
-    return QStringLiteral("Ce logiciel est gratuit. Il est le fruit d'une collaboration entre "
-                          "Claire Dumontet, l'IPERA et la société Quenor.");
+    return QCoreApplication::translate("AboutBox",
+                                       "Ce logiciel est gratuit. Il est le fruit d'une "
+                                       "collaboration entre Claire Dumontet, l'IPERA et la "
+                                       "société Quenor.");
 }
 
 QString rightsNotice()

@@ -2,6 +2,8 @@
 
 #include "core/geometry.h"
 
+#include <QCoreApplication>
+
 namespace axes
 {
 namespace
@@ -65,15 +67,22 @@ Words words(AxisKind axisKind, ModeGroup modeGroup)
 {
     switch (axisKind) {
     case AxisKind::Space:
-        return {QStringLiteral("Droite"), QStringLiteral("Gauche"), QStringLiteral("Haut / Loin"),
-                QStringLiteral("Bas / Près")};
+        return {QCoreApplication::translate("Axes", "Droite"),
+                QCoreApplication::translate("Axes", "Gauche"),
+                QCoreApplication::translate("Axes", "Haut / Loin"),
+                QCoreApplication::translate("Axes", "Bas / Près")};
     case AxisKind::Orientation:
-        return {QStringLiteral("Est"), QStringLiteral("Ouest"), QStringLiteral("Nord"),
-                QStringLiteral("Sud")};
+        return {QCoreApplication::translate("Axes", "Est"),
+                QCoreApplication::translate("Axes", "Ouest"),
+                QCoreApplication::translate("Axes", "Nord"),
+                QCoreApplication::translate("Axes", "Sud")};
     case AxisKind::TimeHorizontal:
     case AxisKind::TimeVertical:
         if (modeGroup != ModeGroup::Time)
-            return {QStringLiteral("Après"), QStringLiteral("Avant"), {}, {}};
+            return {QCoreApplication::translate("Axes", "Après"),
+                    QCoreApplication::translate("Axes", "Avant"),
+                    {},
+                    {}};
         return {};
     default:
         return {};

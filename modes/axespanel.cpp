@@ -72,12 +72,11 @@ AxesPanel::AxesPanel(Settings& settings, QWidget* parent)
     };
     m_widerButton.setText(QStringLiteral("+"));
     m_narrowerButton.setText(QStringLiteral("-"));
-    m_lockButton.setText(QStringLiteral("Verrou"));
-    m_widerButton.setAccessibleDescription(QStringLiteral("\u00C9largit la bande du rep\u00E8re"));
-    m_narrowerButton.setAccessibleDescription(
-        QStringLiteral("R\u00E9tr\u00E9cit la bande du rep\u00E8re"));
-    m_lockButton.setAccessibleDescription(QStringLiteral(
-        "Garde la bande dans les proportions de la fen\u00EAtre quand sa taille change"));
+    m_lockButton.setText(tr("Verrou"));
+    m_widerButton.setAccessibleDescription(tr("Élargit la bande du repère"));
+    m_narrowerButton.setAccessibleDescription(tr("Rétrécit la bande du repère"));
+    m_lockButton.setAccessibleDescription(
+        tr("Garde la bande dans les proportions de la fenêtre quand sa taille change"));
     // "+" wears the minus pictures and "-" the plus ones, as the program has always shown them.
     images(m_widerButton, QStringLiteral("minus"), false);
     images(m_narrowerButton, QStringLiteral("plus"), false);

@@ -2,6 +2,7 @@
 
 #include "core/geometry.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 
 namespace timeline
@@ -35,22 +36,32 @@ std::array<Cell, 6> cells(bool vertical, int W, int H)
         const long long c1 = 4 * w / 11, c2 = c1 + 3 * w / 11;
         const long long top = h / 4, bottom = h - h / 4;
         const Qt::Alignment v = Qt::AlignVCenter;
-        return {Cell{r(0, 0, c1, top), QStringLiteral("  Avant"), Qt::AlignLeft | v},
-                Cell{r(0, bottom, c1, h), QStringLiteral("  Passé"), Qt::AlignLeft | v},
-                Cell{r(c1, 0, c2, top), QStringLiteral("Maintenant"), Qt::AlignHCenter | v},
-                Cell{r(c1, bottom, c2, h), QStringLiteral("Présent"), Qt::AlignHCenter | v},
-                Cell{r(c2, 0, w, top), QStringLiteral("Après  "), Qt::AlignRight | v},
-                Cell{r(c2, bottom, w, h), QStringLiteral("Futur  "), Qt::AlignRight | v}};
+        return {Cell{r(0, 0, c1, top),
+                     QStringLiteral("  ") + QCoreApplication::translate("TimelinePanel", "Avant"),
+                     Qt::AlignLeft | v},
+                Cell{r(0, bottom, c1, h),
+                     QStringLiteral("  ") + QCoreApplication::translate("TimelinePanel", "Passé"),
+                     Qt::AlignLeft | v},
+                Cell{r(c1, 0, c2, top), QCoreApplication::translate("TimelinePanel", "Maintenant"),
+                     Qt::AlignHCenter | v},
+                Cell{r(c1, bottom, c2, h), QCoreApplication::translate("TimelinePanel", "Présent"),
+                     Qt::AlignHCenter | v},
+                Cell{r(c2, 0, w, top),
+                     QCoreApplication::translate("TimelinePanel", "Après") + QStringLiteral("  "),
+                     Qt::AlignRight | v},
+                Cell{r(c2, bottom, w, h),
+                     QCoreApplication::translate("TimelinePanel", "Futur") + QStringLiteral("  "),
+                     Qt::AlignRight | v}};
     }
     const long long r1 = 4 * h / 11, r2 = r1 + 3 * h / 11;
     const long long left = w / 4, right = w - w / 4;
     const Qt::Alignment f = Qt::AlignCenter;
-    return {Cell{r(0, 0, left, r1), QStringLiteral("Avant"), f},
-            Cell{r(right, 0, w, r1), QStringLiteral("Passé"), f},
-            Cell{r(0, r1, left, r2), QStringLiteral("Maintenant"), f},
-            Cell{r(right, r1, w, r2), QStringLiteral("Présent"), f},
-            Cell{r(0, r2, left, h), QStringLiteral("Après"), f},
-            Cell{r(right, r2, w, h), QStringLiteral("Futur"), f}};
+    return {Cell{r(0, 0, left, r1), QCoreApplication::translate("TimelinePanel", "Avant"), f},
+            Cell{r(right, 0, w, r1), QCoreApplication::translate("TimelinePanel", "Passé"), f},
+            Cell{r(0, r1, left, r2), QCoreApplication::translate("TimelinePanel", "Maintenant"), f},
+            Cell{r(right, r1, w, r2), QCoreApplication::translate("TimelinePanel", "Présent"), f},
+            Cell{r(0, r2, left, h), QCoreApplication::translate("TimelinePanel", "Après"), f},
+            Cell{r(right, r2, w, h), QCoreApplication::translate("TimelinePanel", "Futur"), f}};
 }
 
 QPoint wordOrigin(const QRect& cell, Qt::Alignment align, int cx, int cy)

@@ -32,8 +32,8 @@ QRect colourButtonSwatch(int width, int height)
 }
 
 ColourButton::ColourButton(const QString& caption, QWidget* parent)
-    : QPushButton(caption, parent), m_defaultText(QStringLiteral("Automatique")),
-      m_customText(QStringLiteral("Autres couleurs...")),
+    : QPushButton(caption, parent), m_defaultText(tr("Automatique")),
+      m_customText(tr("Autres couleurs...")),
       m_colour(opaqueColour(QApplication::palette().color(QPalette::Button))),
       m_captionColour(opaqueColour(QApplication::palette().color(QPalette::ButtonText)))
 {

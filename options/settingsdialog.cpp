@@ -37,8 +37,8 @@ int positionFromText(const QString& text, int low, int high, int lastValid)
 
 SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
 {
-    installQtFrenchTranslation();
-    setWindowTitle(QStringLiteral("Options - Tavrel Quenor"));
+    installQtTranslation();
+    setWindowTitle(tr("Options - Tavrel Quenor"));
     makeFixedDialog(*this);
     m_centring = new DialogCentring(*this);
 
@@ -63,20 +63,19 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     };
     // Group frames and labels are painted by the dialog itself: a window each would cost
     // more to create and paint than everything else in the dialog.
-    auto label = [&](const char* text, int x, int y, int cx, int cy) {
-        const QString t = QString::fromUtf8(text);
+    auto label = [&](const QString& t, int x, int y, int cx, int cy) {
         QRect r = units.rect(x, y, cx, cy);
         // Never cut a label short when the face is wider than the one it was laid out for.
         r.setWidth(std::max(r.width(), fm.horizontalAdvance(t)));
         r.setHeight(std::max(r.height(), fm.height()));
         m_statics.append({t, r, false});
     };
-    auto group = [&](const char* text, int x, int y, int cx, int cy) {
+    auto group = [&](const QString& text, int x, int y, int cx, int cy) {
         const QRect r = units.rect(x, y, cx, cy);
-        m_statics.append({QString::fromUtf8(text), r, true});
+        m_statics.append({text, r, true});
     };
-    auto colourButton = [&](const char* text, const char* name, int x, int y, int cx, int cy) {
-        auto* b = new ColourButton(QString::fromUtf8(text), this);
+    auto colourButton = [&](const QString& text, const char* name, int x, int y, int cx, int cy) {
+        auto* b = new ColourButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         place(b, x, y, cx, cy);
         return b;
@@ -92,21 +91,21 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     };
 
     // Layout order, which is also the tab order.
-    group(" Visuel ", 7, 7, 170, 93);
-    label("Couleur du cache : ", 15, 19, 69, 8);
-    m_maskColourButton = colourButton("Fond", "maskColour", 104, 16, 66, 14);
-    label("Taille de la bordure : ", 15, 59, 80, 8);
+    group(tr(" Visuel "), 7, 7, 170, 93);
+    label(tr("Couleur du cache : "), 15, 19, 69, 8);
+    m_maskColourButton = colourButton(tr("Fond"), "maskColour", 104, 16, 66, 14);
+    label(tr("Taille de la bordure : "), 15, 59, 80, 8);
     m_thicknessBox = numberBox("borderThickness", kThicknessMin, kThicknessMax, 104, 56, 40, 14);
-    label("Couleur de la bordure : ", 15, 80, 86, 8);
-    m_borderColourButton = colourButton("Bordure", "borderColour", 104, 76, 66, 14);
-    group(" Textes ", 188, 7, 171, 93);
-    label("Police : ", 195, 20, 29, 8);
-    label("Taille : ", 195, 40, 28, 8);
+    label(tr("Couleur de la bordure : "), 15, 80, 86, 8);
+    m_borderColourButton = colourButton(tr("Bordure"), "borderColour", 104, 76, 66, 14);
+    group(tr(" Textes "), 188, 7, 171, 93);
+    label(tr("Police : "), 195, 20, 29, 8);
+    label(tr("Taille : "), 195, 40, 28, 8);
     m_sizeBox = numberBox("labelSize", kSizeMin, kSizeMax, 235, 36, 40, 14);
-    label("Couleur : ", 195, 60, 35, 8);
-    m_labelColourButton = colourButton("Texte", "labelColour", 235, 56, 67, 14);
-    label("Fond : ", 195, 80, 25, 8);
-    m_labelBackgroundButton = colourButton("Fond", "labelBackground", 235, 76, 67, 14);
+    label(tr("Couleur : "), 195, 60, 35, 8);
+    m_labelColourButton = colourButton(tr("Texte"), "labelColour", 235, 56, 67, 14);
+    label(tr("Fond : "), 195, 80, 25, 8);
+    m_labelBackgroundButton = colourButton(tr("Fond"), "labelBackground", 235, 76, 67, 14);
     m_fontList = new FontList(this);
     m_fontList->setObjectName(QStringLiteral("labelFace"));
     // Whether the user picked a family (see accept()).
@@ -118,22 +117,21 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
         const int drop = units.y(kFontDropDlu) - g.height();
         m_fontList->setMaxVisibleItems(std::max(1, drop / m_fontList->itemHeight()));
     }
-    label("Couleur de l'axe : ", 15, 40, 66, 8);
-    m_axisColourButton = colourButton("Axe", "axisColour", 104, 36, 66, 14);
+    label(tr("Couleur de l'axe : "), 15, 40, 66, 8);
+    m_axisColourButton = colourButton(tr("Axe"), "axisColour", 104, 36, 66, 14);
 
     // Shortcuts, two to a row: label, then the field that takes the keys.
-    group(" Raccourcis ", 7, 132, 352, 82);
+    group(tr(" Raccourcis "), 7, 132, 352, 82);
     for (int k = Settings::kFirstShortcut; k <= Settings::kLastShortcut; ++k) {
         const auto key = Settings::Key(k);
         const int i = k - Settings::kFirstShortcut, x = i % 2 ? 195 : 15, y = 145 + i / 2 * 18;
-        label((Settings::shortcutName(key) + QStringLiteral(" : ")).toUtf8().constData(), x, y + 3,
-              80, 8);
+        label(tr("%1 : ").arg(Settings::shortcutName(key)), x, y + 3, 80, 8);
         auto* field = new ShortcutField(this);
         field->setObjectName(QString::fromLatin1(Settings::declaration(key).name));
         field->setAccessibleName(Settings::shortcutName(key));
         field->setAccessibleDescription(
-            QStringLiteral("Raccourci clavier, actif même quand un autre programme a le "
-                           "clavier ; Retour arrière l'efface"));
+            tr("Raccourci clavier, actif même quand un autre programme a le "
+               "clavier ; Retour arrière l'efface"));
         place(field, x + 82, y, 74, 14);
         connect(field, &ShortcutField::keysEdited, this,
                 [this, key](const QKeySequence& keys) { shortcutEdited(key, keys); });
@@ -144,34 +142,33 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
     m_shortcutNotice->setWordWrap(true);
     place(m_shortcutNotice, 15, 197, 336, 16);
 
-    group(" Affichage ", 7, 220, 352, 38);
-    label("Agrandir sur : ", 15, 237, 50, 8);
+    group(tr(" Affichage "), 7, 220, 352, 38);
+    label(tr("Agrandir sur : "), 15, 237, 50, 8);
     const auto screenChoice = [&](const QString& text, const char* name, int x, int cx) {
         auto* b = new QRadioButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setAccessibleName(QStringLiteral("Agrandir sur ") + text);
-        b->setAccessibleDescription(QStringLiteral("Ce que couvre \u00AB Maximiser \u00BB"));
+        b->setAccessibleName(tr("Agrandir sur %1").arg(text));
+        b->setAccessibleDescription(tr("Ce que couvre « Maximiser »"));
         place(b, x, 235, cx, 12);
         return b;
     };
-    m_windowScreenButton = screenChoice(QStringLiteral("l'\u00E9cran de la fen\u00EAtre"),
-                                        "maximiseOnWindowScreen", 66, 84);
-    m_allScreensButton =
-        screenChoice(QStringLiteral("tous les \u00E9crans"), "maximiseOnAllScreens", 152, 66);
-    label("Opacit\u00E9 du cache : ", 225, 237, 70, 8);
+    m_windowScreenButton =
+        screenChoice(tr("l'écran de la fenêtre"), "maximiseOnWindowScreen", 66, 84);
+    m_allScreensButton = screenChoice(tr("tous les écrans"), "maximiseOnAllScreens", 152, 66);
+    label(tr("Opacité du cache : "), 225, 237, 70, 8);
     m_opacityBox = new QSpinBox(this);
     m_opacityBox->setObjectName(QStringLiteral("maskOpacity"));
     m_opacityBox->setRange(Settings::kMinMaskOpacity, 100);
     m_opacityBox->setSuffix(QStringLiteral(" %"));
     m_opacityBox->setAlignment(Qt::AlignLeft);
-    m_opacityBox->setAccessibleName(QStringLiteral("Opacit\u00E9 du cache"));
-    m_opacityBox->setAccessibleDescription(QStringLiteral(
+    m_opacityBox->setAccessibleName(tr("Opacité du cache"));
+    m_opacityBox->setAccessibleDescription(tr(
         "100 % : le cache cache tout ; moins : on devine ce qu'il couvre (avec un compositeur)"));
     place(m_opacityBox, 297, 234, 50, 14);
 
     // OK under every group, at the bottom right, where a dialog's buttons are; still the
     // default button, which Return presses from anywhere in the dialog.
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok = new QPushButton(tr("OK"), this);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &SettingsDialog::accept);
     place(m_ok, kOkDlu.x(), kOkDlu.y(), kOkDlu.width(), kOkDlu.height());
@@ -183,20 +180,26 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent)
         const char* name;
         const char* description;
     } spoken[] = {
-        {m_maskColourButton, "Couleur du cache", "Couleur du cache en mode cache"},
-        {m_axisColourButton, "Couleur de l'axe", "Couleur des axes du rep\u00E8re"},
-        {m_thicknessBox, "Taille de la bordure", "\u00C9paisseur de la bordure, en pixels"},
-        {m_borderColourButton, "Couleur de la bordure", "Couleur de la bordure du cache"},
-        {m_fontList, "Police", "Police des textes du rep\u00E8re"},
-        {m_sizeBox, "Taille des textes", "Hauteur des caract\u00E8res, en pixels"},
-        {m_labelColourButton, "Couleur des textes", "Couleur des caract\u00E8res"},
-        {m_labelBackgroundButton, "Fond des textes",
-         "Couleur du fond derri\u00E8re les caract\u00E8res"},
-        {m_ok, "OK", "Enregistre les r\u00E9glages et ferme la fen\u00EAtre"},
+        {m_maskColourButton, QT_TR_NOOP("Couleur du cache"),
+         QT_TR_NOOP("Couleur du cache en mode cache")},
+        {m_axisColourButton, QT_TR_NOOP("Couleur de l'axe"),
+         QT_TR_NOOP("Couleur des axes du repère")},
+        {m_thicknessBox, QT_TR_NOOP("Taille de la bordure"),
+         QT_TR_NOOP("Épaisseur de la bordure, en pixels")},
+        {m_borderColourButton, QT_TR_NOOP("Couleur de la bordure"),
+         QT_TR_NOOP("Couleur de la bordure du cache")},
+        {m_fontList, QT_TR_NOOP("Police"), QT_TR_NOOP("Police des textes du repère")},
+        {m_sizeBox, QT_TR_NOOP("Taille des textes"),
+         QT_TR_NOOP("Hauteur des caractères, en pixels")},
+        {m_labelColourButton, QT_TR_NOOP("Couleur des textes"),
+         QT_TR_NOOP("Couleur des caractères")},
+        {m_labelBackgroundButton, QT_TR_NOOP("Fond des textes"),
+         QT_TR_NOOP("Couleur du fond derrière les caractères")},
+        {m_ok, QT_TR_NOOP("OK"), QT_TR_NOOP("Enregistre les réglages et ferme la fenêtre")},
     };
     for (const auto& c : spoken) {
-        c.widget->setAccessibleName(QString::fromUtf8(c.name));
-        c.widget->setAccessibleDescription(QString::fromUtf8(c.description));
+        c.widget->setAccessibleName(tr(c.name));
+        c.widget->setAccessibleDescription(tr(c.description));
     }
     // Tab follows the page: the "Visuel" group top to bottom, then the "Textes" group.
     QWidget* tabOrder[] = {
@@ -230,13 +233,13 @@ void SettingsDialog::shortcutEdited(Settings::Key key, const QKeySequence& keys)
     ShortcutField* field = m_shortcutFields[i];
     QString refusal;
     if (!keys.isEmpty() && !Settings::readShortcut(keys.toString(QKeySequence::PortableText)))
-        refusal = QStringLiteral("%1 ne peut servir de raccourci : il faut Ctrl, Alt ou "
-                                 "Méta, ou une touche de fonction.")
+        refusal = tr("%1 ne peut servir de raccourci : il faut Ctrl, Alt ou "
+                     "Méta, ou une touche de fonction.")
                       .arg(keys.toString(QKeySequence::NativeText));
     for (std::size_t j = 0; refusal.isEmpty() && j < m_shownShortcuts.size(); ++j)
         if (j != i && !keys.isEmpty() && m_shownShortcuts[j] == keys)
             refusal =
-                QStringLiteral("%1 est déjà le raccourci de « %2 ».")
+                tr("%1 est déjà le raccourci de « %2 ».")
                     .arg(keys.toString(QKeySequence::NativeText),
                          Settings::shortcutName(Settings::Key(Settings::kFirstShortcut + int(j))));
     if (!refusal.isEmpty()) {
@@ -254,9 +257,9 @@ void SettingsDialog::showShortcutNotice(const QString& refusal)
     if (text.isEmpty() && !m_unavailable.isEmpty()) {
         QStringList names;
         for (Settings::Key key : std::as_const(m_unavailable))
-            names << QStringLiteral("« %1 »").arg(Settings::shortcutName(key));
-        text = QStringLiteral("Indisponible (pris par un autre programme, refus\u00E9 par le "
-                              "bureau ou donn\u00E9 \u00E0 deux actions) : %1.")
+            names << tr("« %1 »").arg(Settings::shortcutName(key));
+        text = tr("Indisponible (pris par un autre programme, refusé par le "
+                  "bureau ou donné à deux actions) : %1.")
                    .arg(names.join(QStringLiteral(", ")));
     }
     m_shortcutNotice->setText(text);

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -127,7 +128,7 @@ void ShortcutField::paintEvent(QPaintEvent*)
     if (none) pen.setAlpha(128);
     p.setPen(pen);
     p.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               none ? QStringLiteral("Aucun") : text());
+               none ? QCoreApplication::translate("ShortcutField", "Aucun") : text());
 }
 
 bool ShortcutField::event(QEvent* e)

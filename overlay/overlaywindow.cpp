@@ -84,21 +84,20 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
              &m_quitButton, &m_aboutButton, &m_maximiseButton, &m_minimiseButton, &m_restoreButton,
              &m_modeList, &m_axesList, &m_settingsButton})
         w->setParent(this);
-    m_quitButton.setText(QStringLiteral("Quitter"));
-    m_aboutButton.setText(QStringLiteral("Aide"));
-    m_maximiseButton.setText(QStringLiteral("Maximiser"));
-    m_minimiseButton.setText(QStringLiteral("Minimiser"));
-    m_restoreButton.setText(QStringLiteral("Restaurer"));
-    m_settingsButton.setText(QStringLiteral("R\u00E9glages"));
+    m_quitButton.setText(tr("Quitter"));
+    m_aboutButton.setText(tr("Aide"));
+    m_maximiseButton.setText(tr("Maximiser"));
+    m_minimiseButton.setText(tr("Minimiser"));
+    m_restoreButton.setText(tr("Restaurer"));
+    m_settingsButton.setText(tr("Réglages"));
 
     setWindowIcon(m_icon);
     setWindowTitle(tavrelTitleText());
 
     // Grey on the white strip; presses on it drag the window.
     m_creditFont = creditFont();
-    m_credit = new QLabel(QStringLiteral("\u00A9 2009 ") + makerName() +
-                              QStringLiteral(" \u2014 ") + partnerCredit(),
-                          this);
+    m_credit = new QLabel(
+        QStringLiteral("© 2009 ") + makerName() + QStringLiteral(" — ") + partnerCredit(), this);
     m_credit->setFont(m_creditFont);
     QPalette creditPalette = m_credit->palette();
     creditPalette.setColor(QPalette::WindowText, kCreditColour);
@@ -129,13 +128,13 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
          std::initializer_list<ModePanel*>{m_maskPanel, m_axesPanel, m_timelinePanel})
         panel->hide();
 
-    m_modeList.addItem(QStringLiteral("Mode Cache"));
-    m_modeList.addItem(QStringLiteral("Mode Rep\u00E8re"));
+    m_modeList.addItem(tr("Mode Cache"));
+    m_modeList.addItem(tr("Mode Repère"));
     m_modeList.setCurrentIndex(0);
-    m_axesList.addItem(QStringLiteral("Axes Espace"));
-    m_axesList.addItem(QStringLiteral("Axes Orientation"));
-    m_axesList.addItem(QStringLiteral("Axes Temps (Horizontal)"));
-    m_axesList.addItem(QStringLiteral("Axes Temps (Vertical)"));
+    m_axesList.addItem(tr("Axes Espace"));
+    m_axesList.addItem(tr("Axes Orientation"));
+    m_axesList.addItem(tr("Axes Temps (Horizontal)"));
+    m_axesList.addItem(tr("Axes Temps (Vertical)"));
     m_axesList.setCurrentIndex(0);
     m_restoreButton.hide();
 
@@ -148,26 +147,32 @@ OverlayWindow::OverlayWindow(Settings& settings, QWidget* parent)
         const char* name;
         const char* description;
     } spoken[] = {
-        {&m_modeList, "Mode", "Choisit le mode d'affichage : cache ou rep\u00E8re"},
-        {&m_axesList, "Axes", "Choisit les axes dessin\u00E9s dans le rep\u00E8re"},
-        {&m_settingsButton, "R\u00E9glages",
-         "Ouvre les r\u00E9glages des couleurs, de la bordure et des textes"},
-        {&m_aboutButton, "Aide",
-         "Ouvre la fen\u00EAtre \u00AB A propos \u00BB, qui m\u00E8ne \u00E0 la page d'aide"},
-        {&m_minimiseButton, "Minimiser",
-         "R\u00E9duit la fen\u00EAtre dans la barre des t\u00E2ches"},
-        {&m_maximiseButton, "Maximiser", "Agrandit la fen\u00EAtre \u00E0 tout l'\u00E9cran"},
-        {&m_restoreButton, "Restaurer", "Rend \u00E0 la fen\u00EAtre sa taille d'avant"},
-        {&m_quitButton, "Quitter", "Ferme Tavrel"},
-        {m_maskPanel, "Cache",
-         "Cache color\u00E9 dont la fen\u00EAtre laisse voir le programme en dessous"},
-        {m_axesPanel, "Rep\u00E8re", "Axes et rep\u00E8res pos\u00E9s sur le programme en dessous"},
-        {m_timelinePanel, "Chronologie", "Axe du temps pos\u00E9 sur le programme en dessous"},
-        {m_grip, "Redimensionner", "Poign\u00E9e qui change la taille de la fen\u00EAtre"},
+        {&m_modeList, QT_TR_NOOP("Mode"),
+         QT_TR_NOOP("Choisit le mode d'affichage : cache ou repère")},
+        {&m_axesList, QT_TR_NOOP("Axes"), QT_TR_NOOP("Choisit les axes dessinés dans le repère")},
+        {&m_settingsButton, QT_TR_NOOP("Réglages"),
+         QT_TR_NOOP("Ouvre les réglages des couleurs, de la bordure et des textes")},
+        {&m_aboutButton, QT_TR_NOOP("Aide"),
+         QT_TR_NOOP("Ouvre la fenêtre « A propos », qui mène à la page d'aide")},
+        {&m_minimiseButton, QT_TR_NOOP("Minimiser"),
+         QT_TR_NOOP("Réduit la fenêtre dans la barre des tâches")},
+        {&m_maximiseButton, QT_TR_NOOP("Maximiser"),
+         QT_TR_NOOP("Agrandit la fenêtre à tout l'écran")},
+        {&m_restoreButton, QT_TR_NOOP("Restaurer"),
+         QT_TR_NOOP("Rend à la fenêtre sa taille d'avant")},
+        {&m_quitButton, QT_TR_NOOP("Quitter"), QT_TR_NOOP("Ferme Tavrel")},
+        {m_maskPanel, QT_TR_NOOP("Cache"),
+         QT_TR_NOOP("Cache coloré dont la fenêtre laisse voir le programme en dessous")},
+        {m_axesPanel, QT_TR_NOOP("Repère"),
+         QT_TR_NOOP("Axes et repères posés sur le programme en dessous")},
+        {m_timelinePanel, QT_TR_NOOP("Chronologie"),
+         QT_TR_NOOP("Axe du temps posé sur le programme en dessous")},
+        {m_grip, QT_TR_NOOP("Redimensionner"),
+         QT_TR_NOOP("Poignée qui change la taille de la fenêtre")},
     };
     for (const auto& s : spoken) {
-        s.widget->setAccessibleName(QString::fromUtf8(s.name));
-        s.widget->setAccessibleDescription(QString::fromUtf8(s.description));
+        s.widget->setAccessibleName(tr(s.name));
+        s.widget->setAccessibleDescription(tr(s.description));
     }
     // Keyboard order: the two lists, the panel they drive, then the buttons from the
     // settings to the window's own commands.

@@ -4,6 +4,7 @@
 TAVREL_PACKAGES=(
   cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
+  qt6-tools-dev qt6-l10n-tools
   qt6-webengine-dev qt6-webengine-dev-tools
   libbenchmark-dev
   xvfb xauth openbox xdotool imagemagick x11-utils x11-xserver-utils trayer

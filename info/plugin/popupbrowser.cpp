@@ -5,6 +5,7 @@
 #include "info/navigationrule.h"
 #include "info/popupplugin.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -99,7 +100,7 @@ public:
         QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                     Qt::MSWindowsFixedSizeDialogHint);
-        dialog.setWindowTitle(QStringLiteral("Informations Quenor"));
+        dialog.setWindowTitle(QCoreApplication::translate("PopUpBrowser", "Informations Quenor"));
         dialog.setObjectName(QStringLiteral("PopUpOnLine"));
         // 316 x 180 dialog units in the dialog's own font; no sizing border.
         const DialogUnits units = DialogUnits::of(dialog.font());

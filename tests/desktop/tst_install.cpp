@@ -127,6 +127,7 @@ private slots:
     {
         QVERIFY(QFileInfo(installed("bin/tavrel")).isExecutable());
         QVERIFY(QFileInfo::exists(installed("share/tavrel/html/explication.htm")));
+        QVERIFY(QFileInfo::exists(installed("share/tavrel/html/explication_en.htm")));
         // The modules loaded only when needed: the announcement's web client and pop-up.
         QVERIFY(QFileInfo::exists(installed("lib/tavrel/tavrelnet.so")));
         QVERIFY(QFileInfo::exists(installed("lib/tavrel/tavrelpopup.so")));
