@@ -146,6 +146,22 @@ template <class F> bool waitFor(F condition, int timeoutMs = kPatienceMs)
     }
 }
 
+// A session bus of the test's own on `socket` (a path in the sandbox), as a desktop has one;
+// ready once its socket is there. False when it did not come up.
+inline bool startSessionBus(QProcess& bus, const QString& socket, int timeoutMs = 15000)
+{
+    dieWithParent(bus);
+    QFile::remove(socket); // left by an earlier attempt
+    bus.setStandardOutputFile(QProcess::nullDevice());
+    bus.setStandardErrorFile(QProcess::nullDevice());
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"),
+               QStringLiteral("--address=unix:path=") + socket});
+    if (!bus.waitForStarted()) return false;
+    return waitFor([&] { return bus.state() == QProcess::Running && QFile::exists(socket); },
+                   timeoutMs);
+}
+
 // The test's own connection to the session's X server, for what the tools cannot tell: the
 // moves and resizes handed to the window manager (the _NET_WM_MOVERESIZE requests sent to the
 // root window, which any client may watch) and whether another client holds the pointer.
@@ -612,23 +628,7 @@ private:
         return QStringLiteral("unix:path=") + path(QStringLiteral("bus"));
     }
     // A session bus on a socket in the sandbox; ready once the socket is there.
-    bool startBus()
-    {
-        dieWithParent(m_bus);
-        QFile::remove(path(QStringLiteral("bus"))); // left by an earlier attempt
-        m_bus.setStandardOutputFile(QProcess::nullDevice());
-        m_bus.setStandardErrorFile(QProcess::nullDevice());
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                     QStringLiteral("--address=") + busAddress()});
-        if (!m_bus.waitForStarted()) return false;
-        return waitFor(
-            [&] {
-                return m_bus.state() == QProcess::Running &&
-                       QFile::exists(path(QStringLiteral("bus")));
-            },
-            15000);
-    }
+    bool startBus() { return startSessionBus(m_bus, path(QStringLiteral("bus"))); }
 
     QString binDir() const { return m_root->path() + QStringLiteral("/bin"); }
     void makeFakeOpener()

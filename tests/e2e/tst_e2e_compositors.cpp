@@ -152,14 +152,7 @@ class TestE2ECompositors : public QObject
         if (m_bus.state() == QProcess::Running) return true;
         const QString socket = m_x.path(QStringLiteral("runtime/bus"));
         m_busAddress = QStringLiteral("unix:path=") + socket;
-        dieWithParent(m_bus);
-        m_bus.setStandardOutputFile(QProcess::nullDevice());
-        m_bus.setStandardErrorFile(QProcess::nullDevice());
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {"--session", "--nofork", "--address=" + m_busAddress});
-        if (!m_bus.waitForStarted()) return false;
-        return waitFor([&] { return m_bus.state() == QProcess::Running && QFile::exists(socket); },
-                       10000);
+        return startSessionBus(m_bus, socket, 10000);
     }
 
     // Starts the compositor with its XWayland; an empty string when it started, else why not.

@@ -61,14 +61,16 @@ class TestE2ETranslucent : public QObject, public OverlaySuite
         pause(300);
         return m_compositor.state() == QProcess::Running;
     }
-    void stopCompositor()
+    void stopCompositor() { endProcess(m_compositor); }
+
+    // A click on the mask, which keeps it, then one in the opening: true once the window
+    // underneath recorded a click.
+    bool clickMaskThenOpening(QPoint onMask, QPoint inside)
     {
-        if (m_compositor.state() == QProcess::NotRunning) return;
-        m_compositor.terminate();
-        if (!m_compositor.waitForFinished(5000)) {
-            m_compositor.kill();
-            m_compositor.waitForFinished();
-        }
+        m_x.click(onMask);
+        pause(300);
+        m_x.click(inside);
+        return waitFor([&] { return !recordedClicks(m_clicks).isEmpty(); });
     }
 
     // Waits until `point` on the screen shows `expected` (within a small tolerance).
@@ -151,11 +153,8 @@ private slots:
 
         // Clicks: the mask's stay with it (the window underneath would log them), the
         // opening's go below.
-        m_x.click(panel(60, 40));
-        pause(300);
         const QPoint inside = panel(200, 140);
-        m_x.click(inside);
-        QVERIFY(waitFor([&] { return !recordedClicks(m_clicks).isEmpty(); }));
+        QVERIFY(clickMaskThenOpening(panel(60, 40), inside));
         QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{inside});
     }
 
@@ -188,11 +187,8 @@ private slots:
             qPrintable(QStringLiteral("mask shows %1, not %2").arg(name(seen), name(blended))));
         QVERIFY2(waitForPixel(panel(60, 60), kUnderneath, &seen), qPrintable(name(seen)));
         QCOMPARE(m_x.framebuffer().pixel(panel(42, 80)), kFrameRed);
-        m_x.click(panel(300, 100));
-        pause(300);
         const QPoint inside = panel(100, 80);
-        m_x.click(inside);
-        QVERIFY(waitFor([&] { return !recordedClicks(m_clicks).isEmpty(); }));
+        QVERIFY(clickMaskThenOpening(panel(300, 100), inside));
         QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{inside});
     }
 
@@ -269,11 +265,8 @@ private slots:
         QCOMPARE(img.pixel(panel(102, 100)), kFrameRed);
         QCOMPARE(img.pixel(panel(230, 100)), kMaskBlue);
 
-        m_x.click(panel(60, 40));
-        pause(300);
         const QPoint inside = panel(200, 140);
-        m_x.click(inside);
-        QVERIFY(waitFor([&] { return !recordedClicks(m_clicks).isEmpty(); }));
+        QVERIFY(clickMaskThenOpening(panel(60, 40), inside));
         QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{inside});
     }
 
@@ -336,11 +329,8 @@ private slots:
         const QImage img = m_x.framebuffer();
         QCOMPARE(img.pixel(panel(30, 80)), kMaskBlue);
         QCOMPARE(img.pixel(panel(42, 80)), kFrameRed);
-        m_x.click(panel(300, 100));
-        pause(300);
         const QPoint inside = panel(100, 80);
-        m_x.click(inside);
-        QVERIFY(waitFor([&] { return !recordedClicks(m_clicks).isEmpty(); }));
+        QVERIFY(clickMaskThenOpening(panel(300, 100), inside));
         QCOMPARE(recordedClicks(m_clicks), QList<QPoint>{inside});
     }
 
